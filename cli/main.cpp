@@ -1,0 +1,100 @@
+#include "cli/cli.h"
+#include "core/paths.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace vm::cli {
+namespace {
+
+struct Command {
+    std::vector<std::string> words;
+    std::string usage;
+    Handler handler;
+};
+
+std::vector<Command>& registry() {
+    static std::vector<Command> commands;
+    return commands;
+}
+
+int printUsage(std::ostream& os) {
+    os << "Использование: velmora-cli [--data-dir DIR] КОМАНДА ...\n";
+    auto cmds = registry();
+    std::sort(cmds.begin(), cmds.end(), [](const Command& a, const Command& b) { return a.words < b.words; });
+    for (const auto& c : cmds) os << "  " << c.usage << "\n";
+    return 2;
+}
+
+}  // namespace
+
+Registrar::Registrar(const char* name, const char* usage, Handler handler) {
+    Command c;
+    std::istringstream in(name);
+    std::string w;
+    while (in >> w) c.words.push_back(w);
+    c.usage = usage;
+    c.handler = handler;
+    registry().push_back(std::move(c));
+}
+
+int reject(Context& ctx, const std::string& message) {
+    ctx.err << message << "\n";
+    return 1;
+}
+
+int usageError(Context& ctx, const std::string& usage) {
+    ctx.err << "Использование: velmora-cli " << usage << "\n";
+    return 2;
+}
+
+std::string readInput(const std::string& path) {
+    if (path == "-") {
+        std::ostringstream ss;
+        ss << std::cin.rdbuf();
+        return ss.str();
+    }
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw std::runtime_error("Не удалось прочитать файл: " + path);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    if (f.bad()) throw std::runtime_error("Не удалось прочитать файл: " + path);
+    return ss.str();
+}
+
+}  // namespace vm::cli
+
+int main(int argc, char** argv) {
+    using namespace vm::cli;
+    std::vector<std::string> args;
+    std::string dataDir;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--data-dir") == 0) {
+            if (i + 1 >= argc) return printUsage(std::cerr);
+            dataDir = argv[++i];
+        } else {
+            args.emplace_back(argv[i]);
+        }
+    }
+    if (args.empty() || args[0] == "--help" || args[0] == "help") return printUsage(args.empty() ? std::cerr : std::cout);
+    if (dataDir.empty()) dataDir = vm::defaultDataDir();
+
+    const Command* best = nullptr;
+    for (const auto& c : registry()) {
+        if (c.words.size() > args.size()) continue;
+        if (!std::equal(c.words.begin(), c.words.end(), args.begin())) continue;
+        if (!best || c.words.size() > best->words.size()) best = &c;
+    }
+    if (!best) return printUsage(std::cerr);
+    Context ctx{std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(best->words.size()), args.end()),
+                dataDir, std::cout, std::cerr};
+    try {
+        return best->handler(ctx);
+    } catch (const std::exception& e) {
+        return reject(ctx, e.what());
+    }
+}

@@ -1,0 +1,358 @@
+#pragma once
+// Template records: the nine kinds of game content (classes, races, backgrounds,
+// feats, spells, items, creatures, conditions, invocations).
+//
+// Every record keeps `raw`, the JSON object it was read from. Writing a record back
+// (templateToJson) starts from `raw` and overwrites the fields this program knows,
+// so fields it does not know survive storage and export unchanged, in place.
+// Optional fields are std::optional / empty vectors; writers leave them out.
+#include "core/json.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vm {
+
+enum class TemplateKind { Class, Race, Background, Feat, Spell, Item, Creature, Condition, Invocation };
+
+inline constexpr std::array<TemplateKind, 9> kAllKinds = {
+    TemplateKind::Class, TemplateKind::Race, TemplateKind::Background,
+    TemplateKind::Feat, TemplateKind::Spell, TemplateKind::Item,
+    TemplateKind::Creature, TemplateKind::Condition, TemplateKind::Invocation};
+
+std::string_view kindKey(TemplateKind k);        // "class" (store key, `_kind`)
+std::string_view kindPlural(TemplateKind k);     // "classes" (Library map, pack array)
+std::string_view kindRussian(TemplateKind k);    // "Класс" (editor title)
+std::string_view kindIdPrefix(TemplateKind k);   // "class", "bg", "cond", "inv", ...
+std::optional<TemplateKind> kindFromKey(std::string_view key);
+std::optional<TemplateKind> kindFromPlural(std::string_view plural);
+
+// ---- shared sub-records ----
+struct Trait {
+    std::optional<std::string> id;  // races carry ids, creatures not
+    std::string name;
+    std::string text;
+};
+
+struct ClassFeature {
+    std::string id;
+    std::string name;
+    std::string text;
+};
+
+struct SkillChoice {
+    int count = 1;
+    std::vector<std::string> from;  // SkillKey; empty = any skill
+};
+
+struct ModifierTarget {
+    std::string kind;                  // abilityScore, setAbilityScore, save, saveAll, skill,
+                                       // initiative, speed, ac, hpMax, spellDC, spellAttack
+    std::optional<std::string> ability;
+    std::optional<std::string> skill;
+};
+
+struct Modifier {
+    ModifierTarget target;
+    std::variant<double, std::string> value = 0.0;  // number or formula text
+};
+
+// ---- class ----
+struct SpellcastingBlock {
+    std::string type = "known";          // "known" | "prepared"
+    std::string ability = "int";
+    std::string slotProgression = "none"; // full, half, third, pact, artificer, none
+    std::optional<std::string> preparedFormula;
+};
+
+struct ClassResource {
+    std::string id;
+    std::string name;
+    std::optional<std::string> max;      // formula text
+    std::vector<int> maxByLevel;         // takes precedence over max when non-empty
+    std::optional<int> minLevel;
+    std::string recharge = "long";       // short | long | none
+    std::optional<std::string> display;  // pips | pool
+    // The level from which the resource recharges on a short rest even when
+    // `recharge` is "long" (bard inspiration from level 5). Built-in data only.
+    std::optional<int> shortRestFromLevel;
+};
+
+using Progression = std::map<int, std::vector<ClassFeature>>;  // level -> features
+
+struct Subclass {
+    std::string id;
+    std::string name;
+    int chooseAt = 1;
+    Progression progression;
+};
+
+struct ClassTemplate {
+    int hitDie = 8;
+    std::vector<std::string> saveProficiencies;
+    std::vector<std::string> primaryAbility;
+    std::optional<SkillChoice> skillChoices;
+    std::vector<std::string> armorProficiencies;
+    std::vector<std::string> weaponProficiencies;
+    std::vector<std::string> toolProficiencies;
+    std::optional<SpellcastingBlock> spellcasting;
+    std::vector<ClassResource> resources;
+    Progression progression;
+    std::vector<Subclass> subclasses;
+    std::optional<std::string> unarmoredDefense;
+};
+
+// ---- race ----
+using AbilityBonuses = std::map<std::string, int>;  // AbilityKey -> bonus (non-zero only)
+
+struct Subrace {
+    std::string id;
+    std::string name;
+    AbilityBonuses abilityBonuses;
+    std::vector<Trait> traits;
+    std::vector<std::string> skillProficiencies;
+    std::optional<int> speed;
+    std::optional<std::string> size;
+    std::vector<std::string> languages;
+};
+
+struct RaceTemplate {
+    AbilityBonuses abilityBonuses;
+    std::optional<std::string> abilityBonusNote;
+    int speed = 30;
+    std::optional<std::string> size;
+    std::vector<std::string> languages;
+    std::optional<std::string> text;
+    std::vector<Trait> traits;
+    std::vector<Subrace> subraces;
+    std::optional<std::vector<std::string>> skillProficiencies;  // absent -> read from trait texts
+    std::vector<std::string> damageResistances;
+    std::vector<std::string> damageImmunities;
+    std::vector<std::string> conditionImmunities;
+};
+
+// ---- background ----
+struct Coins {
+    std::optional<int> pp, gp, ep, sp, cp;
+};
+
+struct GearEntry {
+    // exactly one shape: ref(+qty) | choose(+label) | note
+    std::optional<std::string> ref;
+    int qty = 1;
+    std::vector<std::string> choose;
+    std::optional<std::string> label;
+    std::optional<std::string> note;
+};
+
+struct PersonalizationTable {
+    std::string label;
+    std::vector<std::string> options;
+};
+
+struct BackgroundFeature {
+    std::string name;
+    std::string text;
+};
+
+struct BackgroundTemplate {
+    std::vector<std::string> skillProficiencies;
+    std::optional<SkillChoice> skillChoices;
+    std::vector<std::string> tools;
+    std::optional<std::string> languages;
+    std::optional<std::string> equipment;
+    std::vector<GearEntry> gear;
+    std::optional<Coins> money;
+    BackgroundFeature feature;
+    std::vector<PersonalizationTable> personalization;
+    std::optional<std::string> text;
+    std::optional<std::string> notes;
+    std::vector<std::string> aliases;
+};
+
+// ---- feat ----
+struct AbilityChoice {
+    std::vector<std::string> options;
+    int amount = 1;
+};
+
+struct FeatResource {
+    std::string name;
+    int max = 1;
+    std::string recharge = "long";
+};
+
+struct FeatRollHint {
+    std::string mode;  // advantage | disadvantage
+    std::string on;    // attack | save | check
+    std::string when;
+};
+
+struct SpellGrant {
+    int cantrips = 0;
+    int level1 = 0;
+    bool chooseClass = false;
+    std::optional<std::string> classRef;
+    bool oncePerRest = false;
+};
+
+struct FeatTemplate {
+    std::string text;
+    std::optional<std::string> prerequisite;
+    std::vector<Modifier> modifiers;
+    std::optional<AbilityChoice> abilityChoice;
+    bool saveProfFromChoice = false;
+    std::vector<std::string> grants;
+    std::optional<FeatResource> resource;
+    std::vector<FeatRollHint> rollHints;
+    std::optional<SpellGrant> spellGrant;
+};
+
+// ---- invocation ----
+struct InvocationRequirements {
+    std::optional<int> minWarlockLevel;
+    std::optional<std::string> pactBoon;  // blade | tome | chain
+    std::optional<std::string> pact;      // label, shown only
+    std::optional<std::string> spell;     // spell id
+};
+
+struct SpellDamageBonus {
+    std::string spell;
+    bool addSpellMod = false;
+};
+
+struct InvocationTemplate {
+    std::string text;
+    std::optional<InvocationRequirements> requires_;
+    std::optional<SpellDamageBonus> spellDamage;
+};
+
+// ---- condition ----
+struct ConditionTemplate {
+    std::string text;
+};
+
+// ---- spell ----
+struct SpellScaling {
+    std::string mode = "slot";  // cantrip | slot
+    std::optional<std::string> note;
+};
+
+struct SpellTemplate {
+    int level = 0;
+    std::string school = "evocation";
+    std::vector<std::string> classes;
+    std::string castingTime;
+    std::string range;
+    std::string components;
+    std::string duration;
+    bool concentration = false;
+    bool ritual = false;
+    std::optional<std::string> damageFormula;
+    std::optional<std::string> save;
+    std::vector<std::string> tags;
+    std::optional<std::string> text;
+    std::optional<SpellScaling> scaling;
+    std::optional<std::string> book;
+};
+
+// ---- item ----
+struct ArmorData {
+    std::string type = "light";  // light | medium | heavy
+    int baseAC = 10;
+    std::optional<int> dexCap;   // absent or null: no cap
+};
+
+struct WeaponData {
+    std::string category = "simple";  // simple | martial
+    std::string reach = "melee";      // melee | ranged
+    std::string damage;
+    std::string damageType;
+    std::vector<std::string> properties;
+    std::optional<std::string> range;
+};
+
+struct ItemTemplate {
+    std::string kind = "gear";  // armor, shield, weapon, ring, wondrous, focus, consumable, gear
+    std::optional<std::string> rarity;
+    std::optional<double> weight;
+    std::optional<std::string> cost;
+    bool requiresAttunement = false;
+    std::optional<std::string> description;
+    std::vector<Modifier> modifiers;
+    std::optional<ArmorData> armor;
+    std::optional<WeaponData> weapon;
+    std::vector<std::string> damageResistances;
+    std::vector<std::string> damageImmunities;
+    std::vector<std::string> conditionImmunities;
+};
+
+// ---- creature ----
+struct ActionStat {
+    std::string kind;  // attack | save | damage | flat
+    std::string label;
+    std::optional<std::string> ability;
+    std::optional<std::string> formula;
+    std::optional<std::variant<double, std::string>> value;  // flat
+};
+
+struct CreatureAction {
+    std::string name;
+    std::string kind = "action";  // action | bonus | reaction | passive
+    std::optional<std::string> text;
+    std::vector<ActionStat> stats;
+};
+
+struct CreatureTemplate {
+    std::string kind;
+    std::optional<std::string> icon;
+    std::string size;
+    std::string cr = "—";
+    std::optional<std::string> school;
+    std::variant<int, std::string> ac = 10;
+    std::optional<int> hp;
+    std::optional<std::string> hitDice;
+    std::string speed;
+    int proficiency = 2;
+    std::optional<std::map<std::string, int>> abilities;  // nullopt: no abilities (all modifiers 0)
+    std::vector<Trait> traits;
+    std::vector<CreatureAction> actions;
+};
+
+// ---- the record ----
+using TemplateBody = std::variant<ClassTemplate, RaceTemplate, BackgroundTemplate, FeatTemplate,
+                                  SpellTemplate, ItemTemplate, CreatureTemplate, ConditionTemplate,
+                                  InvocationTemplate>;
+
+struct Template {
+    TemplateKind kind = TemplateKind::Item;
+    std::string id;
+    std::string name;
+    std::string source;  // empty when absent
+    TemplateBody body;
+    Json raw = Json::object();  // the record as read (unknown fields live here)
+
+    template <class T> const T* as() const { return std::get_if<T>(&body); }
+};
+
+using TemplatePtr = std::shared_ptr<const Template>;
+
+// Reads a record of the given kind. Never throws: wrong types read as absent and
+// the documented defaults apply. `_kind`/`_v` stay in raw.
+Template parseTemplate(TemplateKind kind, const Json& record);
+TemplatePtr makeTemplate(TemplateKind kind, const Json& record);
+
+// Writes the record: raw with every known field overwritten (or removed when unset).
+Json templateToJson(const Template& t);
+
+// Modifier values: number or formula text.
+Json modifierToJson(const Modifier& m);
+std::optional<Modifier> modifierFromJson(const Json& j);
+
+}  // namespace vm
