@@ -31,3 +31,35 @@ function(velmora_embed_dir TARGET DIR GLOB NAME)
   file(GLOB files CONFIGURE_DEPENDS "${DIR}/${GLOB}")
   velmora_embed(${TARGET} ${NAME} "${DIR}" ${files})
 endfunction()
+
+# Compresses every file of DIR matching GLOB with Brotli (quality 11) into the build
+# folder at build time and embeds the compressed copies; their table paths carry the
+# ".br" suffix ("srd-5e.json.br"). Without the brotli program nothing is embedded and
+# the table is empty.
+function(velmora_embed_brotli TARGET DIR GLOB NAME)
+  file(GLOB files CONFIGURE_DEPENDS "${DIR}/${GLOB}")
+  set(outdir "${CMAKE_BINARY_DIR}/embedded/${NAME}")
+  set(outs "")
+  if(files)
+    find_program(VELMORA_BROTLI_PROGRAM brotli)
+    if(NOT VELMORA_BROTLI_PROGRAM)
+      message(WARNING "brotli not found (Debian package brotli): ${NAME} are not embedded")
+      set(files "")
+    endif()
+  endif()
+  foreach(f IN LISTS files)
+    get_filename_component(fname "${f}" NAME)
+    set(out "${outdir}/${fname}.br")
+    add_custom_command(OUTPUT "${out}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${outdir}"
+      COMMAND "${VELMORA_BROTLI_PROGRAM}" -q 11 -w 24 -n -f -o "${out}" "${f}"
+      DEPENDS "${f}"
+      COMMENT "Compressing ${fname}"
+      VERBATIM)
+    list(APPEND outs "${out}")
+  endforeach()
+  if(outs)
+    target_sources(${TARGET} PRIVATE ${outs})
+  endif()
+  velmora_embed(${TARGET} ${NAME} "${outdir}" ${outs})
+endfunction()

@@ -1,0 +1,92 @@
+#pragma once
+// Converter of the open SRD 5.1 data set into the built-in content pack.
+//
+// The SRD records give the facts (levels, costs, dice, scores, action data); the
+// Russian text tables under packs/ru give every name and text, keyed by the data
+// set's index slug. The converter joins them and refuses to emit a record it
+// cannot complete: every missing text, unknown category or count mismatch is
+// reported as an error, and the caller writes no pack while any error remains.
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace packgen {
+
+using Json = nlohmann::ordered_json;
+
+struct Diagnostics {
+    std::vector<std::string> errors;   // anything that makes the pack wrong or incomplete
+    std::vector<std::string> notes;    // harmless findings (unused table entries and the like)
+    std::map<std::string, int> missingByTable;  // table file -> number of missing texts
+};
+
+struct SrdData {
+    Json spells, monsters, equipment, magicItems;  // the four arrays of the data set
+};
+
+struct RuTables {
+    Json spells = Json::object();     // slug -> {name, text}
+    Json items = Json::object();      // slug -> {name, description?}
+    Json creatures = Json::object();  // slug -> {name, traits, actions, legendary}
+    std::map<std::string, std::string> creatureFile;  // slug -> table file it came from
+};
+
+// Ids of the records compiled into the program; the pack leaves them out.
+const std::set<std::string>& coreSpellIds();
+const std::set<std::string>& coreItemIds();
+const std::set<std::string>& coreCreatureIds();
+
+// Readers; they throw std::runtime_error on a missing or unreadable file.
+SrdData loadSrd(const std::filesystem::path& dir);
+RuTables loadRu(const std::filesystem::path& dir, Diagnostics& diag);
+
+struct Options {
+    // Leave out the records that have errors and keep going, instead of treating
+    // the pack as unusable. Used while the text tables are still being written.
+    bool partial = false;
+};
+
+// The whole pack object. Errors and notes go to `diag`; with errors present the
+// result is incomplete and must not be written as the pack (unless partial).
+Json buildPack(const SrdData& srd, const RuTables& ru, Diagnostics& diag, const Options& opt = {});
+
+// ---- pieces, exposed for the converter's own tests ----
+std::optional<std::string> castingTimeRu(std::string_view en);
+std::optional<std::string> rangeRu(std::string_view en);
+// `concentration` must agree with an "Up to" duration; nullopt when it does not.
+std::optional<std::string> durationRu(std::string_view en, bool concentration);
+std::string crText(double cr);
+int proficiencyForCr(double cr);
+std::optional<std::string> speedRu(const Json& speed);   // SRD speed object
+std::string hitDiceRu(std::string_view roll);             // "18d10+36" -> "18к10+36"
+
+struct CategoryLine {
+    std::string kind;                   // item kind
+    std::string line;                   // Russian category line
+    bool attunement = false;
+};
+// Reads the English category line of a magic item; nullopt (with `why`) when it
+// holds a word the converter has no Russian for.
+std::optional<CategoryLine> categoryLineRu(std::string_view en, std::string& why);
+
+// Action stats of one creature action; `abilities` maps str..cha to scores.
+// Unplaceable data is reported to `diag` under `where`.
+Json actionStats(const Json& action, const Json& abilities, int proficiency,
+                 Diagnostics& diag, const std::string& where);
+
+// Text checks applied to every name and text of the tables.
+bool hasLatinLetter(std::string_view text);
+bool hasCyrillicLetter(std::string_view text);
+// The first word mixing Cyrillic and Latin letters, if any.
+std::optional<std::string> mixedScriptWord(std::string_view text);
+// Length of the longest run of consecutive Latin words (no Cyrillic word or number
+// between them).
+int longestLatinRun(std::string_view text);
+
+}  // namespace packgen

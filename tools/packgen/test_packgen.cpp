@@ -1,0 +1,3 @@
+#include "packgen.h"
+#include <gtest/gtest.h>
+TEST(Packgen, Placeholder) {}
