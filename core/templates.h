@@ -6,6 +6,9 @@
 // (templateToJson) starts from `raw` and overwrites the fields this program knows,
 // so fields it does not know survive storage and export unchanged, in place.
 // Optional fields are std::optional / empty vectors; writers leave them out.
+// Every record compares by value: a stored field that still reads back equal to the
+// record's value is written exactly as it was stored (number form, nested unknown
+// fields and key order included); only changed fields are written anew.
 #include "core/json.h"
 
 #include <array>
@@ -38,17 +41,23 @@ struct Trait {
     std::optional<std::string> id;  // races carry ids, creatures not
     std::string name;
     std::string text;
+
+    bool operator==(const Trait&) const = default;
 };
 
 struct ClassFeature {
     std::string id;
     std::string name;
     std::string text;
+
+    bool operator==(const ClassFeature&) const = default;
 };
 
 struct SkillChoice {
     int count = 1;
     std::vector<std::string> from;  // SkillKey; empty = any skill
+
+    bool operator==(const SkillChoice&) const = default;
 };
 
 struct ModifierTarget {
@@ -56,11 +65,15 @@ struct ModifierTarget {
                                        // initiative, speed, ac, hpMax, spellDC, spellAttack
     std::optional<std::string> ability;
     std::optional<std::string> skill;
+
+    bool operator==(const ModifierTarget&) const = default;
 };
 
 struct Modifier {
     ModifierTarget target;
     std::variant<double, std::string> value = 0.0;  // number or formula text
+
+    bool operator==(const Modifier&) const = default;
 };
 
 // ---- class ----
@@ -69,6 +82,8 @@ struct SpellcastingBlock {
     std::string ability = "int";
     std::string slotProgression = "none"; // full, half, third, pact, artificer, none
     std::optional<std::string> preparedFormula;
+
+    bool operator==(const SpellcastingBlock&) const = default;
 };
 
 struct ClassResource {
@@ -82,6 +97,8 @@ struct ClassResource {
     // The level from which the resource recharges on a short rest even when
     // `recharge` is "long" (bard inspiration from level 5). Built-in data only.
     std::optional<int> shortRestFromLevel;
+
+    bool operator==(const ClassResource&) const = default;
 };
 
 using Progression = std::map<int, std::vector<ClassFeature>>;  // level -> features
@@ -91,6 +108,8 @@ struct Subclass {
     std::string name;
     int chooseAt = 1;
     Progression progression;
+
+    bool operator==(const Subclass&) const = default;
 };
 
 struct ClassTemplate {
@@ -106,6 +125,8 @@ struct ClassTemplate {
     Progression progression;
     std::vector<Subclass> subclasses;
     std::optional<std::string> unarmoredDefense;
+
+    bool operator==(const ClassTemplate&) const = default;
 };
 
 // ---- race ----
@@ -120,6 +141,8 @@ struct Subrace {
     std::optional<int> speed;
     std::optional<std::string> size;
     std::vector<std::string> languages;
+
+    bool operator==(const Subrace&) const = default;
 };
 
 struct RaceTemplate {
@@ -135,11 +158,15 @@ struct RaceTemplate {
     std::vector<std::string> damageResistances;
     std::vector<std::string> damageImmunities;
     std::vector<std::string> conditionImmunities;
+
+    bool operator==(const RaceTemplate&) const = default;
 };
 
 // ---- background ----
 struct Coins {
     std::optional<int> pp, gp, ep, sp, cp;
+
+    bool operator==(const Coins&) const = default;
 };
 
 struct GearEntry {
@@ -149,16 +176,22 @@ struct GearEntry {
     std::vector<std::string> choose;
     std::optional<std::string> label;
     std::optional<std::string> note;
+
+    bool operator==(const GearEntry&) const = default;
 };
 
 struct PersonalizationTable {
     std::string label;
     std::vector<std::string> options;
+
+    bool operator==(const PersonalizationTable&) const = default;
 };
 
 struct BackgroundFeature {
     std::string name;
     std::string text;
+
+    bool operator==(const BackgroundFeature&) const = default;
 };
 
 struct BackgroundTemplate {
@@ -174,24 +207,32 @@ struct BackgroundTemplate {
     std::optional<std::string> text;
     std::optional<std::string> notes;
     std::vector<std::string> aliases;
+
+    bool operator==(const BackgroundTemplate&) const = default;
 };
 
 // ---- feat ----
 struct AbilityChoice {
     std::vector<std::string> options;
     int amount = 1;
+
+    bool operator==(const AbilityChoice&) const = default;
 };
 
 struct FeatResource {
     std::string name;
     int max = 1;
     std::string recharge = "long";
+
+    bool operator==(const FeatResource&) const = default;
 };
 
 struct FeatRollHint {
     std::string mode;  // advantage | disadvantage
     std::string on;    // attack | save | check
     std::string when;
+
+    bool operator==(const FeatRollHint&) const = default;
 };
 
 struct SpellGrant {
@@ -200,6 +241,8 @@ struct SpellGrant {
     bool chooseClass = false;
     std::optional<std::string> classRef;
     bool oncePerRest = false;
+
+    bool operator==(const SpellGrant&) const = default;
 };
 
 struct FeatTemplate {
@@ -212,6 +255,8 @@ struct FeatTemplate {
     std::optional<FeatResource> resource;
     std::vector<FeatRollHint> rollHints;
     std::optional<SpellGrant> spellGrant;
+
+    bool operator==(const FeatTemplate&) const = default;
 };
 
 // ---- invocation ----
@@ -220,28 +265,38 @@ struct InvocationRequirements {
     std::optional<std::string> pactBoon;  // blade | tome | chain
     std::optional<std::string> pact;      // label, shown only
     std::optional<std::string> spell;     // spell id
+
+    bool operator==(const InvocationRequirements&) const = default;
 };
 
 struct SpellDamageBonus {
     std::string spell;
     bool addSpellMod = false;
+
+    bool operator==(const SpellDamageBonus&) const = default;
 };
 
 struct InvocationTemplate {
     std::string text;
     std::optional<InvocationRequirements> requires_;
     std::optional<SpellDamageBonus> spellDamage;
+
+    bool operator==(const InvocationTemplate&) const = default;
 };
 
 // ---- condition ----
 struct ConditionTemplate {
     std::string text;
+
+    bool operator==(const ConditionTemplate&) const = default;
 };
 
 // ---- spell ----
 struct SpellScaling {
     std::string mode = "slot";  // cantrip | slot
     std::optional<std::string> note;
+
+    bool operator==(const SpellScaling&) const = default;
 };
 
 struct SpellTemplate {
@@ -260,6 +315,8 @@ struct SpellTemplate {
     std::optional<std::string> text;
     std::optional<SpellScaling> scaling;
     std::optional<std::string> book;
+
+    bool operator==(const SpellTemplate&) const = default;
 };
 
 // ---- item ----
@@ -267,6 +324,8 @@ struct ArmorData {
     std::string type = "light";  // light | medium | heavy
     int baseAC = 10;
     std::optional<int> dexCap;   // absent or null: no cap
+
+    bool operator==(const ArmorData&) const = default;
 };
 
 struct WeaponData {
@@ -276,6 +335,8 @@ struct WeaponData {
     std::string damageType;
     std::vector<std::string> properties;
     std::optional<std::string> range;
+
+    bool operator==(const WeaponData&) const = default;
 };
 
 struct ItemTemplate {
@@ -291,6 +352,8 @@ struct ItemTemplate {
     std::vector<std::string> damageResistances;
     std::vector<std::string> damageImmunities;
     std::vector<std::string> conditionImmunities;
+
+    bool operator==(const ItemTemplate&) const = default;
 };
 
 // ---- creature ----
@@ -300,6 +363,8 @@ struct ActionStat {
     std::optional<std::string> ability;
     std::optional<std::string> formula;
     std::optional<std::variant<double, std::string>> value;  // flat
+
+    bool operator==(const ActionStat&) const = default;
 };
 
 struct CreatureAction {
@@ -307,6 +372,8 @@ struct CreatureAction {
     std::string kind = "action";  // action | bonus | reaction | passive
     std::optional<std::string> text;
     std::vector<ActionStat> stats;
+
+    bool operator==(const CreatureAction&) const = default;
 };
 
 struct CreatureTemplate {
@@ -323,6 +390,8 @@ struct CreatureTemplate {
     std::optional<std::map<std::string, int>> abilities;  // nullopt: no abilities (all modifiers 0)
     std::vector<Trait> traits;
     std::vector<CreatureAction> actions;
+
+    bool operator==(const CreatureTemplate&) const = default;
 };
 
 // ---- the record ----
