@@ -1,3 +1,444 @@
+// Tests of the content pack converter on small hand-made records.
 #include "packgen.h"
+
 #include <gtest/gtest.h>
-TEST(Packgen, Placeholder) {}
+
+#include <algorithm>
+#include <functional>
+
+using packgen::Json;
+
+namespace {
+
+bool anyContains(const std::vector<std::string>& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+}
+
+}  // namespace
+
+TEST(PackgenFields, SpellTimesRangesAndDurations) {
+    struct Case { std::string en; std::optional<std::string> ru; };
+    for (const auto& c : std::vector<Case>{
+             {"1 action", "1 действие"}, {"1 bonus action", "1 бонусное действие"},
+             {"1 reaction", "1 реакция"}, {"10 minutes", "10 мин"}, {"1 minute", "1 мин"},
+             {"24 hours", "24 ч"}, {"2 actions", std::nullopt}, {"1 turn", std::nullopt}})
+        EXPECT_EQ(packgen::castingTimeRu(c.en), c.ru) << c.en;
+    for (const auto& c : std::vector<Case>{
+             {"Self", "На себя"}, {"Touch", "Касание"}, {"90 feet", "90 фт"}, {"1 mile", "1 миля"},
+             {"3 miles", "3 мили"}, {"500 miles", "500 миль"}, {"Sight", "Видимость"},
+             {"Special", "Особая"}, {"Unlimited", "Неогранич."}, {"Self (15-foot cone)", std::nullopt}})
+        EXPECT_EQ(packgen::rangeRu(c.en), c.ru) << c.en;
+
+    struct Dur { std::string en; bool conc; std::optional<std::string> ru; };
+    for (const auto& c : std::vector<Dur>{
+             {"Instantaneous", false, "Мгновенная"}, {"1 round", false, "1 раунд"},
+             {"10 days", false, "10 дн"}, {"8 hours", false, "8 ч"},
+             {"Until dispelled", false, "Пока не рассеяно"}, {"Up to 1 minute", true, "До 1 мин"},
+             {"Up to 24 hours", true, "До 24 ч"},
+             // "Up to" and the concentration flag must agree.
+             {"Up to 1 minute", false, std::nullopt}, {"1 minute", true, std::nullopt},
+             {"Until dispelled or triggered", false, std::nullopt}})
+        EXPECT_EQ(packgen::durationRu(c.en, c.conc), c.ru) << c.en;
+}
+
+TEST(PackgenFields, ChallengeAndProficiency) {
+    struct Case { double cr; const char* text; int prof; };
+    for (const auto& c : std::vector<Case>{
+             {0, "0", 2}, {0.125, "1/8", 2}, {0.25, "1/4", 2}, {0.5, "1/2", 2}, {4, "4", 2},
+             {5, "5", 3}, {8, "8", 3}, {9, "9", 4}, {12, "12", 4}, {13, "13", 5}, {16, "16", 5},
+             {17, "17", 6}, {20, "20", 6}, {21, "21", 7}, {24, "24", 7}, {25, "25", 8},
+             {28, "28", 8}, {29, "29", 9}, {30, "30", 9}}) {
+        EXPECT_EQ(packgen::crText(c.cr), c.text);
+        EXPECT_EQ(packgen::proficiencyForCr(c.cr), c.prof) << c.cr;
+    }
+    EXPECT_EQ(packgen::hitDiceRu("18d10+36"), "18к10+36");
+    EXPECT_EQ(packgen::hitDiceRu("4d8 - 4"), "4к8-4");
+}
+
+TEST(PackgenFields, Speeds) {
+    struct Case { const char* json; std::optional<std::string> ru; };
+    for (const auto& c : std::vector<Case>{
+             {R"J({"walk":"10 ft.","swim":"40 ft."})J", "10 фт, плавание 40 фт"},
+             {R"J({"fly":"90 ft.","hover":true})J", "полёт 90 фт, парит"},
+             {R"J({"walk":"0 ft.","fly":"40 ft.","hover":true})J", "0 фт, полёт 40 фт, парит"},
+             {R"J({"swim":"40 ft."})J", "плавание 40 фт"},
+             // Fixed order whatever the data's order.
+             {R"J({"swim":"40 ft.","fly":"60 ft.","climb":"20 ft.","burrow":"10 ft.","walk":"30 ft."})J",
+              "30 фт, копание 10 фт, лазание 20 фт, полёт 60 фт, плавание 40 фт"},
+             {R"J({"walk":"30 ft.","hover":false})J", "30 фт"},
+             {R"J({"walk":"30 ft.","teleport":"30 ft."})J", std::nullopt},
+             {R"J({"walk":"30 ft. (60 ft. in bear form)"})J", std::nullopt},
+             {R"J({})J", std::nullopt}})
+        EXPECT_EQ(packgen::speedRu(Json::parse(c.json)), c.ru) << c.json;
+}
+
+TEST(PackgenFields, MagicItemCategoryLines) {
+    struct Case { const char* en; const char* kind; const char* ru; bool attune; };
+    for (const auto& c : std::vector<Case>{
+             {"Wondrous item, uncommon (requires attunement)", "wondrous",
+              "Чудесный предмет, необычный (требует настройки)", true},
+             {"Wondrous Items, rare (requires attunement)", "wondrous", "Чудесный предмет, редкий (требует настройки)", true},
+             {"Armor (medium or heavy, but not hide), uncommon", "wondrous",
+              "Доспех (средний или тяжёлый, кроме шкурного), необычный", false},
+             {"Weapon (any), uncommon (+1), rare (+2), or very rare (+3)", "wondrous",
+              "Оружие (любое), необычное (+1), редкое (+2) или очень редкое (+3)", false},
+             {"Potion, very rare", "consumable", "Зелье, очень редкое", false},
+             {"Ring, very rare (requires attunement outdoors at night)", "ring",
+              "Кольцо, очень редкое (требует настройки под открытым небом ночью)", true},
+             {"Staff, rare (requires attunement by a bard, cleric, druid, sorcerer, warlock, or wizard)", "focus",
+              "Посох, редкий (требует настройки бардом, жрецом, друидом, чародеем, колдуном или волшебником)", true},
+             {"Wand, uncommon (requires attunement by a spellcaster)", "focus",
+              "Волшебная палочка, необычная (требует настройки заклинателем)", true},
+             {"Rod, legendary (requires attunement)", "focus", "Жезл, легендарный (требует настройки)", true},
+             {"Wondrous item, rare (silver or brass), very rare (bronze) or legendary (iron)", "wondrous",
+              "Чудесный предмет, редкий (серебряный или латунный), очень редкий (бронзовый) или легендарный (железный)", false},
+             {"Wondrous item, artifact (requires attunement)", "wondrous", "Чудесный предмет, артефакт (требует настройки)", true},
+             {"Wondrous item, legendary (requires attunement by a creature of evil alignment)", "wondrous",
+              "Чудесный предмет, легендарный (требует настройки существом злого мировоззрения)", true}}) {
+        std::string why;
+        auto line = packgen::categoryLineRu(c.en, why);
+        ASSERT_TRUE(line) << c.en << ": " << why;
+        EXPECT_EQ(line->kind, c.kind) << c.en;
+        EXPECT_EQ(line->line, c.ru);
+        EXPECT_EQ(line->attunement, c.attune) << c.en;
+    }
+    // Words the converter has no Russian for are refused, not passed through.
+    for (const char* en : {"Trinket, rare", "Weapon (any polearm), rare", "Ring, mythic",
+                           "Staff, rare (requires attunement by a necromancer)", "Ring (requires attunement)"}) {
+        std::string why;
+        EXPECT_FALSE(packgen::categoryLineRu(en, why)) << en;
+        EXPECT_FALSE(why.empty()) << en;
+    }
+}
+
+TEST(PackgenFields, TextChecks) {
+    EXPECT_EQ(packgen::longestLatinRun("Огненный шар наносит 8к6 урона огнём."), 0);
+    EXPECT_EQ(packgen::longestLatinRun("Заклинание Tenser's Floating Disk создаёт диск"), 3);
+    EXPECT_EQ(packgen::longestLatinRun("бросок d20 и d8 d6"), 0);  // dice tokens are not words
+    EXPECT_EQ(packgen::longestLatinRun("The target must succeed"), 4);
+    EXPECT_EQ(packgen::mixedScriptWord("Сила и Ловкоcть"), std::optional<std::string>("Ловкоcть"));  // Latin c
+    EXPECT_EQ(packgen::mixedScriptWord("Сила и Ловкость, d20"), std::nullopt);
+    EXPECT_TRUE(packgen::hasLatinLetter("Кoт"));
+    EXPECT_FALSE(packgen::hasLatinLetter("Ёж — 5 фт"));
+}
+
+namespace {
+
+Json abilities(int str, int dex, int con) {
+    return Json{{"str", str}, {"dex", dex}, {"con", con}, {"int", 10}, {"wis", 10}, {"cha", 10}};
+}
+
+Json dmg(const char* type, const char* dice) {
+    return Json{{"damage_type", {{"index", type}}}, {"damage_dice", dice}};
+}
+
+}  // namespace
+
+TEST(PackgenStats, FourRules) {
+    struct Case {
+        const char* name;
+        Json action;
+        Json abilities;
+        int prof;
+        Json expected;
+    };
+    std::vector<Case> cases = {
+        // Attack matches STR + proficiency; one damage part carries the STR bonus,
+        // another has none; the save DC matches 8 + prof + CON.
+        {"aboleth tentacle",
+         Json{{"desc", "Melee Weapon Attack: +9 to hit"}, {"attack_bonus", 9},
+              {"damage", Json::array({dmg("bludgeoning", "2d6+5"), dmg("acid", "1d12")})},
+              {"dc", {{"dc_type", {{"index", "con"}}}, {"dc_value", 14}}}},
+         abilities(21, 9, 15), 4,
+         Json::parse(R"J([{"kind":"attack","label":"Атака","ability":"str"},
+                         {"kind":"damage","label":"Урон (дробящий)","formula":"2d6 + str"},
+                         {"kind":"damage","label":"Урон (кислота)","formula":"1d12"},
+                         {"kind":"save","label":"Спасбросок","ability":"con"}])J")},
+        // STR + proficiency falls short of the bonus: flat attack and a plain bonus.
+        {"air elemental slam",
+         Json{{"desc", "Melee Weapon Attack: +8 to hit"}, {"attack_bonus", 8},
+              {"damage", Json::array({dmg("bludgeoning", "2d8+5")})}},
+         abilities(14, 20, 14), 3,
+         Json::parse(R"J([{"kind":"flat","label":"Атака","value":"+8"},
+                         {"kind":"damage","label":"Урон (дробящий)","formula":"2d8+5"}])J")},
+        // "Melee or Ranged" tests DEX; a negative bonus that is not the modifier.
+        {"thrown dagger",
+         Json{{"desc", "Melee or Ranged Weapon Attack: +4 to hit"}, {"attack_bonus", 4},
+              {"damage", Json::array({dmg("piercing", "1d4-1")})}},
+         abilities(8, 14, 10), 2,
+         Json::parse(R"J([{"kind":"attack","label":"Атака","ability":"dex"},
+                         {"kind":"damage","label":"Урон (колющий)","formula":"1d4-1"}])J")},
+        // A negative bonus equal to the modifier is written as the ability.
+        {"weak bite",
+         Json{{"desc", "Melee Weapon Attack: +1 to hit"}, {"attack_bonus", 1},
+              {"damage", Json::array({dmg("piercing", "1d4 - 1")})}},
+         abilities(8, 10, 10), 2,
+         Json::parse(R"J([{"kind":"attack","label":"Атака","ability":"str"},
+                         {"kind":"damage","label":"Урон (колющий)","formula":"1d4 + str"}])J")},
+        // Fixed damage stays a bare number; a ranged spell attack tests DEX.
+        {"fixed damage",
+         Json{{"desc", " Ranged Spell Attack: +4 to hit"}, {"attack_bonus", 4},
+              {"damage", Json::array({dmg("fire", "1")})}},
+         abilities(10, 14, 10), 2,
+         Json::parse(R"J([{"kind":"attack","label":"Атака","ability":"dex"},
+                         {"kind":"damage","label":"Урон (огонь)","formula":"1"}])J")},
+        // Saving throw only, with a DC that the creature's own numbers do not give.
+        {"breath",
+         Json{{"desc", "The dragon exhales"}, {"damage", Json::array({dmg("cold", "12d8")})},
+              {"dc", {{"dc_type", {{"index", "con"}}}, {"dc_value", 18}}}},
+         abilities(10, 10, 22), 5,
+         Json::parse(R"J([{"kind":"damage","label":"Урон (холод)","formula":"12d8"},
+                         {"kind":"flat","label":"СЛ спасброска (con)","value":18}])J")},
+        // A choice of grips: the first option stands for the part.
+        {"versatile spear",
+         Json{{"desc", "Melee Weapon Attack: +4 to hit"}, {"attack_bonus", 4},
+              {"damage", Json::array({Json{{"choose", 1}, {"type", "damage"},
+                                           {"from", {{"options", Json::array({dmg("piercing", "1d6+2"),
+                                                                               dmg("piercing", "1d8+2")})}}}}})}},
+         abilities(14, 10, 10), 2,
+         Json::parse(R"J([{"kind":"attack","label":"Атака","ability":"str"},
+                         {"kind":"damage","label":"Урон (колющий)","formula":"1d6 + str"}])J")},
+        // Nothing to derive.
+        {"multiattack", Json{{"desc", "The creature makes two attacks."}}, abilities(10, 10, 10), 2,
+         Json::array()},
+    };
+    for (const auto& c : cases) {
+        packgen::Diagnostics diag;
+        Json got = packgen::actionStats(c.action, c.abilities, c.prof, diag, c.name);
+        EXPECT_EQ(got, c.expected) << c.name << "\n" << got.dump();
+        EXPECT_TRUE(diag.errors.empty()) << c.name;
+    }
+}
+
+TEST(PackgenStats, AttackBonusWithoutAttackKind) {
+    packgen::Diagnostics diag;
+    Json ink{{"desc", "A cloud of ink spreads."}, {"attack_bonus", 0}};
+    EXPECT_EQ(packgen::actionStats(ink, abilities(10, 10, 10), 2, diag, "ink"), Json::array());
+    EXPECT_TRUE(diag.errors.empty());
+    EXPECT_EQ(diag.notes.size(), 1u);
+
+    Json odd{{"desc", "Something strange."}, {"attack_bonus", 5}};
+    packgen::actionStats(odd, abilities(10, 10, 10), 2, diag, "odd");
+    EXPECT_TRUE(anyContains(diag.errors, "odd"));
+
+    packgen::Diagnostics diag2;
+    Json unknownType{{"desc", "Melee Weapon Attack: +4 to hit"}, {"attack_bonus", 4},
+                     {"damage", Json::array({dmg("sonic", "1d6")})}};
+    packgen::actionStats(unknownType, abilities(14, 10, 10), 2, diag2, "sonic");
+    EXPECT_TRUE(anyContains(diag2.errors, "sonic"));
+}
+
+// ---------------------------------------------------------------------------
+// Whole conversion on a miniature data set.
+
+namespace {
+
+packgen::SrdData miniSrd() {
+    packgen::SrdData d;
+    d.spells = Json::parse(R"J([
+      {"index":"acid-arrow","name":"Acid Arrow","level":2,"school":{"index":"evocation"},
+       "classes":[{"index":"wizard"}],"casting_time":"1 action","range":"90 feet",
+       "components":["V","S","M"],"duration":"Instantaneous","concentration":false,"ritual":false,
+       "damage":{"damage_type":{"index":"acid"},"damage_at_slot_level":{"2":"4d4","3":"5d4"}},
+       "desc":["..."]},
+      {"index":"fire-bolt","name":"Fire Bolt","level":0,"school":{"index":"evocation"},
+       "classes":[{"index":"wizard"}],"casting_time":"1 action","range":"120 feet",
+       "components":["V","S"],"duration":"Instantaneous","concentration":false,"ritual":false},
+      {"index":"alarm","name":"Alarm","level":1,"school":{"index":"abjuration"},
+       "classes":[{"index":"ranger"},{"index":"wizard"}],"casting_time":"1 minute","range":"30 feet",
+       "components":["V","S","M"],"duration":"8 hours","concentration":false,"ritual":true}
+    ])J");
+    d.monsters = Json::parse(R"J([
+      {"index":"wolf","name":"Wolf","type":"beast","size":"Medium"},
+      {"index":"test-drake","name":"Drake","type":"dragon","size":"Large","armor_class":[{"type":"natural","value":15}],
+       "hit_points":52,"hit_points_roll":"7d10+14","speed":{"walk":"30 ft.","fly":"60 ft."},
+       "strength":16,"dexterity":10,"constitution":14,"intelligence":6,"wisdom":10,"charisma":8,
+       "challenge_rating":2,"proficiency_bonus":2,
+       "special_abilities":[{"name":"Keen Smell","desc":"..."}],
+       "actions":[{"name":"Multiattack","desc":"Two bites."},
+                  {"name":"Bite","desc":"Melee Weapon Attack: +5 to hit","attack_bonus":5,
+                   "damage":[{"damage_type":{"index":"piercing"},"damage_dice":"1d10+3"}]}],
+       "legendary_actions":[{"name":"Tail","desc":"...","attack_bonus":5,
+                   "damage":[{"damage_type":{"index":"bludgeoning"},"damage_dice":"1d8+3"}]}]},
+      {"index":"swarm-of-gnats","name":"Swarm","type":"swarm of Tiny beasts","size":"Medium",
+       "armor_class":[{"type":"dex","value":12}],"hit_points":22,"hit_points_roll":"5d8",
+       "speed":{"walk":"0 ft.","fly":"30 ft."},"strength":3,"dexterity":14,"constitution":10,
+       "intelligence":1,"wisdom":10,"charisma":2,"challenge_rating":0.25,"actions":[]}
+    ])J");
+    d.equipment = Json::parse(R"J([
+      {"index":"club","equipment_category":{"index":"weapon"}},
+      {"index":"abacus","equipment_category":{"index":"adventuring-gear"},"cost":{"quantity":2,"unit":"gp"},"weight":2},
+      {"index":"crossbow-light","equipment_category":{"index":"weapon"},"weapon_category":"Simple",
+       "weapon_range":"Ranged","cost":{"quantity":25,"unit":"gp"},"weight":5,
+       "damage":{"damage_dice":"1d8","damage_type":{"index":"piercing"}},"range":{"normal":80,"long":320},
+       "properties":[{"index":"ammunition"},{"index":"loading"},{"index":"two-handed"}]},
+      {"index":"splint-armor","equipment_category":{"index":"armor"},"armor_category":"Heavy",
+       "armor_class":{"base":17,"dex_bonus":false},"cost":{"quantity":200,"unit":"gp"},"weight":60},
+      {"index":"ink-pen","equipment_category":{"index":"adventuring-gear"},"cost":{"quantity":2,"unit":"cp"},
+       "desc":["A wooden stick with a nib."]}
+    ])J");
+    d.magicItems = Json::parse(R"J([
+      {"index":"potion-of-healing","variant":false,"rarity":{"name":"Common"},"desc":["Potion, common"]},
+      {"index":"cloak-of-the-bat","variant":false,"rarity":{"name":"Rare"},
+       "desc":["Wondrous item, rare (requires attunement)","..."]},
+      {"index":"cloak-of-the-bat-2","variant":true,"rarity":{"name":"Rare"},"desc":["Wondrous item, rare"]},
+      {"index":"belt-of-giant-strength","variant":false,"rarity":{"name":"Varies"},
+       "desc":["Wondrous item, rarity varies (requires attunement)","..."]}
+    ])J");
+    return d;
+}
+
+packgen::RuTables miniRu() {
+    packgen::RuTables t;
+    t.spells = Json::parse(R"J({
+      "acid-arrow":{"name":"Кислотная стрела","text":"Стрела кислоты: 4к4 урона кислотой."},
+      "alarm":{"name":"Тревога","text":"Вы ставите магическую сигнализацию на 8 часов."}})J");
+    t.items = Json::parse(R"J({
+      "abacus":{"name":"Счёты"},
+      "crossbow-light":{"name":"Лёгкий арбалет"},
+      "splint-armor":{"name":"Наборный доспех"},
+      "ink-pen":{"name":"Перо для письма","description":"Деревянная палочка с металлическим пером."},
+      "cloak-of-the-bat":{"name":"Плащ летучей мыши","description":"Пока вы носите плащ, вы летаете в темноте."},
+      "belt-of-giant-strength":{"name":"Пояс силы великана","description":"Пока пояс на вас, ваша Сила меняется."},
+      "cloak-of-the-bat-2":{"name":"Лишняя запись"}})J");
+    t.creatures = Json::parse(R"J({
+      "test-drake":{"name":"Дрейк","traits":[{"name":"Острый нюх","text":"Преимущество на проверки по запаху."}],
+        "actions":[{"name":"Мультиатака","text":"Две атаки укусом."},{"name":"Укус","text":"Рукопашная атака: +5."}],
+        "legendary":[{"name":"Хвост","text":"Дрейк бьёт хвостом."}]},
+      "swarm-of-gnats":{"name":"Рой мошек","traits":[],"actions":[],"legendary":[]}})J");
+    t.creatureFile = {{"test-drake", "creatures-1.json"}, {"swarm-of-gnats", "creatures-2.json"}};
+    return t;
+}
+
+const Json* findById(const Json& list, const std::string& id) {
+    for (const auto& r : list)
+        if (r["id"] == id) return &r;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(PackgenBuild, CompleteTablesGiveEveryRecord) {
+    packgen::Diagnostics diag;
+    Json pack = packgen::buildPack(miniSrd(), miniRu(), diag);
+    EXPECT_TRUE(diag.errors.empty()) << (diag.errors.empty() ? "" : diag.errors[0]);
+    // The unused variant entry is reported, not an error.
+    EXPECT_TRUE(anyContains(diag.notes, "cloak-of-the-bat-2"));
+
+    const Json& t = pack["templates"];
+    std::vector<std::string> keys;
+    for (auto it = t.begin(); it != t.end(); ++it) keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"spells", "creatures", "items"}));
+    // Core ids (fire-bolt, wolf, club, potion-of-healing) and variants stay out.
+    EXPECT_EQ(t["spells"].size(), 2u);
+    EXPECT_EQ(t["creatures"].size(), 2u);
+    EXPECT_EQ(t["items"].size(), 6u);
+
+    const Json* arrow = findById(t["spells"], "acid-arrow");
+    ASSERT_TRUE(arrow);
+    EXPECT_EQ(arrow->dump(), Json::parse(R"J({"id":"acid-arrow","name":"Кислотная стрела","level":2,
+        "school":"evocation","classes":["wizard"],"tags":["урон"],"castingTime":"1 действие",
+        "range":"90 фт","components":"В, С, М","duration":"Мгновенная","damageFormula":"4d4",
+        "scaling":{"mode":"slot"},"text":"Стрела кислоты: 4к4 урона кислотой.","source":"SRD"})J").dump());
+    const Json* alarm = findById(t["spells"], "alarm");
+    ASSERT_TRUE(alarm);
+    EXPECT_EQ((*alarm)["tags"], Json::array({"ритуал"}));
+    EXPECT_EQ((*alarm)["ritual"], true);
+    EXPECT_FALSE(alarm->contains("concentration"));
+
+    const Json* drake = findById(t["creatures"], "test-drake");
+    ASSERT_TRUE(drake);
+    EXPECT_EQ((*drake)["icon"], "ra-dragon");
+    EXPECT_EQ((*drake)["hitDice"], "7к10+14");
+    EXPECT_EQ((*drake)["speed"], "30 фт, полёт 60 фт");
+    const Json& acts = (*drake)["actions"];
+    ASSERT_EQ(acts.size(), 3u);
+    EXPECT_FALSE(acts[0].contains("stats"));
+    EXPECT_EQ(acts[1]["stats"][0]["kind"], "attack");
+    EXPECT_EQ(acts[2]["name"], "Легендарное: Хвост");
+    EXPECT_FALSE(acts[2].contains("stats"));  // legendary actions stay text only
+
+    const Json* swarm = findById(t["creatures"], "swarm-of-gnats");
+    ASSERT_TRUE(swarm);
+    EXPECT_EQ((*swarm)["kind"], "Рой");
+    EXPECT_FALSE(swarm->contains("icon"));
+    EXPECT_FALSE(swarm->contains("traits"));
+    EXPECT_FALSE(swarm->contains("actions"));
+    EXPECT_EQ((*swarm)["cr"], "1/4");
+
+    const Json* xbow = findById(t["items"], "crossbow-light");
+    ASSERT_TRUE(xbow);
+    EXPECT_EQ(xbow->dump(), Json::parse(R"J({"id":"crossbow-light","name":"Лёгкий арбалет","source":"SRD",
+        "weight":5,"cost":"25 зм","kind":"weapon","weapon":{"category":"simple","reach":"ranged",
+        "damage":"1d8","damageType":"колющий","properties":["боеприпасы","заряжаемое","двуручное"],
+        "range":"80/320"}})J").dump());
+    EXPECT_EQ((*findById(t["items"], "splint-armor"))["armor"].dump(), R"J({"type":"heavy","baseAC":17})J");
+    EXPECT_EQ((*findById(t["items"], "ink-pen"))["cost"], "2 мм");
+    const Json* cloak = findById(t["items"], "cloak-of-the-bat");
+    ASSERT_TRUE(cloak);
+    EXPECT_EQ((*cloak)["description"],
+              "Чудесный предмет, редкий (требует настройки)\nПока вы носите плащ, вы летаете в темноте.");
+    EXPECT_EQ((*cloak)["requiresAttunement"], true);
+    const Json* belt = findById(t["items"], "belt-of-giant-strength");
+    ASSERT_TRUE(belt);
+    EXPECT_FALSE(belt->contains("rarity"));
+}
+
+TEST(PackgenBuild, ProblemsAreReportedAndTheRecordLeftOut) {
+    struct Case {
+        const char* what;
+        std::function<void(packgen::SrdData&, packgen::RuTables&)> spoil;
+        const char* id;       // the record that must be left out
+        const char* message;  // a part of the error
+    };
+    std::vector<Case> cases = {
+        {"missing spell entry", [](auto&, auto& ru) { ru.spells.erase("alarm"); }, "alarm", "spells.json: нет записи"},
+        {"missing spell text", [](auto&, auto& ru) { ru.spells["alarm"].erase("text"); }, "alarm", "текста"},
+        {"missing item description", [](auto&, auto& ru) { ru.items["ink-pen"].erase("description"); },
+         "ink-pen", "description"},
+        {"English left in a text",
+         [](auto&, auto& ru) { ru.spells["alarm"]["text"] = "Вы ставите сигнализацию. The alarm alerts you."; },
+         "alarm", "английская фраза"},
+        {"Latin letter inside a Russian word",
+         [](auto&, auto& ru) { ru.items["abacus"]["name"] = "Cчёты"; }, "abacus", "не русское"},
+        {"too few creature actions",
+         [](auto&, auto& ru) { ru.creatures["test-drake"]["actions"].erase(1); }, "test-drake", "в SRD 2"},
+        {"legendary list missing",
+         [](auto&, auto& ru) { ru.creatures["test-drake"].erase("legendary"); }, "test-drake", "legendary"},
+        {"unknown creature type",
+         [](auto& srd, auto&) { srd.monsters[1]["type"] = "titan"; }, "test-drake", "titan"},
+        {"unknown equipment category",
+         [](auto& srd, auto&) { srd.equipment[1]["equipment_category"]["index"] = "trade-goods"; }, "abacus",
+         "trade-goods"},
+        {"unknown category line",
+         [](auto& srd, auto&) { srd.magicItems[1]["desc"][0] = "Trinket, rare"; }, "cloak-of-the-bat", "Trinket"},
+        {"missing armour class",
+         [](auto& srd, auto&) { srd.monsters[1].erase("armor_class"); }, "test-drake", "КД"},
+        {"unknown weapon property",
+         [](auto& srd, auto&) { srd.equipment[2]["properties"].push_back(Json{{"index", "silvered"}}); },
+         "crossbow-light", "silvered"},
+    };
+    for (const auto& c : cases) {
+        packgen::SrdData srd = miniSrd();
+        packgen::RuTables ru = miniRu();
+        c.spoil(srd, ru);
+        packgen::Diagnostics diag;
+        Json pack = packgen::buildPack(srd, ru, diag);
+        EXPECT_TRUE(anyContains(diag.errors, c.message)) << c.what;
+        EXPECT_TRUE(anyContains(diag.errors, c.id)) << c.what;
+        bool present = false;
+        for (const char* kind : {"spells", "creatures", "items"})
+            present = present || findById(pack["templates"][kind], c.id) != nullptr;
+        EXPECT_FALSE(present) << c.what;
+    }
+}
+
+TEST(PackgenBuild, MissingTextsAreCountedPerTable) {
+    packgen::RuTables ru;  // nothing written yet
+    packgen::Diagnostics diag;
+    Json pack = packgen::buildPack(miniSrd(), ru, diag);
+    EXPECT_EQ(diag.missingByTable["spells.json"], 2);
+    EXPECT_EQ(diag.missingByTable["items.json"], 6);
+    EXPECT_EQ(diag.missingByTable["creatures-*.json"], 2);
+    EXPECT_TRUE(pack["templates"]["spells"].empty());
+}
