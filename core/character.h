@@ -1,0 +1,158 @@
+#pragma once
+// The hero record. Every sub-record keeps the JSON object it was read from in
+// `raw`, so fields this program does not know survive a load and save.
+#include "core/json.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vm {
+
+struct ClassEntry {
+    std::string ref;
+    int level = 1;
+    std::optional<std::string> subclass;
+    Json raw = Json::object();
+};
+
+struct AbilityScores {
+    int str = 10, dex = 10, con = 10, int_ = 10, wis = 10, cha = 10;
+    int get(const std::string& key) const;
+    void set(const std::string& key, int value);
+    Json raw = Json::object();
+};
+
+struct FeatSpellChoice {
+    std::optional<std::string> classRef;
+    std::vector<std::string> spells;
+    Json raw = Json::object();
+};
+
+struct CharacterChoices {
+    std::optional<std::vector<std::string>> skills, expertise, knownSpells, preparedSpells, invocations, feats;
+    std::optional<std::string> pactBoon, background, subrace;
+    std::optional<std::map<std::string, std::string>> featAbilities;
+    std::optional<std::map<std::string, FeatSpellChoice>> featSpells;
+    std::optional<Json> personality;  // object: label -> chosen text (kept in its order)
+    std::optional<bool> gearGranted;
+    Json raw = Json::object();
+};
+
+struct InventoryEntry {
+    std::string ref;
+    bool equipped = false;
+    bool attuned = false;
+    std::optional<int> qty;
+    int quantity() const { return qty.value_or(1); }
+    Json raw = Json::object();
+};
+
+struct Money {
+    std::optional<int> pp, gp, ep, sp, cp;
+    Json raw = Json::object();
+};
+
+struct CompanionHp {
+    int current = 0;
+    int max = 0;
+};
+
+struct CompanionEntry {
+    std::string ref;
+    std::optional<std::string> name;
+    std::optional<CompanionHp> hp;
+    std::optional<bool> summoned;
+    std::optional<std::string> link;
+    Json raw = Json::object();
+};
+
+struct JournalEntry {
+    std::string id;
+    std::string title;
+    std::string text;
+    long long ts = 0;
+    Json raw = Json::object();
+};
+
+struct DeathSaves {
+    int successes = 0;
+    int failures = 0;
+};
+
+struct BattleState {
+    int round = 1;
+    std::string turn = "mine";
+};
+
+struct TimedEffect {
+    std::string name;
+    int rounds = 0;
+};
+
+struct PlayState {
+    int hp = 0;
+    std::optional<int> tempHp;
+    std::optional<DeathSaves> deathSaves;
+    std::vector<std::string> conditions;  // always written
+    std::optional<std::string> concentration;
+    std::optional<int> pactSlotsUsed;
+    std::optional<std::map<int, int>> slotsUsed;
+    std::optional<std::map<std::string, int>> resourcesUsed;
+    std::optional<std::map<int, int>> hitDiceUsed;
+    std::optional<int> hpMaxSeen;
+    std::optional<BattleState> battle;
+    std::optional<std::vector<TimedEffect>> effects;
+    std::optional<std::vector<std::string>> quickSlots;
+    std::optional<bool> inspiration;
+    Json raw = Json::object();
+};
+
+struct Character {
+    std::string id;
+    std::string name;
+    std::string race;
+    std::vector<ClassEntry> classes;
+    AbilityScores abilities;
+    CharacterChoices choices;
+    std::vector<InventoryEntry> inventory;
+    std::optional<Money> money;
+    std::optional<std::vector<CompanionEntry>> companions;
+    std::optional<std::vector<JournalEntry>> journal;
+    PlayState state;
+    std::optional<std::string> color;
+    int schemaVersion = 1;
+    Json raw = Json::object();
+
+    int totalLevel() const;
+    const InventoryEntry* inventoryEntry(const std::string& ref) const;
+};
+
+// Never throws: wrong types read as absent, missing required parts get defaults
+// (empty classes/inventory/choices, state {hp 0, conditions []}, abilities 10).
+Character characterFromJson(const Json& j);
+// The record as stored: known fields in their documented order (or in place when
+// the record was read with them), unknown fields kept, optional fields left out
+// when unset, schemaVersion always 1, never null.
+Json characterToJson(const Character& c);
+
+PlayState playStateFromJson(const Json& j);
+Json playStateToJson(const PlayState& s);
+CharacterChoices choicesFromJson(const Json& j);
+Json choicesToJson(const CharacterChoices& c);
+InventoryEntry inventoryEntryFromJson(const Json& j);
+Json inventoryEntryToJson(const InventoryEntry& e);
+Money moneyFromJson(const Json& j);
+Json moneyToJson(const Money& m);
+std::vector<JournalEntry> journalFromJson(const Json& j);
+Json journalToJson(const std::vector<JournalEntry>& entries);
+
+// Merges a patch object into a record object: each field of the patch replaces
+// the record's; a JSON null removes the field.
+void mergePatch(Json& record, const Json& patch);
+
+// The ten colour keys a hero may choose; anything else means "automatic".
+bool isHeroColorKey(const std::string& key);
+
+}  // namespace vm

@@ -1,0 +1,287 @@
+#include "core/storage.h"
+
+#include <unicode/uchar.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+namespace vm {
+
+const std::array<PackField, 9> kPackFields = {{
+    {"spells", TemplateKind::Spell},
+    {"creatures", TemplateKind::Creature},
+    {"items", TemplateKind::Item},
+    {"feats", TemplateKind::Feat},
+    {"backgrounds", TemplateKind::Background},
+    {"races", TemplateKind::Race},
+    {"classes", TemplateKind::Class},
+    {"conditions", TemplateKind::Condition},
+    {"invocations", TemplateKind::Invocation},
+}};
+
+int ImportCounts::total() const {
+    int t = 0;
+    for (int n : byKind) t += n;
+    return t;
+}
+
+Json ImportCounts::toJson() const {
+    Json o = Json::object();
+    for (const auto& f : kPackFields) o[std::string(kindKey(f.kind))] = (*this)[f.kind];
+    return o;
+}
+
+// ---- meta ----
+std::optional<Json> Storage::getMeta(const std::string& key) {
+    auto v = kv_.get(kMetaDb, key);
+    if (!v) return std::nullopt;
+    Json j = Json::parse(*v, nullptr, false);
+    if (j.is_discarded()) return std::nullopt;
+    return j;
+}
+
+void Storage::setMeta(const std::string& key, const Json& value) { kv_.set(kMetaDb, key, value.dump()); }
+
+// ---- heroes ----
+void Storage::saveCharacter(const Character& c) { kv_.set(kCharactersDb, c.id, characterToJson(c).dump()); }
+
+void Storage::saveCharacters(const std::vector<Character>& cs) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    rows.reserve(cs.size());
+    for (const auto& c : cs) rows.emplace_back(c.id, characterToJson(c).dump());
+    kv_.setMany(kCharactersDb, rows);
+}
+
+std::vector<Character> Storage::loadCharacters() {
+    std::vector<Character> out;
+    for (const auto& text : kv_.values(kCharactersDb)) {
+        Json j = Json::parse(text, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            std::cerr << "[db] пропущена повреждённая запись героя" << std::endl;
+            continue;
+        }
+        out.push_back(characterFromJson(j));
+    }
+    return out;
+}
+
+void Storage::deleteCharacter(const std::string& id) { kv_.remove(kCharactersDb, id); }
+
+// ---- templates ----
+namespace {
+std::pair<std::string, std::string> templateRow(TemplateKind kind, const Json& record) {
+    Json v = record.is_object() ? record : Json::object();
+    v["_kind"] = std::string(kindKey(kind));
+    v["_v"] = 1;
+    return {std::string(kindKey(kind)) + ":" + js::str(v, "id"), v.dump()};
+}
+}  // namespace
+
+void Storage::saveTemplate(TemplateKind kind, const Json& record) {
+    auto row = templateRow(kind, record);
+    kv_.set(kTemplatesDb, row.first, row.second);
+}
+
+void Storage::saveTemplates(TemplateKind kind, const std::vector<Json>& records) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    rows.reserve(records.size());
+    for (const auto& r : records) rows.push_back(templateRow(kind, r));
+    kv_.setMany(kTemplatesDb, rows);
+}
+
+void Storage::deleteTemplate(TemplateKind kind, const std::string& id) {
+    kv_.remove(kTemplatesDb, std::string(kindKey(kind)) + ":" + id);
+}
+
+std::vector<Json> Storage::loadTemplates() {
+    std::vector<Json> out;
+    for (const auto& text : kv_.values(kTemplatesDb)) {
+        Json j = Json::parse(text, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            std::cerr << "[db] пропущена повреждённая запись шаблона" << std::endl;
+            continue;
+        }
+        out.push_back(std::move(j));
+    }
+    return out;
+}
+
+// ---- packs ----
+void validatePack(const Json& value) {
+    if (!value.is_object()) throw ExchangeError("Пустой или некорректный пак");
+    const Json* fmt = js::field(value, "format");
+    const Json* templates = js::field(value, "templates");
+    if (!fmt || !fmt->is_string() || fmt->get<std::string>() != "velmora-pack" || !templates || !templates->is_object())
+        throw ExchangeError("Неверный формат пака");
+    for (const auto& f : kPackFields) {
+        auto it = templates->find(f.field);
+        if (it != templates->end() && !it->is_array())
+            throw ExchangeError(std::string("Неверный формат пака: поле «") + f.field + "» должно быть массивом");
+    }
+}
+
+ImportCounts Storage::importPack(const Json& pack) {
+    validatePack(pack);
+    const Json& templates = pack["templates"];
+    // Collected by key so a later record with the same key replaces an earlier one.
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::map<std::string, std::size_t> byKey;
+    ImportCounts counts;
+    for (const auto& f : kPackFields) {
+        auto it = templates.find(f.field);
+        if (it == templates.end()) continue;
+        for (const auto& rec : *it) {
+            if (!rec.is_object()) continue;
+            const Json* id = js::field(rec, "id");
+            if (!id || !id->is_string() || id->get<std::string>().empty()) continue;
+            auto row = templateRow(f.kind, rec);
+            auto found = byKey.find(row.first);
+            if (found != byKey.end()) {
+                rows[found->second].second = std::move(row.second);
+            } else {
+                byKey.emplace(row.first, rows.size());
+                rows.push_back(std::move(row));
+                ++counts[f.kind];
+            }
+        }
+    }
+    if (!rows.empty()) kv_.setMany(kTemplatesDb, rows);
+    return counts;
+}
+
+Json Storage::exportLibrary(const std::string& name) {
+    Json arrays = Json::object();
+    for (auto rec : loadTemplates()) {
+        auto kindKeyText = js::optString(rec, "_kind");
+        if (!kindKeyText) continue;
+        if (js::optString(rec, "source") == std::optional<std::string>("SRD")) continue;
+        auto kind = kindFromKey(*kindKeyText);
+        if (!kind) continue;
+        const char* field = nullptr;
+        for (const auto& f : kPackFields)
+            if (f.kind == *kind) field = f.field;
+        if (!field) continue;
+        rec.erase("_kind");
+        rec.erase("_v");
+        if (!arrays.contains(field)) arrays[field] = Json::array();
+        arrays[field].push_back(std::move(rec));
+    }
+    return Json{{"format", "velmora-pack"}, {"schemaVersion", 1}, {"name", name}, {"templates", arrays}};
+}
+
+// ---- character files ----
+Json wrapCharacterFile(const Character& c) {
+    return Json{{"format", "velmora-character"}, {"schemaVersion", 1}, {"character", characterToJson(c)}};
+}
+
+Character readCharacterFile(const Json& value) {
+    if (!value.is_object()) throw ExchangeError("Пустой или некорректный файл");
+    const Json* fmt = js::field(value, "format");
+    const Json* ch = js::field(value, "character");
+    if (!fmt || !fmt->is_string() || fmt->get<std::string>() != "velmora-character" || !ch || !ch->is_object())
+        throw ExchangeError("Неверный формат файла персонажа");
+    return characterFromJson(*ch);
+}
+
+Json parseJsonText(const std::string& text) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        std::size_t pos = e.byte == 0 ? 0 : e.byte - 1;
+        if (pos > text.size()) pos = text.size();
+        int line = 1, col = 1;
+        for (std::size_t i = 0; i < pos; ++i) {
+            if (text[i] == '\n') {
+                ++line;
+                col = 1;
+            } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+                ++col;
+            }
+        }
+        if (text.find_first_not_of(" \t\r\n") == std::string::npos)
+            throw ExchangeError("Файл пуст: ожидался текст JSON");
+        throw ExchangeError("Ошибка JSON в строке " + std::to_string(line) + ", позиции " + std::to_string(col) +
+                            ": текст не является корректным JSON");
+    }
+}
+
+Character readCharacterFileText(const std::string& text) { return readCharacterFile(parseJsonText(text)); }
+
+std::string readTextFile(const std::string& path, const char* fallbackMessage) {
+    constexpr std::uintmax_t kMaxBytes = 20u * 1024u * 1024u;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    if (ec) throw ExchangeError("Не удалось прочитать файл: " + ec.message());
+    if (size > kMaxBytes) throw ExchangeError("Файл слишком большой (больше 20 МБ)");
+    std::ifstream f(path, std::ios::binary);
+    if (!f) throw ExchangeError(fallbackMessage);
+    std::ostringstream ss;
+    ss << f.rdbuf();
+    if (f.bad()) throw ExchangeError(fallbackMessage);
+    return ss.str();
+}
+
+Character readCharacterFromFile(const std::string& path) {
+    return readCharacterFileText(readTextFile(path, "Не удалось прочитать файл"));
+}
+
+Json parsePackText(const std::string& text) {
+    Json j = parseJsonText(text);
+    validatePack(j);
+    return j;
+}
+
+// ---- names ----
+std::string characterFileSlug(const std::string& name) {
+    icu::UnicodeString in = icu::UnicodeString::fromUTF8(name);
+    std::vector<UChar32> cps;
+    for (int32_t i = 0; i < in.length();) {
+        UChar32 c = in.char32At(i);
+        cps.push_back(c);
+        i += U16_LENGTH(c);
+    }
+    auto blank = [](UChar32 c) { return u_isUWhiteSpace(c) || u_isspace(c); };
+    std::size_t b = 0, e = cps.size();
+    while (b < e && blank(cps[b])) ++b;
+    while (e > b && blank(cps[e - 1])) --e;
+    icu::UnicodeString out;
+    bool inSpace = false;
+    for (std::size_t i = b; i < e; ++i) {
+        UChar32 c = cps[i];
+        if (blank(c)) {
+            if (!inSpace) out.append(static_cast<UChar>('-'));
+            inSpace = true;
+            continue;
+        }
+        inSpace = false;
+        int8_t type = u_charType(c);
+        bool letter = type == U_UPPERCASE_LETTER || type == U_LOWERCASE_LETTER || type == U_TITLECASE_LETTER ||
+                      type == U_MODIFIER_LETTER || type == U_OTHER_LETTER;
+        bool digit = type == U_DECIMAL_DIGIT_NUMBER || type == U_LETTER_NUMBER || type == U_OTHER_NUMBER;
+        if (letter || digit || c == '-') out.append(c);
+    }
+    out.toLower(icu::Locale("ru"));
+    std::string s;
+    out.toUTF8String(s);
+    return s.empty() ? "character" : s;
+}
+
+std::string libraryFileName(long long ms) {
+    std::time_t t = static_cast<std::time_t>(ms / 1000);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
+    return std::string("velmora-library-") + buf + ".json";
+}
+
+std::string dumpFile(const Json& j) { return j.dump(2) + "\n"; }
+
+}  // namespace vm

@@ -1,0 +1,226 @@
+#include "core/kvstore.h"
+#include "core/samples.h"
+#include "core/storage.h"
+#include "support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace vm;
+
+namespace {
+Json pack(Json templates) { return Json{{"format", "velmora-pack"}, {"schemaVersion", 1}, {"templates", templates}}; }
+}  // namespace
+
+TEST(KvStores, PersistsValuesInKeyOrder) {
+    TempDir dir;
+    {
+        KvStores kv(dir.str());
+        ASSERT_FALSE(kv.memoryMode());
+        kv.setMany(kCharactersDb, {{"vex", "\"v\""}, {"brynn", "\"b\""}, {"Яна", "\"я\""}, {"corvus", "\"c\""}});
+        kv.remove(kCharactersDb, "corvus");
+        kv.set(kMetaDb, "seeded", "true");
+    }
+    KvStores kv(dir.str());
+    // Code point order: Latin before Cyrillic.
+    EXPECT_EQ(kv.values(kCharactersDb), (std::vector<std::string>{"\"b\"", "\"v\"", "\"я\""}));
+    EXPECT_EQ(kv.get(kMetaDb, "seeded"), std::optional<std::string>("true"));
+    EXPECT_EQ(kv.get(kMetaDb, "nothing"), std::nullopt);
+}
+
+TEST(KvStores, KeysAreDataNotSql) {
+    TempDir dir;
+    KvStores kv(dir.str());
+    const std::string evil = "x'); DROP TABLE kv; --";
+    kv.set(kTemplatesDb, evil, "1");
+    kv.set(kTemplatesDb, "y", "2");
+    EXPECT_EQ(kv.get(kTemplatesDb, evil), std::optional<std::string>("1"));
+    EXPECT_EQ(kv.values(kTemplatesDb).size(), 2u);
+}
+
+TEST(KvStores, MemoryModeKeepsInsertionOrder) {
+    auto kv = KvStores::inMemory();
+    EXPECT_TRUE(kv->memoryMode());
+    kv->set(kCharactersDb, "vex", "1");
+    kv->set(kCharactersDb, "brynn", "2");
+    kv->set(kCharactersDb, "vex", "3");
+    EXPECT_EQ(kv->values(kCharactersDb), (std::vector<std::string>{"3", "2"}));
+}
+
+TEST(KvStores, NotADatabaseFallsBackToMemoryWithOneWarning) {
+    TempDir dir;
+    {
+        std::ofstream f(dir.path() / "velmora-characters.sqlite");
+        f << "this is not a database, just text that happens to be long enough to look like a header........";
+    }
+    KvStores kv(dir.str());
+    EXPECT_TRUE(kv.memoryMode());
+    EXPECT_EQ(kv.memoryWarning().rfind("[db] SQLite недоступен — режим «в памяти» (без сохранения):", 0), 0u)
+        << kv.memoryWarning();
+    kv.set(kCharactersDb, "a", "1");
+    EXPECT_EQ(kv.values(kCharactersDb).size(), 1u);
+    std::ifstream f(dir.path() / "velmora-characters.sqlite");
+    std::string content((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_EQ(content.rfind("this is not a database", 0), 0u) << "the damaged file is not overwritten";
+}
+
+TEST(KvStores, UnwritableDataDirFallsBackToMemory) {
+    TempDir dir;
+    std::string file = dir.str() + "/plain-file";
+    std::ofstream(file) << "x";
+    KvStores kv(file + "/data");  // a folder inside a file cannot be created
+    EXPECT_TRUE(kv.memoryMode());
+    kv.set(kMetaDb, "seeded", "true");
+    EXPECT_EQ(kv.get(kMetaDb, "seeded"), std::optional<std::string>("true"));
+}
+
+TEST(DataDirLock, SecondHolderIsRefused) {
+    TempDir dir;
+    auto first = DataDirLock::acquire(dir.str());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(DataDirLock::acquire(dir.str()), nullptr);
+    first.reset();
+    EXPECT_NE(DataDirLock::acquire(dir.str()), nullptr);
+}
+
+TEST(Storage, HeroesLoadInIdOrderWithSchemaVersionOne) {
+    TempDir dir;
+    KvStores disk(dir.str());
+    Storage s(disk);
+    std::vector<Character> heroes;
+    Json samples = sampleHeroes();
+    for (auto it = samples.rbegin(); it != samples.rend(); ++it) {
+        Json h = *it;
+        h["schemaVersion"] = 7;
+        heroes.push_back(characterFromJson(h));
+    }
+    s.saveCharacters(heroes);
+    auto loaded = s.loadCharacters();
+    ASSERT_EQ(loaded.size(), 5u);
+    EXPECT_EQ(loaded[0].id, "brynn");
+    EXPECT_EQ(loaded[4].id, "vex");
+    EXPECT_EQ(characterToJson(loaded[0])["schemaVersion"], 1);
+}
+
+TEST(Storage, ImportPackCountsWritesAtomicallyAndSkipsBadElements) {
+    auto kv = KvStores::inMemory();
+    Storage s(*kv);
+    Json p = pack({{"spells", Json::array({Json{{"id", "a"}, {"name", "A"}}, Json{{"id", "a"}, {"name", "A2"}},
+                                           Json{{"name", "без id"}}, Json{{"id", ""}}, Json{{"id", 5}}, nullptr})},
+                   {"items", Json::array({Json{{"id", "rope"}, {"name", "Верёвка"}, {"extra", {1, 2}}}})},
+                   {"unknownArray", "ignored"}});
+    ImportCounts c = s.importPack(p);
+    EXPECT_EQ(c[TemplateKind::Spell], 1);
+    EXPECT_EQ(c[TemplateKind::Item], 1);
+    EXPECT_EQ(c.total(), 2);
+    auto stored = s.loadTemplates();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0]["_kind"], "spell");  // memory mode lists in the order stored
+    EXPECT_EQ(stored[0]["name"], "A2");
+    EXPECT_EQ(stored[0]["_v"], 1);
+    EXPECT_EQ(stored[1]["_kind"], "item");
+    EXPECT_EQ(stored[1]["extra"], Json({1, 2}));
+    EXPECT_EQ(c.toJson().begin().key(), "spell");
+
+    ImportCounts none = s.importPack(pack(Json::object()));
+    EXPECT_EQ(none.total(), 0);
+}
+
+TEST(Storage, PackAndCharacterFileErrors) {
+    auto kv = KvStores::inMemory();
+    Storage s(*kv);
+    struct Case {
+        Json value;
+        const char* message;
+    };
+    const Case packCases[] = {
+        {nullptr, "Пустой или некорректный пак"},
+        {Json::array(), "Пустой или некорректный пак"},
+        {42, "Пустой или некорректный пак"},
+        {Json{{"format", "other"}, {"templates", Json::object()}}, "Неверный формат пака"},
+        {Json{{"format", "velmora-pack"}}, "Неверный формат пака"},
+        {Json{{"format", "velmora-pack"}, {"templates", Json::array()}}, "Неверный формат пака"},
+        {pack({{"spells", Json::object()}}), "Неверный формат пака: поле «spells» должно быть массивом"},
+        {pack({{"items", Json::array()}, {"invocations", "x"}}), "Неверный формат пака: поле «invocations» должно быть массивом"},
+    };
+    for (const auto& c : packCases) {
+        try {
+            s.importPack(c.value);
+            ADD_FAILURE() << "accepted " << c.value.dump();
+        } catch (const ExchangeError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.value.dump();
+        }
+    }
+    EXPECT_TRUE(s.loadTemplates().empty()) << "a failed import writes nothing";
+
+    const Case fileCases[] = {
+        {nullptr, "Пустой или некорректный файл"},
+        {Json::array({1}), "Пустой или некорректный файл"},
+        {Json{{"format", "velmora-pack"}, {"character", Json::object()}}, "Неверный формат файла персонажа"},
+        {Json{{"format", "velmora-character"}}, "Неверный формат файла персонажа"},
+        {Json{{"format", "velmora-character"}, {"character", nullptr}}, "Неверный формат файла персонажа"},
+        {Json{{"format", "velmora-character"}, {"character", "text"}}, "Неверный формат файла персонажа"},
+    };
+    for (const auto& c : fileCases) {
+        try {
+            readCharacterFile(c.value);
+            ADD_FAILURE() << "accepted " << c.value.dump();
+        } catch (const ExchangeError& e) {
+            EXPECT_STREQ(e.what(), c.message) << c.value.dump();
+        }
+    }
+}
+
+TEST(Storage, CharacterFileRoundTripAndBadJson) {
+    Character c = characterFromJson(sampleHeroes()[1]);
+    Json file = wrapCharacterFile(c);
+    EXPECT_EQ(file["format"], "velmora-character");
+    file["character"]["schemaVersion"] = 7;
+    file["schemaVersion"] = 99;
+    Character back = readCharacterFileText(dumpFile(file));
+    EXPECT_EQ(characterToJson(back), characterToJson(c));
+    try {
+        readCharacterFileText("{\n  \"format\": \"velmora-character\",\n  oops\n}");
+        ADD_FAILURE();
+    } catch (const ExchangeError& e) {
+        EXPECT_NE(std::string(e.what()).find("строке 3"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(readCharacterFromFile("/nonexistent/hero.json"), ExchangeError);
+}
+
+TEST(Storage, ExportLibraryLeavesOutPackRecords) {
+    auto kv = KvStores::inMemory();
+    Storage s(*kv);
+    Json items = sampleHomebrewItems();
+    s.saveTemplates(TemplateKind::Item, std::vector<Json>(items.begin(), items.end()));
+    s.saveTemplate(TemplateKind::Spell, Json{{"id", "acid-arrow"}, {"name", "Кислотная стрела"}, {"source", "SRD"}});
+    s.saveTemplate(TemplateKind::Feat, Json{{"id", "f"}, {"name", "Ф"}, {"source", "SRD 5.1"}});
+    kv->set(kTemplatesDb, "junk:1", "{\"id\":\"1\"}");
+    Json out = s.exportLibrary("Библиотека Вельморы");
+    EXPECT_EQ(out["format"], "velmora-pack");
+    EXPECT_EQ(out["name"], "Библиотека Вельморы");
+    const Json& t = out["templates"];
+    EXPECT_FALSE(t.contains("spells"));
+    ASSERT_EQ(t["items"].size(), 2u);
+    EXPECT_FALSE(t["items"][0].contains("_kind"));
+    EXPECT_FALSE(t["items"][0].contains("_v"));
+    EXPECT_EQ(t["items"][0], items[0]);
+    EXPECT_EQ(t["feats"].size(), 1u) << "only source exactly \"SRD\" is left out";
+    EXPECT_EQ(t.begin().key(), "items") << "arrays appear in the order the store yields their first record";
+}
+
+TEST(Storage, CharacterFileSlug) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Корвус Вейл", "корвус-вейл"},
+        {"   ", "character"},
+        {"", "character"},
+        {"  Бринн  «Камнещит»!  ", "бринн-камнещит"},
+        {"Ёжик\tв   тумане", "ёжик-в-тумане"},
+        {"Zoë O'Neil 3-й", "zoë-oneil-3-й"},
+        {"?!", "character"},
+    };
+    for (const auto& [name, slug] : cases) EXPECT_EQ(characterFileSlug(name), slug) << name;
+    EXPECT_EQ(libraryFileName(0), "velmora-library-1970-01-01.json");
+    EXPECT_EQ(libraryFileName(1765843200000LL), "velmora-library-2025-12-16.json");
+}
