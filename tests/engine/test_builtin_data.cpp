@@ -1,0 +1,732 @@
+// The compiled-in rules data: what the rules engine and the screens rely on.
+#include "engine/data/builtin.h"
+
+#define PCRE2_CODE_UNIT_WIDTH 8
+#include <pcre2.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace vm;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+const BuiltinIndex& idx() { return builtinIndex(); }
+
+Strings idsOf(TemplateKind k) {
+    Strings out;
+    for (const auto& t : idx().of(k)) out.push_back(t->id);
+    return out;
+}
+
+// Case-insensitive UTF-8 search; returns the first capture group (or the whole match)
+// of every match.
+Strings findAll(const std::string& pattern, const std::string& text) {
+    int err = 0;
+    PCRE2_SIZE off = 0;
+    pcre2_code* re = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.c_str()), PCRE2_ZERO_TERMINATED,
+                                   PCRE2_UTF | PCRE2_UCP | PCRE2_CASELESS, &err, &off, nullptr);
+    EXPECT_NE(re, nullptr) << pattern;
+    Strings out;
+    if (!re) return out;
+    pcre2_match_data* md = pcre2_match_data_create_from_pattern(re, nullptr);
+    PCRE2_SIZE start = 0;
+    while (start <= text.size()) {
+        int rc = pcre2_match(re, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), start, 0, md, nullptr);
+        if (rc < 0) break;
+        PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
+        int g = rc > 1 ? 1 : 0;
+        out.emplace_back(text.substr(ov[2 * g], ov[2 * g + 1] - ov[2 * g]));
+        start = ov[1] > ov[0] ? ov[1] : ov[1] + 1;
+    }
+    pcre2_match_data_free(md);
+    pcre2_code_free(re);
+    return out;
+}
+
+bool matches(const std::string& pattern, const std::string& text) { return !findAll(pattern, text).empty(); }
+
+// The action group a feature's text announces, by the same word rules the combat sheet uses.
+std::string actionGroup(const std::string& text) {
+    if (matches("бонусн[а-яё]*\\s+действ", text)) return "bonus";
+    if (matches("реакци", text)) return "reaction";
+    if (matches("(?:^|[^а-яё])действи", text)) return "action";
+    return "passive";
+}
+
+// Words (runs of Latin or Cyrillic letters) that mix both alphabets.
+Strings mixedWords(const std::string& s) {
+    Strings out;
+    std::string word;
+    bool lat = false, cyr = false;
+    auto flush = [&] {
+        if (lat && cyr) out.push_back(word);
+        word.clear();
+        lat = cyr = false;
+    };
+    for (std::size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : 4;
+        char32_t cp = 0;
+        if (len == 1) cp = c;
+        else if (len == 2 && i + 1 < s.size()) cp = ((c & 0x1F) << 6) | (s[i + 1] & 0x3F);
+        bool isLat = (cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z');
+        bool isCyr = cp >= 0x400 && cp <= 0x4FF;
+        if (isLat || isCyr) {
+            word.append(s, i, len);
+            lat = lat || isLat;
+            cyr = cyr || isCyr;
+        } else {
+            flush();
+        }
+        i += len;
+    }
+    flush();
+    return out;
+}
+
+struct Text {
+    std::string where;
+    std::string text;
+};
+
+// Every user-visible text of the compiled-in rules data, with where it lives.
+std::vector<Text> allTexts() {
+    std::vector<Text> out;
+    auto add = [&](const std::string& where, const std::string& s) { out.push_back({where, s}); };
+    for (const auto& t : idx().of(TemplateKind::Class)) {
+        add(t->id, t->name);
+        const auto* c = t->as<ClassTemplate>();
+        for (const auto& [lvl, feats] : c->progression)
+            for (const auto& f : feats) {
+                add(t->id + "/" + f.id, f.name);
+                add(t->id + "/" + f.id, f.text);
+            }
+        for (const auto& r : c->resources) add(t->id + "/" + r.id, r.name);
+        for (const auto& w : c->armorProficiencies) add(t->id, w);
+        for (const auto& w : c->weaponProficiencies) add(t->id, w);
+    }
+    for (const auto& t : idx().of(TemplateKind::Race)) {
+        add(t->id, t->name);
+        const auto* r = t->as<RaceTemplate>();
+        for (const auto& tr : r->traits) {
+            add(t->id + "/" + tr.id.value_or("?"), tr.name);
+            add(t->id + "/" + tr.id.value_or("?"), tr.text);
+        }
+        for (const auto& w : r->languages) add(t->id, w);
+        add(t->id, r->size.value_or(""));
+    }
+    for (const auto& t : idx().of(TemplateKind::Background)) {
+        const auto* b = t->as<BackgroundTemplate>();
+        add(t->id, t->name);
+        add(t->id + "/feature", b->feature.name);
+        add(t->id + "/feature", b->feature.text);
+        add(t->id + "/text", b->text.value_or(""));
+        add(t->id + "/equipment", b->equipment.value_or(""));
+        for (const auto& g : b->gear) {
+            if (g.note) add(t->id + "/gear", *g.note);
+            if (g.label) add(t->id + "/gear", *g.label);
+        }
+        for (const auto& p : b->personalization) {
+            add(t->id + "/" + p.label, p.label);
+            for (const auto& o : p.options) add(t->id + "/" + p.label, o);
+        }
+        for (const auto& w : b->tools) add(t->id, w);
+    }
+    for (const auto& t : idx().of(TemplateKind::Feat)) {
+        add(t->id, t->name);
+        add(t->id, t->as<FeatTemplate>()->text);
+    }
+    for (const auto& t : idx().of(TemplateKind::Invocation)) {
+        add(t->id, t->name);
+        add(t->id, t->as<InvocationTemplate>()->text);
+    }
+    for (const auto& t : idx().of(TemplateKind::Condition)) {
+        add(t->id, t->name);
+        add(t->id, t->as<ConditionTemplate>()->text);
+    }
+    for (const auto& p : pactBoons()) {
+        add(p.id, p.name);
+        add(p.id, p.text);
+    }
+    return out;
+}
+
+const ClassTemplate& cls(const std::string& id) {
+    const auto* c = idx().cls(id);
+    if (!c) throw std::runtime_error("no class " + id);
+    return *c;
+}
+
+Strings featureIds(const std::string& classId, int level) {
+    Strings out;
+    auto it = cls(classId).progression.find(level);
+    if (it != cls(classId).progression.end())
+        for (const auto& f : it->second) out.push_back(f.id);
+    return out;
+}
+
+}  // namespace
+
+TEST(BuiltinData, KindsHoldTheirRecordsInOrder) {
+    struct Case {
+        TemplateKind kind;
+        Strings ids;
+    };
+    const std::vector<Case> cases = {
+        {TemplateKind::Class, {"barbarian", "bard", "cleric", "druid", "fighter", "monk", "paladin", "ranger", "rogue",
+                               "sorcerer", "warlock", "wizard"}},
+        {TemplateKind::Race, {"human", "dragonborn", "dwarf-hill", "dwarf-mountain", "elf-high", "elf-wood",
+                              "halfling-lightfoot", "halfling-stout", "gnome-forest", "gnome-rock", "half-elf",
+                              "half-orc", "tiefling"}},
+        {TemplateKind::Background, {"acolyte", "criminal", "soldier", "sage", "folk-hero", "entertainer"}},
+        {TemplateKind::Feat, {"grappler"}},
+        {TemplateKind::Invocation, {"agonizing-blast", "armor-of-shadows", "beast-speech", "beguiling-influence",
+                                    "devils-sight", "eldritch-sight", "eldritch-spear", "repelling-blast",
+                                    "mask-of-many-faces", "eyes-of-the-rune-keeper", "fiendish-vigor",
+                                    "one-with-shadows", "mire-the-mind", "thirsting-blade", "book-of-ancient-secrets"}},
+        {TemplateKind::Condition, {"blinded", "charmed", "deafened", "frightened", "grappled", "incapacitated",
+                                   "invisible", "paralyzed", "petrified", "poisoned", "prone", "restrained", "stunned",
+                                   "unconscious", "exhaustion"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(idsOf(c.kind), c.ids) << kindPlural(c.kind);
+
+    Strings pacts;
+    for (const auto& p : pactBoons()) pacts.push_back(p.id);
+    EXPECT_EQ(pacts, (Strings{"blade", "tome", "chain"}));
+}
+
+TEST(BuiltinData, SourcesByKind) {
+    for (TemplateKind k : {TemplateKind::Class, TemplateKind::Race, TemplateKind::Invocation, TemplateKind::Condition})
+        for (const auto& t : idx().of(k)) EXPECT_EQ(t->source, "SRD 5.1") << kindKey(k) << " " << t->id;
+    EXPECT_EQ(idx().get(TemplateKind::Feat, "grappler")->source, "SRD");
+    for (const auto& t : idx().of(TemplateKind::Background))
+        EXPECT_EQ(t->source, t->id == "acolyte" ? "SRD 5.1" : "хоумбрю") << t->id;
+}
+
+TEST(BuiltinData, ClassBasics) {
+    struct Case {
+        std::string id, name;
+        int hitDie;
+        Strings saves;
+        std::string castType, castAbility, slots, prepared;  // empty: no spellcasting / no formula
+        std::string unarmored;
+        int skillCount;
+        std::size_t skillFrom;  // size of `from`
+    };
+    const std::vector<Case> cases = {
+        {"barbarian", "Варвар", 12, {"str", "con"}, "", "", "", "", "con", 2, 6},
+        {"bard", "Бард", 8, {"dex", "cha"}, "known", "cha", "full", "", "", 3, 0},
+        {"cleric", "Жрец", 8, {"wis", "cha"}, "prepared", "wis", "full", "wis + level", "", 2, 5},
+        {"druid", "Друид", 8, {"int", "wis"}, "prepared", "wis", "full", "wis + level", "", 2, 8},
+        {"fighter", "Воин", 10, {"str", "con"}, "", "", "", "", "", 2, 8},
+        {"monk", "Монах", 8, {"str", "dex"}, "", "", "", "", "wis", 2, 6},
+        {"paladin", "Паладин", 10, {"wis", "cha"}, "prepared", "cha", "half", "cha + floor(level / 2)", "", 2, 6},
+        {"ranger", "Следопыт", 10, {"str", "dex"}, "known", "wis", "half", "", "", 3, 8},
+        {"rogue", "Плут", 8, {"dex", "int"}, "", "", "", "", "", 4, 11},
+        {"sorcerer", "Чародей", 6, {"con", "cha"}, "known", "cha", "full", "", "", 2, 6},
+        {"warlock", "Колдун", 8, {"wis", "cha"}, "known", "cha", "pact", "", "", 2, 7},
+        {"wizard", "Волшебник", 6, {"int", "wis"}, "prepared", "int", "full", "int + level", "", 2, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const Template* t = idx().get(TemplateKind::Class, c.id);
+        ASSERT_NE(t, nullptr);
+        const auto& k = *t->as<ClassTemplate>();
+        EXPECT_EQ(t->name, c.name);
+        EXPECT_EQ(k.hitDie, c.hitDie);
+        EXPECT_EQ(k.saveProficiencies, c.saves);
+        ASSERT_EQ(k.spellcasting.has_value(), !c.castType.empty());
+        if (k.spellcasting) {
+            EXPECT_EQ(k.spellcasting->type, c.castType);
+            EXPECT_EQ(k.spellcasting->ability, c.castAbility);
+            EXPECT_EQ(k.spellcasting->slotProgression, c.slots);
+            EXPECT_EQ(k.spellcasting->preparedFormula.value_or(""), c.prepared);
+        }
+        EXPECT_EQ(k.unarmoredDefense.value_or(""), c.unarmored);
+        ASSERT_TRUE(k.skillChoices.has_value());
+        EXPECT_EQ(k.skillChoices->count, c.skillCount);
+        EXPECT_EQ(k.skillChoices->from.size(), c.skillFrom);
+        EXPECT_TRUE(k.subclasses.empty());
+        EXPECT_EQ(t->raw.contains("armorProficiencies"), c.id != "monk" && c.id != "sorcerer" && c.id != "wizard");
+    }
+}
+
+TEST(BuiltinData, ClassResourcesMatchTheTable) {
+    using V = std::vector<int>;
+    struct Case {
+        std::string cls, id, name;
+        V byLevel;        // empty: `max` is used
+        std::string max;  // formula
+        int minLevel;
+        std::string recharge, display;
+    };
+    const V rage = {2, 2, 3, 3, 3, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 6, 6, 6, 6};
+    const V channel = {0, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3};
+    const V surge = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2};
+    const V indomitable = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
+    const std::vector<Case> cases = {
+        {"barbarian", "rage", "Ярость", rage, "", 1, "long", "pips"},
+        {"bard", "bardic-inspiration", "Вдохновение", {}, "max(1, cha)", 1, "long", "pips"},
+        {"cleric", "channel-divinity", "Божественный канал", channel, "", 2, "short", "pips"},
+        {"druid", "wild-shape", "Дикий облик", {}, "2", 2, "short", "pips"},
+        {"fighter", "second-wind", "Второе дыхание", {}, "1", 1, "short", "pips"},
+        {"fighter", "action-surge", "Всплеск действий", surge, "", 2, "short", "pips"},
+        {"fighter", "indomitable", "Несгибаемость", indomitable, "", 9, "long", "pips"},
+        {"monk", "ki", "Ки", {}, "level", 2, "short", "pool"},
+        {"paladin", "lay-on-hands", "Наложение рук", {}, "level * 5", 1, "long", "pool"},
+        {"paladin", "channel-divinity-pal", "Божественный канал", {}, "1", 3, "short", "pips"},
+        {"sorcerer", "sorcery-points", "Очки чародея", {}, "level", 2, "long", "pool"},
+        {"warlock", "mystic-arcanum-6", "Арканум (6 круг)", {}, "1", 11, "long", "pips"},
+        {"warlock", "mystic-arcanum-7", "Арканум (7 круг)", {}, "1", 13, "long", "pips"},
+        {"warlock", "mystic-arcanum-8", "Арканум (8 круг)", {}, "1", 15, "long", "pips"},
+        {"warlock", "mystic-arcanum-9", "Арканум (9 круг)", {}, "1", 17, "long", "pips"},
+        {"wizard", "arcane-recovery", "Восстановление магии", {}, "1", 1, "long", "pips"},
+    };
+    std::map<std::string, Strings> expectedIds;
+    for (const auto& c : cases) expectedIds[c.cls].push_back(c.id);
+    for (const auto& t : idx().of(TemplateKind::Class)) {
+        Strings got;
+        for (const auto& r : t->as<ClassTemplate>()->resources) got.push_back(r.id);
+        EXPECT_EQ(got, expectedIds[t->id]) << t->id;  // ranger and rogue have none
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto& res = cls(c.cls).resources;
+        auto it = std::find_if(res.begin(), res.end(), [&](const ClassResource& r) { return r.id == c.id; });
+        ASSERT_NE(it, res.end());
+        EXPECT_EQ(it->name, c.name);
+        EXPECT_EQ(it->maxByLevel, c.byLevel);
+        if (c.byLevel.empty()) EXPECT_EQ(it->max.value_or(""), c.max);
+        else EXPECT_FALSE(it->max.has_value());
+        EXPECT_EQ(it->minLevel, c.minLevel);
+        EXPECT_EQ(it->recharge, c.recharge);
+        EXPECT_EQ(it->display.value_or(""), c.display);
+        // Only the bard's inspiration turns into a short-rest resource, from level 5.
+        EXPECT_EQ(it->shortRestFromLevel, c.id == "bardic-inspiration" ? std::optional<int>(5) : std::nullopt);
+    }
+}
+
+TEST(BuiltinData, ProgressionEdgeCases) {
+    EXPECT_EQ(featureIds("monk", 4), (Strings{"asi", "slow-fall"}));
+    EXPECT_EQ(featureIds("barbarian", 3), (Strings{"primal-path", "frenzy"}));
+    EXPECT_EQ(cls("barbarian").progression.at(3)[1].name, "Путь берсерка: Неистовство");
+    EXPECT_EQ(featureIds("cleric", 1), (Strings{"spellcasting", "divine-domain", "disciple-of-life"}));
+    EXPECT_EQ(cls("cleric").progression.at(2)[1].name, "Домен жизни: Божественный канал: Сохранение жизни");
+    EXPECT_EQ(featureIds("fighter", 20), (Strings{"extra-attack-3"}));
+    EXPECT_EQ(featureIds("paladin", 20), (Strings{"holy-nimbus"}));
+    EXPECT_EQ(cls("wizard").progression.at(14).at(0).name, "Школа воплощения: Сверхканализация");
+    EXPECT_EQ(featureIds("bard", 1), (Strings{"spellcasting", "bardic-inspiration"}));
+    EXPECT_TRUE(cls("bard").skillChoices->from.empty());
+
+    // Levels are 1..20 and no level holds an empty list.
+    for (const auto& t : idx().of(TemplateKind::Class))
+        for (const auto& [lvl, feats] : t->as<ClassTemplate>()->progression) {
+            EXPECT_TRUE(lvl >= 1 && lvl <= 20) << t->id << " " << lvl;
+            EXPECT_FALSE(feats.empty()) << t->id << " " << lvl;
+        }
+}
+
+TEST(BuiltinData, ImprovementAndExtraAttackLevels) {
+    using L = std::vector<int>;
+    const L common = {4, 8, 12, 16, 19};
+    const std::map<std::string, L> asi = {
+        {"fighter", {4, 6, 8, 12, 14, 16, 19}}, {"rogue", {4, 8, 10, 12, 16, 19}}};
+    const std::map<std::string, L> extra = {
+        {"barbarian", {5}}, {"fighter", {5}}, {"monk", {5}}, {"paladin", {5}}, {"ranger", {5}}};
+    for (const auto& t : idx().of(TemplateKind::Class)) {
+        L asiLevels, extraLevels;
+        for (const auto& [lvl, feats] : t->as<ClassTemplate>()->progression)
+            for (const auto& f : feats) {
+                if (f.id == "asi") {
+                    asiLevels.push_back(lvl);
+                    EXPECT_EQ(f.name, "Увеличение характеристик");
+                    EXPECT_EQ(f.text, "+2 к одной или +1 к двум характеристикам (либо черта).");
+                }
+                if (f.id == "extra-attack") {
+                    extraLevels.push_back(lvl);
+                    EXPECT_EQ(f.name, "Дополнительная атака");
+                    EXPECT_EQ(f.text, "Действием Атака вы атакуете дважды.");
+                }
+            }
+        auto a = asi.find(t->id);
+        EXPECT_EQ(asiLevels, a == asi.end() ? common : a->second) << t->id;
+        auto e = extra.find(t->id);
+        EXPECT_EQ(extraLevels, e == extra.end() ? L{} : e->second) << t->id;
+    }
+}
+
+TEST(BuiltinData, FeatureTextsAnnounceTheirActionGroup) {
+    // Features that take an action, a bonus action or a reaction; every other one is passive.
+    const std::map<std::string, std::map<std::string, std::string>> marks = {
+        {"barbarian", {{"rage", "bonus"}, {"extra-attack", "action"}, {"intimidating-presence", "action"},
+                       {"retaliation", "reaction"}}},
+        {"bard", {{"bardic-inspiration", "bonus"}, {"countercharm", "action"}, {"cutting-words", "reaction"}}},
+        {"druid", {{"wild-shape", "action"}}},
+        {"fighter", {{"second-wind", "bonus"}, {"action-surge", "action"}, {"extra-attack", "action"},
+                     {"extra-attack-2", "action"}, {"extra-attack-3", "action"}}},
+        {"monk", {{"slow-fall", "reaction"}, {"extra-attack", "action"}, {"stillness-of-mind", "action"},
+                  {"open-hand-technique", "reaction"}, {"wholeness-of-body", "action"}, {"quivering-palm", "action"}}},
+        {"paladin", {{"extra-attack", "action"}, {"cleansing-touch", "action"}, {"holy-nimbus", "action"}}},
+        {"ranger", {{"extra-attack", "action"}, {"vanish", "bonus"}, {"superior-hunters-defense", "reaction"}}},
+        {"rogue", {{"cunning-action", "bonus"}, {"uncanny-dodge", "reaction"}, {"fast-hands", "action"}}},
+    };
+    int checked = 0;
+    for (const auto& t : idx().of(TemplateKind::Class)) {
+        auto m = marks.find(t->id);
+        for (const auto& [lvl, feats] : t->as<ClassTemplate>()->progression)
+            for (const auto& f : feats) {
+                std::string want = "passive";
+                if (m != marks.end()) {
+                    auto it = m->second.find(f.id);
+                    if (it != m->second.end()) want = it->second;
+                }
+                EXPECT_EQ(actionGroup(f.text), want) << t->id << "/" << f.id << ": " << f.text;
+                ++checked;
+            }
+    }
+    EXPECT_GT(checked, 200);
+}
+
+TEST(BuiltinData, RaceBasics) {
+    using B = std::map<std::string, int>;
+    struct Case {
+        std::string id;
+        B bonuses;
+        int speed;
+        std::string size;
+        Strings languages, skills, resist, traits;
+    };
+    const Strings common = {"Общий"};
+    const std::vector<Case> cases = {
+        {"human", {{"str", 1}, {"dex", 1}, {"con", 1}, {"int", 1}, {"wis", 1}, {"cha", 1}}, 30, "Средний",
+         {"Общий", "один на выбор"}, {}, {}, {"human-versatile"}},
+        {"dragonborn", {{"str", 2}, {"cha", 1}}, 30, "Средний", {"Общий", "Драконий"}, {}, {},
+         {"draconic-ancestry", "breath-weapon"}},
+        {"dwarf-hill", {{"con", 2}, {"wis", 1}}, 25, "Средний", {"Общий", "Дварфийский"}, {}, {"яд"},
+         {"darkvision", "dwarven-toughness"}},
+        {"dwarf-mountain", {{"con", 2}, {"str", 2}}, 25, "Средний", {"Общий", "Дварфийский"}, {}, {"яд"},
+         {"darkvision", "dwarven-armor"}},
+        {"elf-high", {{"dex", 2}, {"int", 1}}, 30, "Средний", {"Общий", "Эльфийский"}, {"perception"}, {},
+         {"darkvision", "fey-ancestry", "cantrip"}},
+        {"elf-wood", {{"dex", 2}, {"wis", 1}}, 35, "Средний", {"Общий", "Эльфийский"}, {"perception"}, {},
+         {"darkvision", "fey-ancestry", "mask-of-the-wild"}},
+        {"halfling-lightfoot", {{"dex", 2}, {"cha", 1}}, 25, "Малый", {"Общий", "Полуросличий"}, {}, {},
+         {"lucky", "naturally-stealthy"}},
+        {"halfling-stout", {{"dex", 2}, {"con", 1}}, 25, "Малый", {"Общий", "Полуросличий"}, {}, {"яд"},
+         {"lucky", "stout-resilience"}},
+        {"gnome-forest", {{"int", 2}, {"dex", 1}}, 25, "Малый", {"Общий", "Гномий"}, {}, {},
+         {"darkvision", "gnome-cunning"}},
+        {"gnome-rock", {{"int", 2}, {"con", 1}}, 25, "Малый", {"Общий", "Гномий"}, {}, {}, {"darkvision", "tinker"}},
+        {"half-elf", {{"cha", 2}}, 30, "Средний", {"Общий", "Эльфийский", "один на выбор"}, {}, {},
+         {"half-elf-asi", "darkvision", "fey-ancestry"}},
+        {"half-orc", {{"str", 2}, {"con", 1}}, 30, "Средний", {"Общий", "Орочий"}, {"intimidation"}, {},
+         {"darkvision", "relentless", "savage-attacks"}},
+        {"tiefling", {{"int", 1}, {"cha", 2}}, 30, "Средний", {"Общий", "Инфернальный"}, {}, {"огонь"},
+         {"darkvision", "hellish-resistance", "infernal-legacy"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const auto* r = idx().race(c.id);
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->abilityBonuses, c.bonuses);
+        EXPECT_EQ(r->speed, c.speed);
+        EXPECT_EQ(r->size.value_or(""), c.size);
+        EXPECT_EQ(r->languages, c.languages);
+        // Absent, not empty, where the race grants no skill.
+        EXPECT_EQ(r->skillProficiencies.has_value(), !c.skills.empty());
+        EXPECT_EQ(r->skillProficiencies.value_or(Strings{}), c.skills);
+        EXPECT_EQ(r->damageResistances, c.resist);
+        Strings traits;
+        for (const auto& t : r->traits) traits.push_back(t.id.value_or(""));
+        EXPECT_EQ(traits, c.traits);
+        EXPECT_TRUE(r->subraces.empty());
+    }
+}
+
+TEST(BuiltinData, RaceTraitsWithFixedWording) {
+    auto traitText = [](const std::string& race, const std::string& trait) {
+        for (const auto& t : idx().race(race)->traits)
+            if (t.id == trait) return t.text;
+        return std::string("<нет>");
+    };
+    EXPECT_EQ(traitText("half-elf", "half-elf-asi"), "Дополнительно +1 к двум характеристикам на выбор.");
+    EXPECT_EQ(traitText("dwarf-hill", "dwarven-toughness"), "+1 хит за каждый уровень.");
+    EXPECT_EQ(traitText("dwarf-mountain", "dwarven-armor"), "Владение лёгкими и средними доспехами.");
+    // A trait shared by several races reads the same everywhere.
+    std::map<std::string, std::string> shared;
+    for (const auto& t : idx().of(TemplateKind::Race))
+        for (const auto& tr : t->as<RaceTemplate>()->traits) {
+            auto [it, fresh] = shared.emplace(*tr.id, tr.text);
+            if (!fresh) EXPECT_EQ(it->second, tr.text) << t->id << "/" << *tr.id;
+        }
+}
+
+TEST(BuiltinData, TraitTextsGrantNoSkillOrFeatByWording) {
+    // Races without listed skills must not name a skill after a proficiency word, or the
+    // trait-text reader would grant it; no trait may read as a bonus feat either.
+    const Strings stems = {"акробатик", "уход за животн", "атлетик", "обман", "истори", "проницательност",
+                           "запугивани", "анализ", "медицин", "природ", "внимательност", "выступлени",
+                           "убеждени", "религи", "ловкость рук", "скрытност", "выживани"};
+    for (const auto& t : idx().of(TemplateKind::Race)) {
+        const auto* r = t->as<RaceTemplate>();
+        for (const auto& tr : r->traits) {
+            const std::string text = tr.name + " " + tr.text;
+            EXPECT_FALSE(matches("черт[ауы]?\\s+(?:на\\s+(?:ваш|свой)\\s+выбор|по\\s+(?:вашему\\s+|своему\\s+)?выбору)"
+                                 "|(?:бонусн|дополнительн)[а-яё]*\\s+черт",
+                                 text))
+                << t->id << "/" << *tr.id;
+            if (r->skillProficiencies) continue;
+            for (const auto& captured : findAll("(?:навык[а-яё]*|владе[а-яё]*)\\s+([^.,;:\\n)]{0,48})", text))
+                for (const auto& stem : stems)
+                    EXPECT_FALSE(matches(stem, captured)) << t->id << "/" << *tr.id << ": " << captured;
+        }
+    }
+}
+
+TEST(BuiltinData, BackgroundBasics) {
+    struct Case {
+        std::string id, name;
+        Strings skills, tools, aliases;
+        std::string languages, feature;
+        int gp;
+        std::size_t gear;
+    };
+    const std::vector<Case> cases = {
+        {"acolyte", "Послушник", {"insight", "religion"}, {}, {"Прислужник", "Служитель"}, "две на выбор",
+         "Приют верующих", 15, 5},
+        {"criminal", "Преступник", {"deception", "stealth"}, {"воровские инструменты", "один игровой набор"}, {}, "",
+         "Преступная связь", 15, 2},
+        {"soldier", "Солдат", {"athletics", "intimidation"}, {"игровой набор", "наземный транспорт"}, {}, "",
+         "Воинское звание", 10, 4},
+        {"sage", "Мудрец", {"arcana", "history"}, {}, {"Учёный", "Книжник"}, "две на выбор", "Исследователь", 10, 5},
+        {"folk-hero", "Народный герой", {"animalHandling", "survival"}, {"один ремесленный набор", "наземный транспорт"},
+         {}, "", "Деревенское гостеприимство", 10, 4},
+        {"entertainer", "Артист", {"acrobatics", "performance"}, {"набор для грима", "один музыкальный инструмент"}, {},
+         "", "По многочисленным просьбам", 15, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const Template* t = idx().get(TemplateKind::Background, c.id);
+        ASSERT_NE(t, nullptr);
+        const auto& b = *t->as<BackgroundTemplate>();
+        EXPECT_EQ(t->name, c.name);
+        EXPECT_EQ(b.skillProficiencies, c.skills);
+        EXPECT_EQ(b.tools, c.tools);
+        EXPECT_EQ(b.aliases, c.aliases);
+        EXPECT_EQ(b.languages.value_or(""), c.languages);
+        EXPECT_EQ(b.feature.name, c.feature);
+        ASSERT_TRUE(b.money.has_value());
+        EXPECT_EQ(b.money->gp, c.gp);
+        EXPECT_FALSE(b.money->sp || b.money->cp || b.money->pp || b.money->ep);
+        EXPECT_EQ(b.gear.size(), c.gear);
+        EXPECT_FALSE(b.skillChoices.has_value());
+        Strings labels;
+        for (const auto& p : b.personalization) {
+            labels.push_back(p.label);
+            EXPECT_GE(p.options.size(), 3u) << p.label;
+        }
+        EXPECT_EQ(labels, (Strings{"Черта характера", "Идеал", "Привязанность", "Слабость"}));
+    }
+
+    // Every gear entry has exactly one shape; the acolyte's kit in detail.
+    for (const auto& t : idx().of(TemplateKind::Background))
+        for (const auto& g : t->as<BackgroundTemplate>()->gear) {
+            int shapes = int(g.ref.has_value()) + int(!g.choose.empty()) + int(g.note.has_value());
+            EXPECT_EQ(shapes, 1) << t->id;
+            EXPECT_EQ(g.label.has_value(), !g.choose.empty()) << t->id;
+        }
+    const auto& gear = idx().background("acolyte")->gear;
+    ASSERT_EQ(gear.size(), 5u);
+    EXPECT_EQ(gear[0].choose, (Strings{"amulet", "emblem", "reliquary"}));
+    EXPECT_EQ(gear[0].label.value_or(""), "священный символ");
+    EXPECT_EQ(gear[1].note.value_or(""), "молитвенник или молитвенное колесо");
+    EXPECT_EQ(gear[2].ref.value_or(""), "block-of-incense");
+    EXPECT_EQ(gear[2].qty, 5);
+    EXPECT_EQ(gear[3].note.value_or(""), "облачение");
+    EXPECT_EQ(gear[4].ref.value_or(""), "clothes-common");
+    EXPECT_EQ(gear[4].qty, 1);
+}
+
+TEST(BuiltinData, GearUsesExactlyTheKitItems) {
+    const std::set<std::string> kit = {
+        "amulet", "emblem", "reliquary", "block-of-incense", "clothes-common", "dice-set", "playing-card-set",
+        "ink-1-ounce-bottle", "ink-pen", "alchemists-supplies", "brewers-supplies", "calligraphers-supplies",
+        "carpenters-tools", "cartographers-tools", "cobblers-tools", "cooks-utensils", "glassblowers-tools",
+        "jewelers-tools", "leatherworkers-tools", "masons-tools", "painters-supplies", "potters-tools", "smiths-tools",
+        "tinkers-tools", "weavers-tools", "woodcarvers-tools", "shovel", "pot-iron", "bagpipes", "drum", "dulcimer",
+        "flute", "lute", "lyre", "horn", "pan-flute", "clothes-costume"};
+    ASSERT_EQ(kit.size(), 37u);
+    std::set<std::string> used;
+    for (const auto& t : idx().of(TemplateKind::Background))
+        for (const auto& g : t->as<BackgroundTemplate>()->gear) {
+            if (g.ref) used.insert(*g.ref);
+            used.insert(g.choose.begin(), g.choose.end());
+        }
+    EXPECT_EQ(used, kit);
+    // folk-hero offers all seventeen artisan's tools in one choice
+    const auto& folk = idx().background("folk-hero")->gear;
+    ASSERT_FALSE(folk.empty());
+    EXPECT_EQ(folk[0].choose.size(), 17u);
+    EXPECT_EQ(folk[0].label.value_or(""), "ремесленные инструменты");
+}
+
+TEST(BuiltinData, GrapplerFeat) {
+    const Template* t = idx().get(TemplateKind::Feat, "grappler");
+    ASSERT_NE(t, nullptr);
+    const auto& f = *t->as<FeatTemplate>();
+    EXPECT_EQ(t->name, "Борец");
+    EXPECT_EQ(f.prerequisite.value_or(""), "Сила 13+");
+    ASSERT_EQ(f.rollHints.size(), 1u);
+    EXPECT_EQ(f.rollHints[0].mode, "advantage");
+    EXPECT_EQ(f.rollHints[0].on, "attack");
+    EXPECT_EQ(f.rollHints[0].when, "броски атаки против существа, которое вы схватили");
+    EXPECT_TRUE(f.modifiers.empty());
+    EXPECT_FALSE(f.abilityChoice || f.resource || f.spellGrant);
+    EXPECT_TRUE(f.grants.empty());
+}
+
+TEST(BuiltinData, InvocationRequirements) {
+    struct Case {
+        std::string id, name, spell;
+        int minLevel;  // 0: none
+        std::string pact;
+        bool damage;
+    };
+    const std::vector<Case> cases = {
+        {"agonizing-blast", "Агонизирующий взрыв", "eldritch-blast", 0, "", true},
+        {"armor-of-shadows", "Доспех теней", "", 0, "", false},
+        {"eldritch-spear", "Мистическое копьё", "eldritch-blast", 0, "", false},
+        {"repelling-blast", "Отталкивающий взрыв", "eldritch-blast", 0, "", false},
+        {"one-with-shadows", "Слияние с тенями", "", 5, "", false},
+        {"mire-the-mind", "Затуманивание разума", "", 5, "", false},
+        {"thirsting-blade", "Жаждущий клинок", "", 5, "blade", false},
+        {"book-of-ancient-secrets", "Книга древних тайн", "", 0, "tome", false},
+    };
+    std::set<std::string> listed;
+    for (const auto& c : cases) {
+        listed.insert(c.id);
+        SCOPED_TRACE(c.id);
+        const Template* t = idx().get(TemplateKind::Invocation, c.id);
+        ASSERT_NE(t, nullptr);
+        const auto& inv = *t->as<InvocationTemplate>();
+        EXPECT_EQ(t->name, c.name);
+        bool any = !c.spell.empty() || c.minLevel || !c.pact.empty();
+        ASSERT_EQ(inv.requires_.has_value(), any);
+        if (any) {
+            EXPECT_EQ(inv.requires_->spell.value_or(""), c.spell);
+            EXPECT_EQ(inv.requires_->minWarlockLevel.value_or(0), c.minLevel);
+            EXPECT_EQ(inv.requires_->pactBoon.value_or(""), c.pact);
+            EXPECT_FALSE(inv.requires_->pact.has_value());
+        }
+        ASSERT_EQ(inv.spellDamage.has_value(), c.damage);
+        if (c.damage) {
+            EXPECT_EQ(inv.spellDamage->spell, "eldritch-blast");
+            EXPECT_TRUE(inv.spellDamage->addSpellMod);
+        }
+    }
+    // The rest are open to every warlock and add no damage.
+    for (const auto& t : idx().of(TemplateKind::Invocation)) {
+        if (listed.count(t->id)) continue;
+        EXPECT_FALSE(t->as<InvocationTemplate>()->requires_.has_value()) << t->id;
+        EXPECT_FALSE(t->as<InvocationTemplate>()->spellDamage.has_value()) << t->id;
+    }
+}
+
+TEST(BuiltinData, PactBoonsAndConditions) {
+    struct Case {
+        std::string id, name, icon;
+    };
+    const std::vector<Case> pacts = {
+        {"blade", "Пакт Клинка", "ra-sword"}, {"tome", "Пакт Книги", "ra-book"}, {"chain", "Пакт Цепи", "ra-bat"}};
+    for (const auto& c : pacts) {
+        const PactBoon* p = findPactBoon(c.id);
+        ASSERT_NE(p, nullptr) << c.id;
+        EXPECT_EQ(p->name, c.name);
+        EXPECT_EQ(p->icon, c.icon);
+    }
+    EXPECT_EQ(findPactBoon("Пакт Клинка"), nullptr);
+    EXPECT_EQ(findPactBoon(""), nullptr);
+
+    const Template* ex = idx().get(TemplateKind::Condition, "exhaustion");
+    ASSERT_NE(ex, nullptr);
+    EXPECT_EQ(ex->name, "Истощение");
+    EXPECT_EQ(ex->as<ConditionTemplate>()->text.rfind("Измеряется уровнями 1–6 (накапливаются). ", 0), 0u);
+    EXPECT_EQ(idx().get(TemplateKind::Condition, "prone")->name, "Сбит с ног");
+}
+
+TEST(BuiltinData, TextsAreNonEmptyAndCleanRussian) {
+    const auto texts = allTexts();
+    EXPECT_GT(texts.size(), 500u);
+    for (const auto& t : texts) {
+        EXPECT_FALSE(t.text.empty()) << t.where;
+        EXPECT_TRUE(mixedWords(t.text).empty()) << t.where << ": " << mixedWords(t.text)[0];
+        EXPECT_EQ(t.text.find("  "), std::string::npos) << t.where;
+    }
+}
+
+TEST(BuiltinData, MixedWordDetectorCatchesLatinLookalikes) {
+    // "Сверхcanализация" with a Latin c, a, n; "КД" and "ra-sword" are fine.
+    EXPECT_EQ(mixedWords("Сверхcanализация"), (Strings{"Сверхcanализация"}));
+    EXPECT_EQ(mixedWords("Ваш КД равен 13, иконка ra-sword."), Strings{});
+    EXPECT_EQ(mixedWords("\xD0\xA1" "a"), (Strings{"\xD0\xA1" "a"}));  // Cyrillic С + Latin a
+}
+
+TEST(BuiltinData, MalformedFilesFailWithTheirName) {
+    const std::string ok = R"([{"id": "x", "name": "X"}])";
+    auto files = [&](const std::string& name, const std::string& text) {
+        std::vector<std::pair<std::string, std::string>> set = {
+            {"classes.json", ok}, {"races.json", ok}, {"backgrounds.json", ok}, {"feats.json", ok},
+            {"invocations.json", ok}, {"conditions.json", ok}};
+        bool replaced = false;
+        for (auto& [n, t] : set)
+            if (n == name) t = text, replaced = true;
+        if (!replaced && !text.empty()) set.push_back({name, text});
+        if (text.empty()) std::erase_if(set, [&](const auto& p) { return p.first == name; });
+        return set;
+    };
+    auto build = [](const std::vector<std::pair<std::string, std::string>>& set) {
+        std::vector<embedded::File> fs;
+        for (const auto& [n, t] : set) fs.push_back({n, t});
+        return buildBuiltinIndex(fs);
+    };
+
+    // The minimal valid set loads; spells, items and creatures are optional.
+    const auto minimal = build(files("", ""));
+    EXPECT_EQ(minimal.of(TemplateKind::Class).size(), 1u);
+    EXPECT_EQ(minimal.of(TemplateKind::Spell).size(), 0u);
+    const auto withSpells = build(files("spells.json", R"([{"id": "a"}, {"id": "b"}])"));
+    EXPECT_EQ(withSpells.of(TemplateKind::Spell).size(), 2u);
+
+    struct Case {
+        std::string file, text;  // empty text: the file is missing
+    };
+    const std::vector<Case> cases = {
+        {"classes.json", "[{\"id\": \"x\""},                     // not JSON
+         {"races.json", R"({"id": "x"})"},                       // not an array
+         {"feats.json", R"([{"name": "без id"}])"},              // no id
+         {"conditions.json", R"([{"id": ""}])"},                 // empty id
+         {"invocations.json", R"([{"id": 5}])"},                 // id of the wrong type
+         {"backgrounds.json", R"([{"id": "a"}, {"id": "a"}])"},  // repeated id
+         {"items.json", R"([1, 2])"},                            // elements not objects
+         {"backgrounds.json", ""},                               // missing
+    };
+    for (const auto& c : cases) {
+        try {
+            build(files(c.file, c.text));
+            ADD_FAILURE() << c.file << " " << c.text << ": no error";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(parsePactBoons("[{\"id\": \"blade\"}, {\"id\": \"blade\"}]"), std::runtime_error);
+    EXPECT_THROW(parsePactBoons("{}"), std::runtime_error);
+}
