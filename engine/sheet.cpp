@@ -1,0 +1,864 @@
+#include "engine/sheet.h"
+
+#include "engine/formula.h"
+#include "engine/sheet_text.h"
+#include "engine/spellcasting.h"
+#include "engine/text/regex.h"
+#include "engine/vocab.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cmath>
+
+namespace vm {
+
+using sheet_detail::foldRu;
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Modifiers in the form the computation uses: the target resolved once, the
+// value still unevaluated (it may be a formula over the abilities).
+
+enum class ModKind { AbilityScore, SetAbilityScore, Save, SaveAll, Skill, Initiative, Speed, Ac, HpMax, SpellDC,
+                     SpellAttack };
+
+std::optional<ModKind> modKindOf(const std::string& k) {
+    if (k == "abilityScore") return ModKind::AbilityScore;
+    if (k == "setAbilityScore") return ModKind::SetAbilityScore;
+    if (k == "save") return ModKind::Save;
+    if (k == "saveAll") return ModKind::SaveAll;
+    if (k == "skill") return ModKind::Skill;
+    if (k == "initiative") return ModKind::Initiative;
+    if (k == "speed") return ModKind::Speed;
+    if (k == "ac") return ModKind::Ac;
+    if (k == "hpMax") return ModKind::HpMax;
+    if (k == "spellDC") return ModKind::SpellDC;
+    if (k == "spellAttack") return ModKind::SpellAttack;
+    return std::nullopt;
+}
+
+bool targetsAbility(ModKind k) { return k == ModKind::AbilityScore || k == ModKind::SetAbilityScore; }
+
+struct Mod {
+    ModKind kind = ModKind::AbilityScore;
+    int index = -1;                                        // ability or skill index
+    const std::variant<double, std::string>* value = nullptr;  // nullptr: use `number`
+    double number = 0;
+    std::string_view source;
+    bool ok = false;     // evaluated without error
+    double resolved = 0;
+};
+
+struct ModList {
+    std::vector<Mod> mods;
+
+    void add(const Modifier& m, std::string_view source) {
+        auto kind = modKindOf(m.target.kind);
+        if (!kind) return;  // a kind without effect
+        Mod r;
+        r.kind = *kind;
+        if (*kind == ModKind::AbilityScore || *kind == ModKind::SetAbilityScore || *kind == ModKind::Save) {
+            if (!m.target.ability) return;
+            r.index = abilityIndex(*m.target.ability);
+            if (r.index < 0) return;
+        } else if (*kind == ModKind::Skill) {
+            if (!m.target.skill) return;
+            r.index = skillIndex(*m.target.skill);
+            if (r.index < 0) return;
+        }
+        r.value = &m.value;
+        r.source = source;
+        mods.push_back(r);
+    }
+    void addNumber(ModKind kind, int index, double number, std::string_view source) {
+        Mod r;
+        r.kind = kind;
+        r.index = index;
+        r.number = number;
+        r.source = source;
+        mods.push_back(r);
+    }
+};
+
+// Evaluates a modifier's value; a failing formula is recorded and the modifier
+// skipped.
+void resolve(Mod& m, const FormulaContext& ctx, std::vector<SheetError>& errors) {
+    if (!m.value) {
+        m.resolved = m.number;
+        m.ok = true;
+        return;
+    }
+    if (const double* d = std::get_if<double>(m.value)) {
+        m.resolved = std::isfinite(*d) ? *d : 0;
+        m.ok = std::isfinite(*d);
+        if (!m.ok) errors.push_back({std::string(m.source), "Недопустимое число в модификаторе"});
+        return;
+    }
+    const std::string& text = std::get<std::string>(*m.value);
+    try {
+        double v = evaluateFormula(text, ctx);
+        if (!std::isfinite(v)) throw FormulaError("Недопустимое число в формуле: " + text);
+        m.resolved = v;
+        m.ok = true;
+    } catch (const FormulaError& e) {
+        errors.push_back({std::string(m.source), e.what()});
+    }
+}
+
+// The integer a computed score stands for (fractions from formulas round down).
+int wholeScore(double v) {
+    if (!std::isfinite(v)) return 0;
+    v = std::floor(v);
+    if (v > 1e9) return 1000000000;
+    if (v < -1e9) return -1000000000;
+    return static_cast<int>(v);
+}
+
+// ---------------------------------------------------------------------------
+// Race
+
+struct RaceView {
+    const Template* record = nullptr;
+    const RaceTemplate* race = nullptr;
+    const Subrace* subrace = nullptr;
+    std::string_view name;
+    std::array<int, 6> bonus{};
+    int speed = 30;
+};
+
+RaceView raceView(const Character& c, const Library& lib) {
+    RaceView v;
+    v.record = lib.get(TemplateKind::Race, c.race);
+    if (!v.record) return v;
+    v.race = v.record->as<RaceTemplate>();
+    if (!v.race) {
+        v.record = nullptr;
+        return v;
+    }
+    v.name = v.record->name;
+    v.speed = v.race->speed;
+    if (c.choices.subrace)
+        for (const auto& s : v.race->subraces)
+            if (s.id == *c.choices.subrace) {
+                v.subrace = &s;
+                break;
+            }
+    for (const auto& [k, b] : v.race->abilityBonuses) {
+        int i = abilityIndex(k);
+        if (i >= 0) v.bonus[static_cast<std::size_t>(i)] += b;
+    }
+    if (v.subrace) {
+        for (const auto& [k, b] : v.subrace->abilityBonuses) {
+            int i = abilityIndex(k);
+            if (i >= 0) v.bonus[static_cast<std::size_t>(i)] += b;
+        }
+        if (!v.subrace->name.empty()) v.name = v.subrace->name;
+        if (v.subrace->speed) v.speed = *v.subrace->speed;
+    }
+    return v;
+}
+
+void pushUnique(std::vector<std::string>& out, const std::string& s) {
+    if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
+}
+
+// Skills of the race with its subrace: the listed ones when there are any, else
+// those named in the traits.
+std::vector<std::string> raceViewSkills(const RaceView& v) {
+    std::vector<std::string> out;
+    if (!v.race) return out;
+    if (v.race->skillProficiencies)
+        for (const auto& s : *v.race->skillProficiencies) pushUnique(out, s);
+    if (v.subrace)
+        for (const auto& s : v.subrace->skillProficiencies) pushUnique(out, s);
+    if (!out.empty()) return out;
+    auto readTraits = [&](const std::vector<Trait>& traits) {
+        for (const auto& t : traits) {
+            std::string text;
+            text.reserve(t.name.size() + 1 + t.text.size());
+            text.append(t.name).append(" ").append(t.text);
+            for (auto& s : skillProficienciesFromText(text)) pushUnique(out, s);
+        }
+    };
+    readTraits(v.race->traits);
+    if (v.subrace) readTraits(v.subrace->traits);
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Items and feats
+
+template <class Fn>
+void forEachActiveItem(const Character& c, const Library& lib, Fn&& fn) {
+    for (const auto& e : c.inventory) {
+        if (!e.equipped) continue;
+        const Template* t = lib.get(TemplateKind::Item, e.ref);
+        if (!t) continue;
+        const ItemTemplate* item = t->as<ItemTemplate>();
+        if (!item) continue;
+        if (item->requiresAttunement && !e.attuned) continue;
+        fn(*t, *item);
+    }
+}
+
+template <class Fn>
+void forEachFeat(const Character& c, const Library& lib, Fn&& fn) {
+    if (!c.choices.feats) return;
+    for (const auto& id : *c.choices.feats) {
+        const Template* t = lib.get(TemplateKind::Feat, id);
+        if (!t) continue;
+        if (const FeatTemplate* f = t->as<FeatTemplate>()) fn(id, *t, *f);
+    }
+}
+
+// The ability chosen for a feat, when the feat offers it.
+const std::string* chosenFeatAbility(const Character& c, const std::string& featId) {
+    if (!c.choices.featAbilities) return nullptr;
+    auto it = c.choices.featAbilities->find(featId);
+    return it == c.choices.featAbilities->end() ? nullptr : &it->second;
+}
+
+ModList gatherMods(const Character& c, const Library& lib) {
+    ModList list;
+    list.mods.reserve(16);
+    forEachActiveItem(c, lib, [&](const Template& t, const ItemTemplate& item) {
+        for (const auto& m : item.modifiers) list.add(m, t.name);
+    });
+    forEachFeat(c, lib, [&](const std::string& id, const Template& t, const FeatTemplate& f) {
+        for (const auto& m : f.modifiers) list.add(m, t.name);
+        if (!f.abilityChoice) return;
+        const std::string* chosen = chosenFeatAbility(c, id);
+        if (!chosen) return;
+        const auto& opts = f.abilityChoice->options;
+        if (std::find(opts.begin(), opts.end(), *chosen) == opts.end()) return;
+        int i = abilityIndex(*chosen);
+        if (i >= 0) list.addNumber(ModKind::AbilityScore, i, f.abilityChoice->amount, t.name);
+    });
+    return list;
+}
+
+void addMods(SourcedValueBuilder& b, const ModList& list, ModKind kind) {
+    for (const auto& m : list.mods)
+        if (m.ok && m.kind == kind) b.add(std::string(m.source), m.resolved);
+}
+
+// ---------------------------------------------------------------------------
+// Classes
+
+int dieOf(const ClassTemplate* cls) { return cls && cls->hitDie > 0 ? cls->hitDie : 8; }
+
+std::string_view shortName(std::string_view ability) {
+    const AbilityInfo* a = findAbility(ability);
+    return a ? a->ru : ability;
+}
+
+std::size_t idx(int i) { return static_cast<std::size_t>(i); }
+
+}  // namespace
+
+// ===========================================================================
+// Sheet lookups
+
+namespace {
+const SourcedValue kZeroValue{};
+const SkillValue kZeroSkill{};
+}  // namespace
+
+const SourcedValue& Sheet::abilityScore(std::string_view ability) const {
+    int i = abilityIndex(ability);
+    return i < 0 ? kZeroValue : abilityScores[idx(i)];
+}
+int Sheet::abilityMod(std::string_view ability) const {
+    int i = abilityIndex(ability);
+    return i < 0 ? 0 : abilityMods[idx(i)];
+}
+const SourcedValue& Sheet::save(std::string_view ability) const {
+    int i = abilityIndex(ability);
+    return i < 0 ? kZeroValue : saves[idx(i)];
+}
+const SkillValue& Sheet::skill(std::string_view skill) const {
+    int i = skillIndex(skill);
+    return i < 0 ? kZeroSkill : skills[idx(i)];
+}
+
+// ===========================================================================
+// computeSheet
+
+Sheet computeSheet(const Character& c, const Library& lib) {
+    Sheet sh;
+    sh.name = c.name;
+
+    // 1. Level and proficiency.
+    sh.totalLevel = c.totalLevel();
+    sh.proficiencyBonus = proficiencyBonusForLevel(sh.totalLevel);
+    const double pb = sh.proficiencyBonus;
+
+    // 2. Race and modifiers.
+    const RaceView race = raceView(c, lib);
+    ModList mods = gatherMods(c, lib);
+
+    // 3. Ability scores. Score modifiers see only level and proficiency.
+    {
+        FormulaContext ctx{{"level", static_cast<double>(sh.totalLevel)}, {"prof", pb}};
+        for (auto& m : mods.mods)
+            if (targetsAbility(m.kind)) resolve(m, ctx, sh.errors);
+    }
+    for (int i = 0; i < 6; ++i) {
+        SourcedValueBuilder b;
+        b.addAlways("база", c.abilities.get(std::string(kAbilities[idx(i)].key)));
+        if (race.race) b.add(std::string(race.name), race.bonus[idx(i)]);
+        for (const auto& m : mods.mods)
+            if (m.ok && m.kind == ModKind::AbilityScore && m.index == i) b.add(std::string(m.source), m.resolved);
+        SourcedValue v = std::move(b).build();
+        const double built = v.value;
+        double best = built;
+        const Mod* winner = nullptr;
+        for (const auto& m : mods.mods)
+            if (m.ok && m.kind == ModKind::SetAbilityScore && m.index == i && m.resolved > best) {
+                best = m.resolved;
+                winner = &m;
+            }
+        if (winner) {
+            v.sources.push_back({std::string(winner->source) + " (→" + formatNumber(best) + ")", best - built});
+            v.value = best;
+        }
+        sh.abilityMods[idx(i)] = abilityModifier(wholeScore(v.value));
+        sh.abilityScores[idx(i)] = std::move(v);
+    }
+    const auto& am = sh.abilityMods;
+    const int dexMod = am[1], conMod = am[2];
+
+    // Every other modifier sees the ability modifiers too.
+    {
+        FormulaContext ctx{{"level", static_cast<double>(sh.totalLevel)}, {"prof", pb}};
+        for (int i = 0; i < 6; ++i) ctx.set(kAbilities[idx(i)].key, am[idx(i)]);
+        for (auto& m : mods.mods)
+            if (!targetsAbility(m.kind)) resolve(m, ctx, sh.errors);
+    }
+
+    // 4. Saving throws: the first class's proficiencies and the feats' chosen ones.
+    std::bitset<6> saveProf;
+    const ClassTemplate* firstClass = c.classes.empty() ? nullptr : lib.cls(c.classes.front().ref);
+    if (firstClass)
+        for (const auto& a : firstClass->saveProficiencies) {
+            int i = abilityIndex(a);
+            if (i >= 0) saveProf.set(idx(i));
+        }
+    forEachFeat(c, lib, [&](const std::string& id, const Template&, const FeatTemplate& f) {
+        if (!f.saveProfFromChoice) return;
+        if (const std::string* chosen = chosenFeatAbility(c, id)) {
+            int i = abilityIndex(*chosen);
+            if (i >= 0) saveProf.set(idx(i));
+        }
+    });
+    for (int i = 0; i < 6; ++i) {
+        SourcedValueBuilder b;
+        b.addAlways(std::string(kAbilities[idx(i)].ru), am[idx(i)]);
+        if (saveProf.test(idx(i))) b.add("БМ", pb);
+        for (const auto& m : mods.mods)
+            if (m.ok && (m.kind == ModKind::SaveAll || (m.kind == ModKind::Save && m.index == i)))
+                b.add(std::string(m.source), m.resolved);
+        sh.saves[idx(i)] = std::move(b).build();
+    }
+
+    // 5. Skills.
+    std::bitset<18> skillProf, skillExp;
+    auto markSkills = [](std::bitset<18>& set, const std::vector<std::string>& keys) {
+        for (const auto& k : keys) {
+            int i = skillIndex(k);
+            if (i >= 0) set.set(idx(i));
+        }
+    };
+    if (c.choices.skills) markSkills(skillProf, *c.choices.skills);
+    if (c.choices.background)
+        if (const BackgroundTemplate* bg = lib.background(*c.choices.background))
+            markSkills(skillProf, bg->skillProficiencies);
+    if (race.race) markSkills(skillProf, raceViewSkills(race));
+    if (c.choices.expertise) markSkills(skillExp, *c.choices.expertise);
+    for (int i = 0; i < 18; ++i) {
+        const SkillInfo& info = kSkills[idx(i)];
+        const int ab = abilityIndex(info.ability);
+        SourcedValueBuilder b;
+        b.addAlways(std::string(kAbilities[idx(ab)].ru), am[idx(ab)]);
+        std::string_view level = "none";
+        if (skillExp.test(idx(i))) {
+            b.add("БМ ×2 (компетенция)", 2 * pb);
+            level = "expertise";
+        } else if (skillProf.test(idx(i))) {
+            b.add("БМ", pb);
+            level = "prof";
+        }
+        for (const auto& m : mods.mods)
+            if (m.ok && m.kind == ModKind::Skill && m.index == i) b.add(std::string(m.source), m.resolved);
+        SkillValue& sv = sh.skills[idx(i)];
+        static_cast<SourcedValue&>(sv) = std::move(b).build();
+        sv.ability = info.ability;
+        sv.proficiency = level;
+    }
+
+    // 6. Passive scores.
+    auto passive = [&](std::string_view skill) {
+        int i = skillIndex(skill);
+        SourcedValueBuilder b;
+        b.addAlways("база", 10);
+        b.add(std::string(kSkills[idx(i)].ru), sh.skills[idx(i)].value);
+        return std::move(b).build();
+    };
+    sh.passives.perception = passive("perception");
+    sh.passives.investigation = passive("investigation");
+    sh.passives.insight = passive("insight");
+
+    // 7. Initiative.
+    {
+        SourcedValueBuilder b;
+        b.addAlways("ЛОВ", dexMod);
+        addMods(b, mods, ModKind::Initiative);
+        sh.initiative = std::move(b).build();
+    }
+
+    // 8. Speed.
+    {
+        SourcedValueBuilder b;
+        b.addAlways("база", race.race ? race.speed : 30);
+        addMods(b, mods, ModKind::Speed);
+        sh.speed = std::move(b).build();
+    }
+
+    // 9. Armour class: the first active armour, else 10 + DEX and the best
+    // unarmoured defence of the hero's classes; then every AC modifier.
+    {
+        SourcedValueBuilder b;
+        const Template* armorItem = nullptr;
+        const ArmorData* armor = nullptr;
+        forEachActiveItem(c, lib, [&](const Template& t, const ItemTemplate& item) {
+            if (!armor && item.armor) {
+                armorItem = &t;
+                armor = &*item.armor;
+            }
+        });
+        if (armor) {
+            b.addAlways(armorItem->name, armor->baseAC);
+            int part = 0;
+            if (armor->type == "light")
+                part = armor->dexCap ? std::min(dexMod, *armor->dexCap) : dexMod;
+            else if (armor->type == "medium")
+                part = std::min(dexMod, armor->dexCap.value_or(2));
+            b.add("ЛОВ", part);
+        } else {
+            b.addAlways("база", 10);
+            b.add("ЛОВ", dexMod);
+            const Template* bestClass = nullptr;
+            int bestMod = 0;
+            for (const auto& e : c.classes) {
+                const Template* t = lib.get(TemplateKind::Class, e.ref);
+                const ClassTemplate* cls = t ? t->as<ClassTemplate>() : nullptr;
+                if (!cls) continue;
+                auto ab = classUnarmoredDefense(*cls);
+                if (!ab || *ab == "dex") continue;
+                int ai = abilityIndex(*ab);
+                if (ai < 0) continue;
+                if (!bestClass || am[idx(ai)] > bestMod) {
+                    bestClass = t;
+                    bestMod = am[idx(ai)];
+                }
+            }
+            if (bestClass) b.add(bestClass->name + " · без доспехов", bestMod);
+        }
+        addMods(b, mods, ModKind::Ac);
+        sh.armorClass = std::move(b).build();
+    }
+
+    // 10. Maximum hit points: the first class's die in full at its first level,
+    // the average (d / 2 + 1) for every other level.
+    {
+        SourcedValueBuilder b;
+        if (!c.classes.empty()) {
+            int dice = 0;
+            bool first = true;
+            for (const auto& e : c.classes) {
+                const int die = dieOf(lib.cls(e.ref));
+                const int avg = die / 2 + 1;
+                const int lvl = std::max(0, e.level);
+                if (first && lvl > 0) {
+                    dice += die + avg * (lvl - 1);
+                } else if (!first) {
+                    dice += avg * lvl;
+                }
+                first = false;
+            }
+            b.addAlways("кости хитов", dice);
+            b.add("ТЕЛ ×" + std::to_string(sh.totalLevel), static_cast<double>(conMod) * sh.totalLevel);
+        }
+        addMods(b, mods, ModKind::HpMax);
+        sh.maxHp = std::move(b).build();
+    }
+
+    // 11. Hit dice by die size, largest first.
+    for (const auto& e : c.classes) {
+        if (e.level <= 0) continue;
+        const int die = dieOf(lib.cls(e.ref));
+        auto it = std::find_if(sh.hitDice.begin(), sh.hitDice.end(), [&](const HitDiceEntry& h) { return h.die == die; });
+        if (it == sh.hitDice.end())
+            sh.hitDice.push_back({die, e.level});
+        else
+            it->count += e.level;
+    }
+    std::sort(sh.hitDice.begin(), sh.hitDice.end(), [](const HitDiceEntry& a, const HitDiceEntry& b) { return a.die > b.die; });
+
+    // 12. Casting classes, spell slots, pact magic.
+    std::vector<CasterLevels> casters;
+    for (const auto& e : c.classes) {
+        const Template* t = lib.get(TemplateKind::Class, e.ref);
+        const ClassTemplate* cls = t ? t->as<ClassTemplate>() : nullptr;
+        if (!cls || !cls->spellcasting) continue;
+        const SpellcastingBlock& sc = *cls->spellcasting;
+        casters.push_back({e.ref, sc.slotProgression, e.level});
+        const int ai = abilityIndex(sc.ability);
+        const int mod = ai < 0 ? 0 : am[idx(ai)];
+        const std::string label(shortName(sc.ability));
+        CastingClass cc;
+        cc.classId = e.ref;
+        cc.className = t->name;
+        cc.ability = sc.ability;
+        SourcedValueBuilder dc;
+        dc.addAlways("база", 8).add("БМ", pb).addAlways(label, mod);
+        addMods(dc, mods, ModKind::SpellDC);
+        cc.saveDC = std::move(dc).build();
+        SourcedValueBuilder atk;
+        atk.add("БМ", pb).addAlways(label, mod);
+        addMods(atk, mods, ModKind::SpellAttack);
+        cc.spellAttack = std::move(atk).build();
+        sh.spellcasting.push_back(std::move(cc));
+    }
+    sh.spellSlots = spellSlotsFor(casters);
+    sh.pactMagic = pactMagicFor(casters);
+
+    // 13. Carried weight (every owned item, equipped or not) and capacity.
+    {
+        double weight = 0;
+        for (const auto& e : c.inventory) {
+            const ItemTemplate* item = lib.item(e.ref);
+            if (!item || !item->weight) continue;
+            weight += *item->weight * e.quantity();
+        }
+        sh.carry.value = std::round(weight * 10) / 10;
+        sh.carry.max = sh.abilityScores[0].value * 15;
+    }
+
+    // 14. Attunement: attuned items that need it, equipped or not.
+    for (const auto& e : c.inventory) {
+        if (!e.attuned) continue;
+        const ItemTemplate* item = lib.item(e.ref);
+        if (item && item->requiresAttunement) ++sh.attunement.used;
+    }
+
+    // 15. Spell damage from invocations.
+    sh.spellDamageMods = spellDamageModsFor(c, lib);
+    return sh;
+}
+
+// ===========================================================================
+// Race
+
+std::optional<RaceTemplate> effectiveRace(const Character& c, const Library& lib) {
+    const RaceTemplate* race = lib.race(c.race);
+    if (!race) return std::nullopt;
+    RaceTemplate out = *race;
+    out.subraces.clear();
+    const Subrace* sub = nullptr;
+    if (c.choices.subrace)
+        for (const auto& s : race->subraces)
+            if (s.id == *c.choices.subrace) sub = &s;
+    if (!sub) {
+        out.subraces = race->subraces;
+        return out;
+    }
+    for (const auto& [k, b] : sub->abilityBonuses) out.abilityBonuses[k] += b;
+    for (auto it = out.abilityBonuses.begin(); it != out.abilityBonuses.end();)
+        it = it->second == 0 ? out.abilityBonuses.erase(it) : std::next(it);
+    if (sub->speed) out.speed = *sub->speed;
+    if (sub->size) out.size = sub->size;
+    std::vector<std::string> langs;
+    for (const auto& l : race->languages) pushUnique(langs, l);
+    for (const auto& l : sub->languages) pushUnique(langs, l);
+    out.languages = std::move(langs);
+    out.traits.insert(out.traits.end(), sub->traits.begin(), sub->traits.end());
+    std::vector<std::string> skills;
+    if (race->skillProficiencies)
+        for (const auto& s : *race->skillProficiencies) pushUnique(skills, s);
+    for (const auto& s : sub->skillProficiencies) pushUnique(skills, s);
+    if (skills.empty())
+        out.skillProficiencies.reset();
+    else
+        out.skillProficiencies = std::move(skills);
+    return out;
+}
+
+std::string effectiveRaceName(const Character& c, const Library& lib) {
+    return std::string(raceView(c, lib).name);
+}
+
+std::vector<std::string> raceSkillProficiencies(const RaceTemplate& race) {
+    RaceView v;
+    v.race = &race;
+    return raceViewSkills(v);
+}
+
+std::vector<std::string> skillProficienciesFromText(std::string_view text) {
+    std::vector<std::string> out;
+    const std::string low = foldRu(text);
+    if (low.find("навык") == std::string::npos && low.find("владе") == std::string::npos &&
+        low.find("проф") == std::string::npos && low.find("proficien") == std::string::npos)
+        return out;
+
+    // Skill stems: the Russian name lower-cased, "ё" read as "е", without its
+    // trailing vowels and signs; stems under four letters are never used.
+    static const std::vector<std::pair<std::string, std::string>> stems = [] {
+        static const std::string_view kTrailing = "аоеыиуюяьйъ";
+        std::vector<std::pair<std::string, std::string>> list;
+        for (const auto& s : kSkills) {
+            std::string stem = foldRu(s.ru);
+            for (;;) {
+                if (stem.size() < 2) break;
+                std::string_view last(stem.data() + stem.size() - 2, 2);
+                if (kTrailing.find(last) == std::string_view::npos || (kTrailing.find(last) % 2) != 0) break;
+                stem.resize(stem.size() - 2);
+            }
+            if (sheet_detail::codePointCount(stem) >= 4) list.emplace_back(std::string(s.key), stem);
+        }
+        return list;
+    }();
+    static const text::Regex kPhrase{R"((?:навык[а-я]*|владе[а-я]*|proficiency in(?: the)?)\s+([^.,;:\n)]{0,48}))"};
+
+    kPhrase.forEach(low, [&](const text::Match& m) {
+        std::string words;
+        words.reserve(m[1].size() + 2);
+        words.append(" ").append(m[1]).append(" ");
+        for (const auto& [key, stem] : stems)
+            if (words.find(stem) != std::string::npos) pushUnique(out, key);
+        return true;
+    });
+    return out;
+}
+
+// ===========================================================================
+// Items and modifiers
+
+std::vector<const Template*> activeItems(const Character& c, const Library& lib) {
+    std::vector<const Template*> out;
+    forEachActiveItem(c, lib, [&](const Template& t, const ItemTemplate&) { out.push_back(&t); });
+    return out;
+}
+
+std::vector<SourcedModifier> collectModifiers(const Character& c, const Library& lib) {
+    std::vector<SourcedModifier> out;
+    forEachActiveItem(c, lib, [&](const Template& t, const ItemTemplate& item) {
+        for (const auto& m : item.modifiers) out.push_back({m, t.name});
+    });
+    forEachFeat(c, lib, [&](const std::string& id, const Template& t, const FeatTemplate& f) {
+        for (const auto& m : f.modifiers) out.push_back({m, t.name});
+        if (!f.abilityChoice) return;
+        const std::string* chosen = chosenFeatAbility(c, id);
+        if (!chosen) return;
+        const auto& opts = f.abilityChoice->options;
+        if (std::find(opts.begin(), opts.end(), *chosen) == opts.end()) return;
+        Modifier m;
+        m.target.kind = "abilityScore";
+        m.target.ability = *chosen;
+        m.value = static_cast<double>(f.abilityChoice->amount);
+        out.push_back({std::move(m), t.name});
+    });
+    return out;
+}
+
+// ===========================================================================
+// Unarmoured defence
+
+std::optional<std::string> unarmoredDefenseFromText(std::string_view text) {
+    // Cheap refusal before folding: the phrase needs the word "доспех" in some case.
+    if (text.find("оспех") == std::string_view::npos && text.find("ОСПЕХ") == std::string_view::npos)
+        return std::nullopt;
+    const std::string low = foldRu(text);
+    static const text::Regex kNoArmor{R"(без\s+доспех)"};
+    static const text::Regex kDex{R"((?<![а-яa-z])ловкост[а-я]*)"};
+    struct Stem {
+        const char* ability;
+        text::Regex pattern;
+    };
+    static const std::array<Stem, 5> kStems = {{
+        {"str", text::Regex{R"(модификатор[а-я]*\s+сил)"}},
+        {"con", text::Regex{R"(модификатор[а-я]*\s+телосложен)"}},
+        {"int", text::Regex{R"(модификатор[а-я]*\s+интеллект)"}},
+        {"wis", text::Regex{R"(модификатор[а-я]*\s+мудрост)"}},
+        {"cha", text::Regex{R"(модификатор[а-я]*\s+харизм)"}},
+    }};
+    auto found = kNoArmor.search(low);
+    if (!found) return std::nullopt;
+    std::string_view window(low);
+    window.remove_prefix(found->position());
+    window = window.substr(0, sheet_detail::prefixBytes(window, 220));
+    if (auto dex = kDex.search(window)) window.remove_prefix(dex->end());
+    for (const auto& s : kStems)
+        if (s.pattern.test(window)) return std::string(s.ability);
+    return std::nullopt;
+}
+
+std::optional<std::string> classUnarmoredDefense(const ClassTemplate& cls) {
+    if (cls.unarmoredDefense) return cls.unarmoredDefense;
+    for (const auto& [level, features] : cls.progression)
+        for (const auto& f : features) {
+            std::string text;
+            text.reserve(f.name.size() + 1 + f.text.size());
+            text.append(f.name).append(" ").append(f.text);
+            if (auto a = unarmoredDefenseFromText(text)) return a;
+        }
+    return std::nullopt;
+}
+
+// ===========================================================================
+// Attacks
+
+namespace {
+
+std::string withModifier(const std::string& dice, int mod) {
+    if (mod == 0) return dice;
+    return dice + (mod > 0 ? "+" : "-") + std::to_string(mod > 0 ? mod : -mod);
+}
+
+}  // namespace
+
+std::vector<Attack> computeAttacks(const Character& c, const Sheet& sheet, const Library& lib) {
+    static const text::Regex kVersatile{R"(универсальн[а-яё]*\s*\((\d*[dдк]\d+)\))"};
+    static const text::Regex kRange{R"(\((\d+\s*\/\s*\d+)\))"};
+    std::vector<Attack> out;
+    const int strMod = sheet.abilityMods[0], dexMod = sheet.abilityMods[1];
+    for (const auto& e : c.inventory) {
+        if (!e.equipped) continue;
+        const Template* t = lib.get(TemplateKind::Item, e.ref);
+        const ItemTemplate* item = t ? t->as<ItemTemplate>() : nullptr;
+        if (!item || item->kind != "weapon" || !item->weapon) continue;
+        const WeaponData& w = *item->weapon;
+        bool finesse = false;
+        for (const auto& p : w.properties)
+            if (foldRu(p).find("фехтовальн") != std::string::npos) finesse = true;
+        bool useDex = finesse ? dexMod > strMod : w.reach == "ranged";
+        const int mod = useDex ? dexMod : strMod;
+
+        Attack a;
+        a.ref = e.ref;
+        a.name = t->name;
+        a.ability = useDex ? "dex" : "str";
+        SourcedValueBuilder b;
+        b.addAlways(useDex ? "ЛОВ" : "СИЛ", mod).add("БМ", sheet.proficiencyBonus);
+        a.attack = std::move(b).build();
+        a.damage = withModifier(w.damage, mod);
+        for (const auto& p : w.properties)
+            if (auto m = kVersatile.search(p)) {
+                a.damageVersatile = withModifier(std::string((*m)[1]), mod);
+                break;
+            }
+        a.damageType = w.damageType;
+        if (w.range && !w.range->empty()) {
+            a.range = w.range;
+        } else {
+            for (const auto& p : w.properties)
+                if (auto m = kRange.search(p)) {
+                    a.range = std::string((*m)[1]);
+                    break;
+                }
+        }
+        a.properties = w.properties;
+        out.push_back(std::move(a));
+    }
+    if (out.empty()) {
+        Attack a;
+        a.name = "Безоружный удар";
+        a.ability = "str";
+        SourcedValueBuilder b;
+        b.addAlways("СИЛ", strMod).add("БМ", sheet.proficiencyBonus);
+        a.attack = std::move(b).build();
+        a.damage = std::to_string(std::max(1, 1 + strMod));
+        a.damageType = "дробящий";
+        out.push_back(std::move(a));
+    }
+    return out;
+}
+
+// ===========================================================================
+// Defences
+
+Defenses computeDefenses(const Character& c, const Library& lib) {
+    Defenses d;
+    auto merge = [](std::vector<std::string>& out, const std::vector<std::string>& in) {
+        for (const auto& s : in) pushUnique(out, s);
+    };
+    if (const RaceTemplate* race = lib.race(c.race)) {
+        merge(d.damageResistances, race->damageResistances);
+        merge(d.damageImmunities, race->damageImmunities);
+        merge(d.conditionImmunities, race->conditionImmunities);
+    }
+    forEachActiveItem(c, lib, [&](const Template&, const ItemTemplate& item) {
+        merge(d.damageResistances, item.damageResistances);
+        merge(d.damageImmunities, item.damageImmunities);
+        merge(d.conditionImmunities, item.conditionImmunities);
+    });
+    return d;
+}
+
+// ===========================================================================
+// Companion action values
+
+StatLine computeCreatureStat(const ActionStat& stat, const CreatureTemplate& creature) {
+    auto modOf = [&](std::string_view ability) {
+        if (!creature.abilities) return 0;
+        auto it = creature.abilities->find(std::string(ability));
+        return it == creature.abilities->end() ? 0 : abilityModifier(it->second);
+    };
+    auto toStat = [](const SourcedValue& v) {
+        std::vector<StatSource> out;
+        out.reserve(v.sources.size());
+        for (const auto& s : v.sources) out.push_back({s.label, s.value});
+        return out;
+    };
+    auto abilityLine = [&](SourcedValueBuilder& b) {
+        const AbilityInfo* a = stat.ability ? findAbility(*stat.ability) : nullptr;
+        if (a)
+            b.addAlways(std::string(a->ru), modOf(a->key));
+        else
+            b.addAlways("мод", 0);
+    };
+    StatLine line;
+    line.label = stat.label;
+    if (stat.kind == "attack") {
+        SourcedValueBuilder b;
+        abilityLine(b);
+        b.add("БМ", creature.proficiency);
+        SourcedValue v = std::move(b).build();
+        line.value = v.value;
+        line.prefix = "+";
+        line.sources = toStat(v);
+    } else if (stat.kind == "save") {
+        SourcedValueBuilder b;
+        b.addAlways("база", 8).add("БМ", creature.proficiency);
+        abilityLine(b);
+        SourcedValue v = std::move(b).build();
+        line.value = v.value;
+        line.prefix = "СЛ ";
+        line.sources = toStat(v);
+    } else if (stat.kind == "damage") {
+        FormulaContext ctx;
+        for (const auto& a : kAbilities) ctx.set(a.key, modOf(a.key));
+        ctx.set("prof", creature.proficiency);
+        ctx.set("level", 0);
+        line.value = formatDiceValue(parseFormula(stat.formula ? *stat.formula : std::string("0"), ctx));
+    } else {
+        if (stat.value)
+            line.value = *stat.value;
+        else
+            line.value = std::string();
+    }
+    return line;
+}
+
+}  // namespace vm

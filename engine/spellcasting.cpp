@@ -1,0 +1,438 @@
+#include "engine/spellcasting.h"
+
+#include "engine/formula.h"
+#include "engine/sheet_text.h"
+#include "engine/text/collate.h"
+#include "engine/vocab.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace vm {
+
+using sheet_detail::foldRu;
+
+namespace {
+
+using SlotRow = std::array<int, 9>;
+
+// Spell slots per spell level by caster level (SRD 5.1 multiclass spellcaster).
+constexpr std::array<SlotRow, 20> kFullTable = {{
+    {2},
+    {3},
+    {4, 2},
+    {4, 3},
+    {4, 3, 2},
+    {4, 3, 3},
+    {4, 3, 3, 1},
+    {4, 3, 3, 2},
+    {4, 3, 3, 3, 1},
+    {4, 3, 3, 3, 2},
+    {4, 3, 3, 3, 2, 1},
+    {4, 3, 3, 3, 2, 1},
+    {4, 3, 3, 3, 2, 1, 1},
+    {4, 3, 3, 3, 2, 1, 1},
+    {4, 3, 3, 3, 2, 1, 1, 1},
+    {4, 3, 3, 3, 2, 1, 1, 1},
+    {4, 3, 3, 3, 2, 1, 1, 1, 1},
+    {4, 3, 3, 3, 3, 1, 1, 1, 1},
+    {4, 3, 3, 3, 3, 2, 1, 1, 1},
+    {4, 3, 3, 3, 3, 2, 2, 1, 1},
+}};
+
+// Half casters (the paladin's table).
+constexpr std::array<SlotRow, 20> kHalfTable = {{
+    {},
+    {2},
+    {3},
+    {3},
+    {4, 2},
+    {4, 2},
+    {4, 3},
+    {4, 3},
+    {4, 3, 2},
+    {4, 3, 2},
+    {4, 3, 3},
+    {4, 3, 3},
+    {4, 3, 3, 1},
+    {4, 3, 3, 1},
+    {4, 3, 3, 2},
+    {4, 3, 3, 2},
+    {4, 3, 3, 3, 1},
+    {4, 3, 3, 3, 1},
+    {4, 3, 3, 3, 2},
+    {4, 3, 3, 3, 2},
+}};
+
+// Third casters.
+constexpr std::array<SlotRow, 20> kThirdTable = {{
+    {},
+    {},
+    {2},
+    {3},
+    {3},
+    {3},
+    {4, 2},
+    {4, 2},
+    {4, 2},
+    {4, 3},
+    {4, 3},
+    {4, 3},
+    {4, 3, 2},
+    {4, 3, 2},
+    {4, 3, 2},
+    {4, 3, 3},
+    {4, 3, 3},
+    {4, 3, 3},
+    {4, 3, 3, 1},
+    {4, 3, 3, 1},
+}};
+
+std::vector<int> rowAt(const std::array<SlotRow, 20>& table, int level) {
+    std::vector<int> out;
+    if (level < 1) return out;
+    const SlotRow& row = table[static_cast<std::size_t>(std::min(level, 20) - 1)];
+    for (int n : row) {
+        if (n == 0) break;
+        out.push_back(n);
+    }
+    return out;
+}
+
+bool hasSlotTable(std::string_view p) { return p == "full" || p == "half" || p == "third" || p == "artificer"; }
+
+bool contains(const std::vector<std::string>& list, std::string_view s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Slots and pact magic
+
+std::vector<CasterLevels> casterLevels(const Character& c, const Library& lib) {
+    std::vector<CasterLevels> out;
+    for (const auto& e : c.classes) {
+        const ClassTemplate* cls = lib.cls(e.ref);
+        if (cls && cls->spellcasting) out.push_back({e.ref, cls->spellcasting->slotProgression, e.level});
+    }
+    return out;
+}
+
+std::vector<int> slotTable(std::string_view progression, int level) {
+    if (progression == "full") return rowAt(kFullTable, level);
+    if (progression == "half") return rowAt(kHalfTable, level);
+    if (progression == "third") return rowAt(kThirdTable, level);
+    if (progression == "artificer") {
+        if (level == 1) return {2};
+        return rowAt(kHalfTable, level);
+    }
+    return {};
+}
+
+std::vector<int> spellSlotsFor(const std::vector<CasterLevels>& casters) {
+    const CasterLevels* only = nullptr;
+    int count = 0;
+    int casterLevel = 0;
+    for (const auto& c : casters) {
+        if (!hasSlotTable(c.progression)) continue;
+        ++count;
+        only = &c;
+        const int lvl = std::max(0, c.level);
+        if (c.progression == "full")
+            casterLevel += lvl;
+        else if (c.progression == "half")
+            casterLevel += lvl / 2;
+        else if (c.progression == "artificer")
+            casterLevel += (lvl + 1) / 2;
+        else
+            casterLevel += lvl / 3;
+    }
+    if (count == 0) return {};
+    if (count == 1) return slotTable(only->progression, only->level);
+    return rowAt(kFullTable, casterLevel);
+}
+
+std::optional<PactMagic> pactMagicFor(const std::vector<CasterLevels>& casters) {
+    int levels = 0;
+    for (const auto& c : casters)
+        if (c.progression == "pact") levels += std::max(0, c.level);
+    if (levels < 1) return std::nullopt;
+    PactMagic p;
+    p.slotLevel = std::min(5, (levels + 1) / 2);
+    p.slots = levels == 1 ? 1 : levels <= 10 ? 2 : levels <= 16 ? 3 : 4;
+    return p;
+}
+
+std::map<std::string, SpellDamageMod> spellDamageModsFor(const Character& c, const Library& lib) {
+    std::map<std::string, SpellDamageMod> out;
+    if (!c.choices.invocations) return out;
+    for (const auto& id : *c.choices.invocations) {
+        const Template* t = lib.get(TemplateKind::Invocation, id);
+        const InvocationTemplate* inv = t ? t->as<InvocationTemplate>() : nullptr;
+        if (!inv || !inv->spellDamage) continue;
+        out[inv->spellDamage->spell] = SpellDamageMod{inv->spellDamage->addSpellMod, t->name};
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Spell cards
+
+const CastingClass* castingClassForSpell(const SpellTemplate& spell, const Sheet& sheet) {
+    for (const auto& cc : sheet.spellcasting)
+        if (contains(spell.classes, cc.classId)) return &cc;
+    return sheet.spellcasting.empty() ? nullptr : &sheet.spellcasting.front();
+}
+
+std::vector<StatLine> spellCardStats(const Template& record, const Sheet& sheet, bool withSources) {
+    std::vector<StatLine> out;
+    const SpellTemplate* spell = record.as<SpellTemplate>();
+    if (!spell) return out;
+    const CastingClass* cc = castingClassForSpell(*spell, sheet);
+    auto sourcesOf = [](const SourcedValue& v) {
+        std::vector<StatSource> s;
+        s.reserve(v.sources.size());
+        for (const auto& b : v.sources) s.push_back({b.label, b.value});
+        return s;
+    };
+    auto abilityShort = [](std::string_view key) -> std::string {
+        const AbilityInfo* a = findAbility(key);
+        return std::string(a ? a->ru : key);
+    };
+
+    if (spell->save && cc) {
+        StatLine l;
+        l.label = "СЛ " + abilityShort(*spell->save);
+        l.value = cc->saveDC.value;
+        if (withSources) l.sources = sourcesOf(cc->saveDC);
+        out.push_back(std::move(l));
+    } else if (cc && contains(spell->tags, "атака")) {
+        StatLine l;
+        l.label = "Бонус атаки";
+        l.prefix = "+";
+        l.value = cc->spellAttack.value;
+        if (withSources) l.sources = sourcesOf(cc->spellAttack);
+        out.push_back(std::move(l));
+    }
+
+    if (spell->damageFormula) {
+        const int mod = cc ? sheet.abilityMod(cc->ability) : 0;
+        const SpellDamageMod* extra = nullptr;
+        if (auto it = sheet.spellDamageMods.find(record.id); it != sheet.spellDamageMods.end() && it->second.addSpellMod && cc)
+            extra = &it->second;
+        const std::string formula = extra ? *spell->damageFormula + " + spellMod" : *spell->damageFormula;
+        FormulaContext ctx{{"spellMod", static_cast<double>(mod)}, {"level", static_cast<double>(sheet.totalLevel)}};
+        StatLine l;
+        l.label = contains(spell->tags, "лечение") ? "Лечение" : "Урон";
+        l.value = formatDiceValue(parseFormula(formula, ctx));
+        if (extra && withSources)
+            l.sources = std::vector<StatSource>{
+                {"кость", *spell->damageFormula},
+                {extra->source + " (" + abilityShort(cc->ability) + ")", formatSigned(mod)}};
+        out.push_back(std::move(l));
+    }
+    return out;
+}
+
+std::vector<SpellComponent> spellComponents(std::string_view text) {
+    const std::string low = foldRu(text);
+    const std::string_view head = std::string_view(low).substr(0, low.find('('));
+    bool v = low.find("верб") != std::string::npos;
+    bool s = low.find("сомат") != std::string::npos;
+    bool m = low.find("матер") != std::string::npos;
+    std::size_t i = 0;
+    auto isSep = [](char ch) {
+        return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\f' || ch == '\v' || ch == ',' ||
+               ch == ';' || ch == '.';
+    };
+    while (i < head.size()) {
+        while (i < head.size() && isSep(head[i])) ++i;
+        std::size_t j = i;
+        while (j < head.size() && !isSep(head[j])) ++j;
+        std::string_view w = head.substr(i, j - i);
+        if (w == "в") v = true;
+        if (w == "с") s = true;
+        if (w == "м") m = true;
+        i = j;
+    }
+    std::vector<SpellComponent> out;
+    if (v) out.push_back({"verbal", "Вербальный", "нужно произнести вслух"});
+    if (s) out.push_back({"somatic", "Соматический", "жест свободной рукой"});
+    if (m) out.push_back({"material", "Материальный", "нужны компоненты или фокус"});
+    return out;
+}
+
+std::string_view castingTimeKind(const SpellTemplate& spell) {
+    const std::string low = foldRu(spell.castingTime);
+    if (low.find("бонус") != std::string::npos) return "bonus";
+    if (low.find("реакц") != std::string::npos) return "reaction";
+    return "action";
+}
+
+// ---------------------------------------------------------------------------
+// Spellbook
+
+std::optional<int> minClassLevelForSpell(std::string_view progression, int spellLevel) {
+    static constexpr int kFull[] = {0, 1, 3, 5, 7, 9, 11, 13, 15, 17};
+    static constexpr int kHalf[] = {0, 2, 5, 9, 13, 17};
+    static constexpr int kArtificer[] = {0, 1, 5, 9, 13, 17};
+    static constexpr int kThird[] = {0, 3, 7, 13, 19};
+    auto pick = [&](const auto& table) -> std::optional<int> {
+        if (spellLevel < 0 || spellLevel >= static_cast<int>(std::size(table))) return std::nullopt;
+        return table[spellLevel];
+    };
+    if (progression == "full" || progression == "pact") return pick(kFull);
+    if (progression == "half") return pick(kHalf);
+    if (progression == "artificer") return pick(kArtificer);
+    if (progression == "third") return pick(kThird);
+    return std::nullopt;
+}
+
+SpellAccess spellAccessContext(const Character& c, const Library& lib) {
+    SpellAccess a;
+    if (c.choices.knownSpells) a.known.insert(c.choices.knownSpells->begin(), c.choices.knownSpells->end());
+    if (c.choices.preparedSpells) a.known.insert(c.choices.preparedSpells->begin(), c.choices.preparedSpells->end());
+    for (auto& id : grantedSpellIds(c, lib)) a.known.insert(std::move(id));
+    for (const auto& e : c.classes) {
+        a.classIds.insert(e.ref);
+        const ClassTemplate* cls = lib.cls(e.ref);
+        if (cls && cls->spellcasting) a.casters.push_back({e.ref, e.level, cls->spellcasting->slotProgression});
+    }
+    return a;
+}
+
+SpellStatus spellStatus(const Template& record, const SpellAccess& access) {
+    SpellStatus st;
+    if (access.known.count(record.id)) {
+        st.status = "known";
+        return st;
+    }
+    const SpellTemplate* spell = record.as<SpellTemplate>();
+    bool onList = false;
+    if (spell)
+        for (const auto& cls : spell->classes)
+            if (access.classIds.count(cls)) onList = true;
+    st.status = "locked";
+    if (!onList) {
+        st.offList = true;
+        return st;
+    }
+    std::optional<int> smallest;
+    for (const auto& caster : access.casters) {
+        if (!contains(spell->classes, caster.id)) continue;
+        auto need = minClassLevelForSpell(caster.progression, spell->level);
+        if (!need) continue;
+        if (caster.level >= *need) {
+            st.status = "open";
+            st.unlockLevel.reset();
+            return st;
+        }
+        if (!smallest || *need < *smallest) smallest = need;
+    }
+    st.unlockLevel = smallest;
+    return st;
+}
+
+// ---------------------------------------------------------------------------
+// Feat spells
+
+std::vector<ClassOption> casterClassOptions(const Library& lib) {
+    std::vector<ClassOption> out;
+    for (const auto& t : lib.of(TemplateKind::Class)) {
+        const ClassTemplate* cls = t->as<ClassTemplate>();
+        if (cls && cls->spellcasting) out.push_back({t->id, t->name});
+    }
+    text::sortRuBy(out, [](const ClassOption& o) -> std::string_view { return o.name; });
+    return out;
+}
+
+std::vector<FeatSpellGrant> featSpellGrants(const Character& c, const Library& lib) {
+    std::vector<FeatSpellGrant> out;
+    if (!c.choices.feats) return out;
+    std::optional<std::vector<ClassOption>> options;  // built once, when needed
+    for (const auto& featId : *c.choices.feats) {
+        const Template* t = lib.get(TemplateKind::Feat, featId);
+        const FeatTemplate* feat = t ? t->as<FeatTemplate>() : nullptr;
+        if (!feat || !feat->spellGrant) continue;
+        FeatSpellGrant g;
+        g.featId = featId;
+        g.featName = t->name;
+        g.grant = *feat->spellGrant;
+        const FeatSpellChoice* choice = nullptr;
+        if (c.choices.featSpells)
+            if (auto it = c.choices.featSpells->find(featId); it != c.choices.featSpells->end()) choice = &it->second;
+        g.classRef = g.grant.classRef ? g.grant.classRef : (choice ? choice->classRef : std::nullopt);
+        if (!g.grant.classRef) {
+            if (!options) options = casterClassOptions(lib);
+            g.classOptions = *options;
+        }
+        if (choice)
+            for (const auto& id : choice->spells) {
+                const SpellTemplate* sp = lib.spell(id);
+                if (!sp) continue;
+                if (sp->level == 0)
+                    g.cantrips.push_back(id);
+                else if (sp->level == 1)
+                    g.level1.push_back(id);
+            }
+        g.needCantrips = std::max(0, g.grant.cantrips - static_cast<int>(g.cantrips.size()));
+        g.needLevel1 = std::max(0, g.grant.level1 - static_cast<int>(g.level1.size()));
+        if (g.classRef)
+            if (const ClassTemplate* cls = lib.cls(*g.classRef); cls && cls->spellcasting)
+                g.ability = cls->spellcasting->ability;
+        out.push_back(std::move(g));
+    }
+    return out;
+}
+
+std::vector<std::string> grantedSpellIds(const Character& c, const Library& lib) {
+    std::vector<std::string> out;
+    auto take = [&](const std::vector<std::string>& ids, int n) {
+        for (int i = 0; i < n && i < static_cast<int>(ids.size()); ++i)
+            if (!contains(out, ids[static_cast<std::size_t>(i)])) out.push_back(ids[static_cast<std::size_t>(i)]);
+    };
+    for (const auto& g : featSpellGrants(c, lib)) {
+        take(g.cantrips, g.grant.cantrips);
+        take(g.level1, g.grant.level1);
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Prepared spells
+
+std::optional<int> preparedSpellLimit(const Character& c, const Sheet& sheet, const Library& lib) {
+    for (const auto& e : c.classes) {
+        const ClassTemplate* cls = lib.cls(e.ref);
+        if (!cls || !cls->spellcasting) continue;
+        const SpellcastingBlock& sc = *cls->spellcasting;
+        if (sc.type != "prepared" || !sc.preparedFormula) return std::nullopt;
+        FormulaContext ctx;
+        for (std::size_t i = 0; i < kAbilities.size(); ++i) ctx.set(kAbilities[i].key, sheet.abilityMods[i]);
+        ctx.set("level", e.level);
+        ctx.set("prof", sheet.proficiencyBonus);
+        double v = evaluateFormula(*sc.preparedFormula, ctx);
+        if (!std::isfinite(v)) return std::nullopt;
+        v = std::floor(v);
+        return static_cast<int>(std::clamp(v, -1e6, 1e6));
+    }
+    return std::nullopt;
+}
+
+int preparedSpellCount(const Character& c, const Library& lib) {
+    std::vector<std::string> seen;
+    auto count = [&](const std::optional<std::vector<std::string>>& ids) {
+        if (!ids) return;
+        for (const auto& id : *ids) {
+            const SpellTemplate* sp = lib.spell(id);
+            if (sp && sp->level >= 1 && !contains(seen, id)) seen.push_back(id);
+        }
+    };
+    count(c.choices.knownSpells);
+    count(c.choices.preparedSpells);
+    return static_cast<int>(seen.size());
+}
+
+}  // namespace vm

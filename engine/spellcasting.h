@@ -1,0 +1,141 @@
+#pragma once
+// What the engine knows about casting: spell slots of one or several classes,
+// pact magic, the values on a spell card, components, casting-time kinds, the
+// statuses of spells in the spellbook, spells granted by feats and the
+// prepared-spell limit. The casting classes, slots, pact magic and the spell-damage
+// table are part of the Sheet (computeSheet fills them with the functions below).
+#include "engine/sheet.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// A class entry of the hero whose class has a spellcasting block.
+struct CasterLevels {
+    std::string classId;
+    std::string progression;  // full, half, third, artificer, pact, none (or anything else)
+    int level = 0;
+    bool operator==(const CasterLevels&) const = default;
+};
+
+// The hero's class entries whose class casts, in class-entry order.
+std::vector<CasterLevels> casterLevels(const Character& character, const Library& library);
+
+// The slot table of a single progression ("full", "half", "third", "artificer")
+// at a class level clamped to 20; a level below 1 or another progression gives
+// no slots. Entry 0 is spell level 1.
+std::vector<int> slotTable(std::string_view progression, int level);
+
+// Spell slots of all casters together. One full, half, third or artificer class
+// uses its own table; several add up a caster level (full levels, half of each
+// half-caster's levels rounded down, a third of each third-caster's levels rounded
+// down, half of each artificer's levels rounded up) read from the full table.
+// Pact casters and classes without slots take no part.
+std::vector<int> spellSlotsFor(const std::vector<CasterLevels>& casters);
+
+// Pact magic from the levels of every "pact" class, or nothing.
+std::optional<PactMagic> pactMagicFor(const std::vector<CasterLevels>& casters);
+
+// The spell-damage table of the hero's invocations (a later one for the same
+// spell replaces an earlier one).
+std::map<std::string, SpellDamageMod> spellDamageModsFor(const Character& character, const Library& library);
+
+// ---- spell cards ----
+
+// The first casting class whose id is on the spell's lists, else the first
+// casting class; nothing for a hero who casts with no class.
+const CastingClass* castingClassForSpell(const SpellTemplate& spell, const Sheet& sheet);
+
+// The DC or attack line and the damage or healing line of a spell card. The
+// damage formula is evaluated with spellMod (the casting ability's modifier) and
+// level (the hero's total level); one that does not parse throws FormulaError.
+// `spell` must be a spell record (anything else yields no lines).
+std::vector<StatLine> spellCardStats(const Template& spell, const Sheet& sheet, bool withSources);
+
+struct SpellComponent {
+    std::string key;    // verbal, somatic, material
+    std::string label;  // "Вербальный" …
+    std::string hint;   // "нужно произнести вслух" …
+    bool operator==(const SpellComponent&) const = default;
+};
+
+// The components named by a text such as "В, С, М (щепотка серы)".
+std::vector<SpellComponent> spellComponents(std::string_view components);
+
+// "bonus", "reaction" or "action" from the spell's casting time.
+std::string_view castingTimeKind(const SpellTemplate& spell);
+
+// ---- spellbook ----
+
+struct SpellCasterEntry {
+    std::string id;
+    int level = 0;
+    std::string progression;
+    bool operator==(const SpellCasterEntry&) const = default;
+};
+
+struct SpellAccess {
+    std::set<std::string> known;     // known, prepared and feat-granted spell ids
+    std::set<std::string> classIds;  // every class of the hero
+    std::vector<SpellCasterEntry> casters;
+};
+
+struct SpellStatus {
+    std::string status;  // "known", "open" or "locked"
+    bool offList = false;
+    std::optional<int> unlockLevel;
+    bool operator==(const SpellStatus&) const = default;
+};
+
+SpellAccess spellAccessContext(const Character& character, const Library& library);
+SpellStatus spellStatus(const Template& spell, const SpellAccess& access);
+
+// The class level at which a progression first reaches a spell level; nothing
+// when it never does or the progression has no such table.
+std::optional<int> minClassLevelForSpell(std::string_view progression, int spellLevel);
+
+// ---- spells from feats ----
+
+struct ClassOption {
+    std::string id;
+    std::string name;
+    bool operator==(const ClassOption&) const = default;
+};
+
+struct FeatSpellGrant {
+    std::string featId;
+    std::string featName;
+    SpellGrant grant;
+    std::optional<std::string> classRef;  // the grant's class, else the chosen one
+    std::vector<ClassOption> classOptions;  // empty when the grant fixes the class
+    std::vector<std::string> cantrips;      // chosen cantrip ids (existing spells)
+    std::vector<std::string> level1;        // chosen first-level spell ids
+    int needCantrips = 0;
+    int needLevel1 = 0;
+    std::optional<std::string> ability;  // casting ability of the classRef class
+};
+
+std::vector<FeatSpellGrant> featSpellGrants(const Character& character, const Library& library);
+// The granted spells that count as known: the first `cantrips` chosen cantrips and
+// the first `level1` chosen first-level spells of every grant, without repeats.
+std::vector<std::string> grantedSpellIds(const Character& character, const Library& library);
+// Every class that casts, sorted by name in Russian collation.
+std::vector<ClassOption> casterClassOptions(const Library& library);
+
+// ---- prepared spells ----
+
+// The number of spells the hero may prepare, from the first casting class when it
+// prepares spells and has a formula (its level, the sheet's modifiers and
+// proficiency bonus), rounded down; nothing otherwise. Not clamped: 0 or negative
+// is possible. A formula that does not parse throws FormulaError.
+std::optional<int> preparedSpellLimit(const Character& character, const Sheet& sheet, const Library& library);
+
+// The hero's known and prepared spells of level 1 and above (each once), the
+// number the spellbook compares with the limit.
+int preparedSpellCount(const Character& character, const Library& library);
+
+}  // namespace vm
