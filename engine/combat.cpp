@@ -1,0 +1,508 @@
+#include "engine/combat.h"
+
+#include "engine/text/collate.h"
+#include "engine/text/regex.h"
+#include "engine/text/utf8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace vm {
+namespace {
+
+// Amounts beyond this are treated as this: far more than any hero's hit points,
+// and small enough that no sum of them overflows an int.
+constexpr double kMaxAmount = 1e8;
+
+// The whole part of a positive finite amount, or 0 for anything else.
+long long wholeAmount(double amount) {
+    if (!std::isfinite(amount) || amount <= 0) return 0;
+    return static_cast<long long>(std::floor(std::min(amount, kMaxAmount)));
+}
+
+// Stored numbers may be anything an imported file held.
+long long nonNegative(long long v) { return v < 0 ? 0 : v; }
+int clamp03(int v) { return std::clamp(v, 0, 3); }
+
+}  // namespace
+
+// ---- damage, healing, death saves ----
+
+DeathSaves deathSavesOf(const PlayState& state) {
+    if (!state.deathSaves) return {};
+    return {clamp03(state.deathSaves->successes), clamp03(state.deathSaves->failures)};
+}
+
+Json deathSavesToJson(const DeathSaves& saves) {
+    return Json{{"successes", saves.successes}, {"failures", saves.failures}};
+}
+
+Json applyDamage(const PlayState& state, int maxHp, double amount) {
+    const long long dmg = wholeAmount(amount);
+    if (dmg <= 0) return Json::object();
+    const long long hp = nonNegative(state.hp);
+    const long long temp = nonNegative(state.tempHp.value_or(0));
+    const long long absorbed = std::min(temp, dmg);
+    const long long remaining = dmg - absorbed;
+    const long long newHp = std::max(0LL, hp - remaining);
+
+    Json patch = Json::object();
+    patch["tempHp"] = temp - absorbed;
+    patch["hp"] = newHp;
+    if (remaining == 0 || newHp > 0) return patch;
+
+    DeathSaves saves = deathSavesOf(state);
+    if (remaining - hp >= static_cast<long long>(maxHp)) {
+        patch["deathSaves"] = deathSavesToJson({0, 3});
+    } else if (saves.successes >= 3) {
+        patch["deathSaves"] = deathSavesToJson({0, 1});
+    } else if (hp == 0) {
+        patch["deathSaves"] = deathSavesToJson({saves.successes, std::min(3, saves.failures + 1)});
+    }
+    return patch;
+}
+
+Json applyHealing(const PlayState& state, int maxHp, double amount) {
+    const long long heal = wholeAmount(amount);
+    if (heal <= 0) return Json::object();
+    const long long hp = nonNegative(state.hp);
+    // Healing stops at the maximum but never takes away hit points a fallen
+    // maximum left above it.
+    const long long healed = std::max(hp, std::min(static_cast<long long>(maxHp), hp + heal));
+    return Json{{"hp", healed}, {"deathSaves", deathSavesToJson({0, 0})}};
+}
+
+std::string dyingStatus(const DeathSaves& saves) {
+    if (saves.failures >= 3) return "dead";
+    if (saves.successes >= 3) return "stable";
+    return "dying";
+}
+
+DeathSaves setDeathSavePip(const PlayState& state, std::string_view which, int n) {
+    DeathSaves saves = deathSavesOf(state);
+    if (n < 1 || n > 3) return saves;
+    int* row = which == "successes" ? &saves.successes : which == "failures" ? &saves.failures : nullptr;
+    if (!row) return saves;
+    *row = *row == n ? n - 1 : n;
+    return saves;
+}
+
+DeathSaveRoll rollDeathSave(const RandomSource& random) {
+    DeathSaveRoll r;
+    r.d20 = rollDie(20, random);
+    if (r.d20 >= 20) {
+        r.outcome = "critical-success";
+        r.revives = true;
+    } else if (r.d20 <= 1) {
+        r.outcome = "critical-failure";
+        r.failuresDelta = 2;
+    } else if (r.d20 >= 10) {
+        r.outcome = "success";
+        r.successesDelta = 1;
+    } else {
+        r.outcome = "failure";
+        r.failuresDelta = 1;
+    }
+    return r;
+}
+
+DeathSaves addDeathSaveRoll(const DeathSaves& saves, const DeathSaveRoll& roll) {
+    return {std::min(3, clamp03(saves.successes) + roll.successesDelta),
+            std::min(3, clamp03(saves.failures) + roll.failuresDelta)};
+}
+
+// ---- hit dice ----
+
+std::vector<HitDiePool> hitDicePools(const std::vector<HitDieCount>& hitDice,
+                                     const std::optional<std::map<int, int>>& hitDiceUsed) {
+    std::vector<HitDiePool> pools;
+    pools.reserve(hitDice.size());
+    for (const auto& hd : hitDice) {
+        HitDiePool p;
+        p.die = hd.die;
+        p.total = std::max(0, hd.count);
+        int used = 0;
+        if (hitDiceUsed) {
+            auto it = hitDiceUsed->find(hd.die);
+            if (it != hitDiceUsed->end()) used = it->second;
+        }
+        p.used = std::clamp(used, 0, p.total);
+        pools.push_back(p);
+    }
+    return pools;
+}
+
+namespace {
+
+Json intMapToJson(const std::map<int, int>& m) {
+    Json o = Json::object();
+    for (const auto& [k, v] : m) o[std::to_string(k)] = v;
+    return o;
+}
+
+Json stringIntMapToJson(const std::map<std::string, int>& m) {
+    Json o = Json::object();
+    for (const auto& [k, v] : m) o[k] = v;
+    return o;
+}
+
+}  // namespace
+
+HitDieSpend spendHitDie(const PlayState& state, const CombatNumbers& sheet, int die, const RandomSource& random) {
+    HitDieSpend out;
+    const HitDiePool* pool = nullptr;
+    auto pools = hitDicePools(sheet.hitDice, state.hitDiceUsed);
+    for (const auto& p : pools)
+        if (p.die == die) {
+            pool = &p;
+            break;
+        }
+    if (!pool || pool->used >= pool->total || die <= 0) return out;
+
+    out.roll = rollDie(die, random);
+    out.healed = std::max(0, out.roll + sheet.conMod);
+    if (out.healed > 0) out.patch = applyHealing(state, sheet.maxHp, out.healed);
+    std::map<int, int> used = state.hitDiceUsed.value_or(std::map<int, int>{});
+    used[die] = pool->used + 1;
+    out.patch["hitDiceUsed"] = intMapToJson(used);
+
+    const std::string d = "к" + std::to_string(die);
+    out.label = "Кость хитов " + d;
+    out.detail = d + " " + std::to_string(out.roll) + " " + (sheet.conMod >= 0 ? "+" : "−") +
+                 std::to_string(std::abs(sheet.conMod)) + " ТЕЛ";
+    return out;
+}
+
+std::map<int, int> recoverHitDiceOnLongRest(const std::vector<HitDieCount>& hitDice,
+                                            const std::optional<std::map<int, int>>& hitDiceUsed) {
+    auto pools = hitDicePools(hitDice, hitDiceUsed);
+    std::stable_sort(pools.begin(), pools.end(), [](const HitDiePool& a, const HitDiePool& b) { return a.die > b.die; });
+    long long total = 0;
+    for (const auto& p : pools) total += p.total;
+    long long budget = std::max(1LL, total / 2);
+    std::map<int, int> kept;
+    for (const auto& p : pools) {
+        const long long recovered = std::min<long long>(p.used, budget);
+        budget -= recovered;
+        const int left = p.used - static_cast<int>(recovered);
+        if (left > 0) kept[p.die] = left;
+    }
+    return kept;
+}
+
+// ---- rests ----
+
+Json shortRest(const PlayState& state, const std::vector<ResourceCounter>& resources) {
+    std::map<std::string, int> used = state.resourcesUsed.value_or(std::map<std::string, int>{});
+    for (const auto& r : resources)
+        if (r.recharge == "short") used[r.id] = 0;
+    return Json{{"pactSlotsUsed", 0}, {"resourcesUsed", stringIntMapToJson(used)}};
+}
+
+Json longRest(const PlayState& state, const CombatNumbers& sheet, const std::vector<ResourceCounter>& resources) {
+    std::map<std::string, int> used = state.resourcesUsed.value_or(std::map<std::string, int>{});
+    for (const auto& r : resources)
+        if (r.recharge != "none") used[r.id] = 0;
+    Json patch = Json::object();
+    patch["hp"] = sheet.maxHp;
+    patch["tempHp"] = 0;
+    patch["slotsUsed"] = Json::object();
+    patch["pactSlotsUsed"] = 0;
+    patch["concentration"] = nullptr;
+    patch["deathSaves"] = deathSavesToJson({0, 0});
+    patch["resourcesUsed"] = stringIntMapToJson(used);
+    patch["hitDiceUsed"] = intMapToJson(recoverHitDiceOnLongRest(sheet.hitDice, state.hitDiceUsed));
+    return patch;
+}
+
+Json reconcileMaxHp(const PlayState& state, int maxHp) {
+    if (!state.hpMaxSeen) return Json{{"hpMaxSeen", maxHp}};
+    const int seen = *state.hpMaxSeen;
+    if (maxHp == seen) return Json::object();
+    if (maxHp > seen && state.hp > 0) {
+        const long long raised = std::min<long long>(maxHp, static_cast<long long>(state.hp) + (static_cast<long long>(maxHp) - seen));
+        // A hero already above the new maximum keeps what it has.
+        return Json{{"hp", std::max<long long>(state.hp, raised)}, {"hpMaxSeen", maxHp}};
+    }
+    return Json{{"hpMaxSeen", maxHp}};
+}
+
+int concentrationCheckDC(double damage) {
+    if (!std::isfinite(damage) || damage <= 0) return 10;
+    return static_cast<int>(std::max(10.0, std::floor(std::min(damage, kMaxAmount) / 2)));
+}
+
+// ---- battle ----
+
+BattleState startBattle() { return BattleState{1, "mine"}; }
+
+TurnResult passTurn(const BattleState& battle, const std::vector<TimedEffect>& effects) {
+    TurnResult r;
+    const int round = std::max(1, battle.round);
+    r.effects = effects;
+    if (battle.turn == "enemy") {
+        r.battle = BattleState{round < std::numeric_limits<int>::max() ? round + 1 : round, "mine"};
+        for (auto& e : r.effects) e.rounds = std::max(0, e.rounds - 1);
+        r.roundAdvanced = true;
+    } else {
+        r.battle = BattleState{round, "enemy"};
+    }
+    return r;
+}
+
+std::vector<TimedEffect> addTimedEffect(const std::vector<TimedEffect>& effects, std::string_view name,
+                                        double rounds) {
+    std::string trimmed(text::trim(name));
+    if (trimmed.empty()) return effects;
+    int whole = 0;
+    if (std::isfinite(rounds) && rounds > 0) whole = static_cast<int>(std::trunc(std::min(rounds, kMaxAmount)));
+    std::vector<TimedEffect> out = effects;
+    out.push_back({std::move(trimmed), whole});
+    return out;
+}
+
+std::vector<TimedEffect> setTimedEffectRounds(const std::vector<TimedEffect>& effects, long long index,
+                                              long long rounds) {
+    if (index < 0 || index >= static_cast<long long>(effects.size())) return effects;
+    std::vector<TimedEffect> out = effects;
+    out[static_cast<std::size_t>(index)].rounds = static_cast<int>(std::clamp<long long>(rounds, 0, static_cast<long long>(kMaxAmount)));
+    return out;
+}
+
+std::vector<TimedEffect> removeTimedEffect(const std::vector<TimedEffect>& effects, long long index) {
+    if (index < 0 || index >= static_cast<long long>(effects.size())) return effects;
+    std::vector<TimedEffect> out = effects;
+    out.erase(out.begin() + static_cast<std::ptrdiff_t>(index));
+    return out;
+}
+
+Json battlePatch(const BattleState& battle, const std::vector<TimedEffect>& effects) {
+    Json arr = Json::array();
+    for (const auto& e : effects) arr.push_back(Json{{"name", e.name}, {"rounds", e.rounds}});
+    return Json{{"battle", Json{{"round", battle.round}, {"turn", battle.turn}}}, {"effects", std::move(arr)}};
+}
+
+Json endBattlePatch() { return Json{{"battle", nullptr}, {"effects", nullptr}}; }
+
+// ---- effects on rolls ----
+
+namespace {
+
+struct ConditionRow {
+    std::string_view id;
+    std::string_view attack;    // mode of the attack entry, or empty
+    std::string_view check;     // mode of the check entry, or empty
+    std::string_view save;      // mode of the save entry, or empty
+    std::string_view saveAbility;
+    std::string_view attacked;  // mode of the entry on attacks against the hero
+    std::string_view source;
+    std::string_view note;
+};
+
+constexpr std::string_view kAdv = "advantage";
+constexpr std::string_view kDis = "disadvantage";
+
+constexpr ConditionRow kConditionRows[] = {
+    {"blinded", kDis, {}, {}, {}, kAdv, "ослеплён", "Ослеплён: авто-провал проверок, требующих зрения."},
+    {"charmed", {}, {}, {}, {}, {}, "очарован",
+     "Очарован: не можете атаковать очаровавшего; у него преимущество на социальные проверки против вас."},
+    {"deafened", {}, {}, {}, {}, {}, "оглушён", "Оглушён (глухота): авто-провал проверок, требующих слуха."},
+    {"frightened", kDis, kDis, {}, {}, {}, "испуган",
+     "Испуган: помеха действует, пока источник страха в поле зрения; нельзя приближаться к нему."},
+    {"grappled", {}, {}, {}, {}, {}, "схвачен", "Схвачен: скорость 0."},
+    {"incapacitated", {}, {}, {}, {}, {}, "недееспособен", "Недееспособен: ни действий, ни реакций."},
+    {"invisible", kAdv, {}, {}, {}, kDis, "невидим", {}},
+    {"paralyzed", {}, {}, {}, {}, kAdv, "парализован",
+     "Парализован: авто-провал спасбросков СИЛ и ЛОВ; попадания с 5 фт — криты."},
+    {"petrified", {}, {}, {}, {}, kAdv, "окаменел",
+     "Окаменел: авто-провал спасбросков СИЛ и ЛОВ; сопротивление всему урону."},
+    {"poisoned", kDis, kDis, {}, {}, {}, "отравлен", {}},
+    {"prone", kDis, {}, {}, {}, {}, "сбит с ног", "Сбит с ног: атаки по вам — преимущество с 5 фт, помеха издалека."},
+    {"restrained", kDis, {}, kDis, "dex", kAdv, "опутан", {}},
+    {"stunned", {}, {}, {}, {}, kAdv, "ошеломлён", "Ошеломлён: авто-провал спасбросков СИЛ и ЛОВ."},
+    {"unconscious", {}, {}, {}, {}, kAdv, "без сознания",
+     "Без сознания: авто-провал спасбросков СИЛ и ЛОВ; попадания с 5 фт — криты."},
+    {"exhaustion", {}, kDis, {}, {}, {}, "истощение",
+     "Истощение растёт уровнями: 2+ — скорость ½, 3+ — помеха на атаки и спасброски, 5+ — скорость 0."},
+};
+
+RollEffect entry(std::string_view mode, std::string source) {
+    RollEffect e;
+    e.mode = std::string(mode);
+    e.source = std::move(source);
+    return e;
+}
+
+}  // namespace
+
+RollEffects conditionRollEffects(const std::vector<std::string>& conditionIds) {
+    RollEffects fx;
+    for (const auto& id : conditionIds) {
+        const ConditionRow* row = nullptr;
+        for (const auto& r : kConditionRows)
+            if (r.id == id) row = &r;
+        if (!row) continue;
+        const std::string source(row->source);
+        if (!row->attack.empty()) fx.attack.push_back(entry(row->attack, source));
+        if (!row->check.empty()) fx.check.push_back(entry(row->check, source));
+        if (!row->save.empty()) {
+            RollEffect e = entry(row->save, source);
+            if (!row->saveAbility.empty()) e.ability = std::string(row->saveAbility);
+            fx.save.push_back(std::move(e));
+        }
+        if (!row->attacked.empty()) fx.attacked.push_back(entry(row->attacked, source));
+        if (!row->note.empty()) fx.notes.emplace_back(row->note);
+    }
+    return fx;
+}
+
+namespace {
+
+struct ArmorProficiency {
+    bool light = false, medium = false, heavy = false, shield = false;
+
+    void read(std::string_view entryText) {
+        const std::string t = text::lowerRu(entryText);
+        auto has = [&](std::string_view part) { return t.find(part) != std::string::npos; };
+        if (has("все") || has("любые")) light = medium = heavy = true;
+        if (has("лёгк") || has("легк")) light = true;
+        if (has("средн")) medium = true;
+        if (has("тяжёл") || has("тяжел")) heavy = true;
+        if (has("щит")) shield = true;
+    }
+
+    bool covers(std::string_view category) const {
+        if (category == "light") return light;
+        if (category == "medium") return medium;
+        if (category == "heavy") return heavy;
+        if (category == "shield") return shield;
+        return false;
+    }
+};
+
+}  // namespace
+
+RollEffects armorProficiencyEffects(const Character& character, const Library& library) {
+    ArmorProficiency prof;
+    for (const auto& ce : character.classes)
+        if (const ClassTemplate* cls = library.cls(ce.ref))
+            for (const auto& a : cls->armorProficiencies) prof.read(a);
+    if (character.choices.feats)
+        for (const auto& featId : *character.choices.feats)
+            if (const FeatTemplate* feat = library.feat(featId))
+                for (const auto& g : feat->grants) prof.read(g);
+
+    RollEffects fx;
+    for (const auto& inv : character.inventory) {
+        if (!inv.equipped) continue;
+        const Template* t = library.get(TemplateKind::Item, inv.ref);
+        const ItemTemplate* item = t ? t->as<ItemTemplate>() : nullptr;
+        if (!item) continue;
+        std::string category;
+        if (item->armor) category = item->armor->type;
+        else if (item->kind == "shield") category = "shield";
+        else continue;
+        if (prof.covers(category)) continue;
+
+        const std::string source = t->name + " (нет владения)";
+        fx.attack.push_back(entry(kDis, source));
+        RollEffect check = entry(kDis, source);
+        check.abilities = std::vector<std::string>{"str", "dex"};
+        fx.check.push_back(std::move(check));
+        for (const char* ability : {"str", "dex"}) {
+            RollEffect save = entry(kDis, source);
+            save.ability = ability;
+            fx.save.push_back(std::move(save));
+        }
+        fx.notes.push_back(t->name +
+                           ": без владения — помеха на атаки, проверки и спасброски СИЛ/ЛОВ; нельзя накладывать заклинания.");
+    }
+    return fx;
+}
+
+RollEffects mergeRollEffects(const std::vector<RollEffects>& bundles) {
+    RollEffects out;
+    for (const auto& b : bundles) {
+        out.attack.insert(out.attack.end(), b.attack.begin(), b.attack.end());
+        out.check.insert(out.check.end(), b.check.begin(), b.check.end());
+        out.save.insert(out.save.end(), b.save.begin(), b.save.end());
+        out.attacked.insert(out.attacked.end(), b.attacked.begin(), b.attacked.end());
+        out.notes.insert(out.notes.end(), b.notes.begin(), b.notes.end());
+    }
+    return out;
+}
+
+RollEffects mergeRollEffects(std::initializer_list<RollEffects> bundles) {
+    return mergeRollEffects(std::vector<RollEffects>(bundles));
+}
+
+std::vector<RollEffect> attackRollEffects(const RollEffects& effects) { return effects.attack; }
+
+std::vector<RollEffect> checkRollEffects(const RollEffects& effects, std::string_view ability) {
+    std::vector<RollEffect> out;
+    for (const auto& e : effects.check)
+        if (!e.abilities || std::find(e.abilities->begin(), e.abilities->end(), ability) != e.abilities->end())
+            out.push_back(e);
+    return out;
+}
+
+std::vector<RollEffect> saveRollEffects(const RollEffects& effects, std::string_view ability) {
+    std::vector<RollEffect> out;
+    for (const auto& e : effects.save)
+        if (e.ability && *e.ability == ability) out.push_back(e);
+    return out;
+}
+
+std::string resolveRollMode(std::string_view base, const std::vector<RollEffect>& entries) {
+    if (entries.empty()) return std::string(base);
+    bool adv = base == kAdv, dis = base == kDis;
+    for (const auto& e : entries) {
+        if (e.mode == kAdv) adv = true;
+        if (e.mode == kDis) dis = true;
+    }
+    if (adv && dis) return "normal";
+    if (adv) return "advantage";
+    if (dis) return "disadvantage";
+    return "normal";
+}
+
+Json rollEffectsToJson(const RollEffects& effects) {
+    auto list = [](const std::vector<RollEffect>& entries) {
+        Json arr = Json::array();
+        for (const auto& e : entries) {
+            Json o{{"mode", e.mode}, {"source", e.source}};
+            if (e.ability) o["ability"] = *e.ability;
+            if (e.abilities) o["abilities"] = *e.abilities;
+            arr.push_back(std::move(o));
+        }
+        return arr;
+    };
+    return Json{{"attack", list(effects.attack)},
+                {"check", list(effects.check)},
+                {"save", list(effects.save)},
+                {"attacked", list(effects.attacked)},
+                {"notes", effects.notes}};
+}
+
+// ---- consumables ----
+
+bool isConsumable(const ItemTemplate& item) { return item.kind == "consumable"; }
+
+std::optional<std::string> consumableHealFormula(const ItemTemplate& item) {
+    static const text::Regex kHealing{R"((?:восстанавлива|восстанови|лечен|исцел)[а-яё]*)"};
+    static const text::Regex kDice{R"((\d+)?\s*[кдkd]\s*(\d+)\s*(?:([+\-−])\s*(\d+))?)"};
+    if (!item.description || !kHealing.test(*item.description)) return std::nullopt;
+    auto m = kDice.search(*item.description);
+    if (!m) return std::nullopt;
+    std::string out = m->has(1) ? std::string((*m)[1]) : std::string("1");
+    out += "к";
+    out += (*m)[2];
+    if (m->has(3) && m->has(4)) {
+        out += (*m)[3] == "+" ? "+" : "-";
+        out += (*m)[4];
+    }
+    return out;
+}
+
+}  // namespace vm
