@@ -50,6 +50,21 @@ const double* FormulaContext::find(std::string_view name) const {
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Messages are valid UTF-8 without NUL (what() ends at the first NUL).
+std::string cleanMessage(const std::string& m) {
+    std::string s = text::sanitizeUtf8(m);
+    if (s.find('\0') == std::string::npos) return s;
+    std::string out;
+    out.reserve(s.size() + 8);
+    for (char c : s) {
+        if (c == '\0')
+            text::appendUtf8(out, text::kReplacementChar);
+        else
+            out.push_back(c);
+    }
+    return out;
+}
 bool isLatin(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isIdentStart(char c) { return isLatin(c) || c == '_'; }
 bool isIdentChar(char c) { return isLatin(c) || isDigit(c) || c == '_'; }
@@ -237,12 +252,12 @@ public:
 
 private:
     [[noreturn]] void fail(std::string_view prefix) const { throw FormulaError(message(prefix)); }
-    [[noreturn]] void failPlain(const std::string& msg) const { throw FormulaError(text::sanitizeUtf8(msg)); }
+    [[noreturn]] void failPlain(const std::string& msg) const { throw FormulaError(cleanMessage(msg)); }
 
     std::string message(std::string_view prefix) const {
         std::string m(prefix);
         m.append(original_);
-        return text::sanitizeUtf8(m);
+        return cleanMessage(m);
     }
 
     void advance() {
@@ -420,7 +435,7 @@ private:
 [[noreturn]] void throwBadChar(std::string_view ch, std::string_view normalized) {
     std::string m = "Недопустимый символ в формуле: «";
     m.append(ch).append("» (").append(normalized).append(")");
-    throw FormulaError(text::sanitizeUtf8(m));
+    throw FormulaError(cleanMessage(m));
 }
 
 }  // namespace
@@ -455,7 +470,7 @@ double evaluateFormula(std::string_view text, const FormulaContext& context) {
     if (v.hasDice()) {
         std::string m = "Формула содержит кости, ожидалось число: ";
         m.append(text);
-        throw FormulaError(text::sanitizeUtf8(m));
+        throw FormulaError(cleanMessage(m));
     }
     return v.flat;
 }

@@ -10,7 +10,7 @@ namespace vm::text {
 
 // <0, 0 or >0 as `a` sorts before, with or after `b` in Russian collation
 // (а < б < ... < е < ё < ж ..., letter case a later difference than the letter;
-// Latin before Cyrillic). Invalid UTF-8 compares as U+FFFD.
+// Cyrillic before Latin). Invalid UTF-8 compares as U+FFFD.
 int compareRu(std::string_view a, std::string_view b);
 inline bool lessRu(std::string_view a, std::string_view b) { return compareRu(a, b) < 0; }
 
