@@ -1,4 +1,5 @@
 #include "cli/environment.h"
+#include "engine/import/readers.h"
 
 #if __has_include("engine/data/builtin.h")
 #include "engine/data/builtin.h"
@@ -22,6 +23,7 @@ const BuiltinIndex& builtin() {
 
 BootHooks bootHooks() {
     BootHooks h;
+    h.migrateBackgrounds = [](Storage& storage) { return vm::migrateBackgrounds(storage); };
 #ifdef VELMORA_HAVE_PACKS
     h.preloadedPack = [](const std::string& id) { return vm::builtinPackText(id); };
 #endif
