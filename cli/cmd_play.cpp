@@ -6,9 +6,11 @@
 #include "core/storage.h"
 #include "engine/combat.h"
 #include "engine/resources.h"
+#include "engine/sheet.h"
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -62,15 +64,62 @@ const char* const kPlayUsage =
 int play(Context& ctx) {
     if (ctx.args.size() < 2) return usageError(ctx, kPlayUsage);
     const std::string& what = ctx.args[1];
+    const std::size_t extra = ctx.args.size() - 2;
+    const bool withAmount = what == "damage" || what == "heal";
+    const bool bare = what == "short-rest" || what == "long-rest" || what == "roll-effects";
+    const bool hitDie = what == "hit-die";
+    if (!(withAmount && extra == 1) && !(bare && extra == 0) &&
+        !(hitDie && extra == 3 && ctx.args[3] == "--seed"))
+        return usageError(ctx, kPlayUsage);
+    std::uint64_t seed = 0;
+    if (hitDie) {
+        const std::string& s = ctx.args[4];
+        char* end = nullptr;
+        errno = 0;
+        seed = std::strtoull(s.c_str(), &end, 10);
+        if (s.empty() || s[0] == '-' || end != s.c_str() + s.size() || errno == ERANGE)
+            return usageError(ctx, kPlayUsage);
+    }
+
+    Loaded l = loadHero(ctx, ctx.args[0]);
+    const Character& hero = l.hero;
+    const PlayState& state = hero.state;
     if (what == "roll-effects") {
-        if (ctx.args.size() != 2) return usageError(ctx, kPlayUsage);
-        Loaded l = loadHero(ctx, ctx.args[0]);
-        RollEffects fx = mergeRollEffects({conditionRollEffects(l.hero.state.conditions),
-                                           armorProficiencyEffects(l.hero, *l.library)});
+        RollEffects fx = mergeRollEffects({conditionRollEffects(state.conditions),
+                                           armorProficiencyEffects(hero, *l.library)});
         ctx.out << out(rollEffectsToJson(fx)) << "\n";
         return 0;
     }
-    return usageError(ctx, kPlayUsage);
+
+    const Sheet sheet = computeSheet(hero, *l.library);
+    const CombatNumbers numbers = combatNumbers(sheet);
+    Json result;
+    if (what == "damage") {
+        result = applyDamage(state, numbers.maxHp, number(ctx.args[2]));
+    } else if (what == "heal") {
+        result = applyHealing(state, numbers.maxHp, number(ctx.args[2]));
+    } else if (what == "short-rest") {
+        result = shortRest(state, heroResources(hero, sheet, *l.library));
+    } else if (what == "long-rest") {
+        result = longRest(state, numbers, heroResources(hero, sheet, *l.library));
+    } else {
+        const double die = number(ctx.args[2]);
+        const int sides = std::isfinite(die) && die >= 0 && die <= 1000 ? static_cast<int>(die) : 0;
+        HitDieSpend spend = spendHitDie(state, numbers, sides, seededRandomSource(seed));
+        result = Json{{"roll", spend.roll}, {"healed", spend.healed}, {"patch", spend.patch}};
+    }
+    ctx.out << out(result) << "\n";
+    return 0;
+}
+
+int resources(Context& ctx) {
+    if (ctx.args.size() != 1) return usageError(ctx, "[--data-dir DIR] resources HERO");
+    Loaded l = loadHero(ctx, ctx.args[0]);
+    const Sheet sheet = computeSheet(l.hero, *l.library);
+    Json arr = Json::array();
+    for (const auto& c : heroResources(l.hero, sheet, *l.library)) arr.push_back(resourceCounterToJson(c));
+    ctx.out << out(arr) << "\n";
+    return 0;
 }
 
 int features(Context& ctx) {
@@ -93,6 +142,7 @@ int concentrationDc(Context& ctx) {
 Registrar r1("play", kPlayUsage, play);
 Registrar r2("features", "[--data-dir DIR] features HERO", features);
 Registrar r3("concentration-dc", "concentration-dc N", concentrationDc);
+Registrar r4("resources", "[--data-dir DIR] resources HERO", resources);
 
 }  // namespace
 }  // namespace vm::cli

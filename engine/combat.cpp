@@ -27,6 +27,14 @@ int clamp03(int v) { return std::clamp(v, 0, 3); }
 
 }  // namespace
 
+CombatNumbers combatNumbers(const Sheet& sheet) {
+    CombatNumbers n;
+    n.maxHp = static_cast<int>(std::floor(std::clamp(sheet.maxHp.value, -1e9, 1e9)));
+    n.conMod = sheet.abilityMods[2];
+    n.hitDice = sheet.hitDice;
+    return n;
+}
+
 // ---- damage, healing, death saves ----
 
 DeathSaves deathSavesOf(const PlayState& state) {
@@ -114,7 +122,7 @@ DeathSaves addDeathSaveRoll(const DeathSaves& saves, const DeathSaveRoll& roll) 
 
 // ---- hit dice ----
 
-std::vector<HitDiePool> hitDicePools(const std::vector<HitDieCount>& hitDice,
+std::vector<HitDiePool> hitDicePools(const std::vector<HitDiceEntry>& hitDice,
                                      const std::optional<std::map<int, int>>& hitDiceUsed) {
     std::vector<HitDiePool> pools;
     pools.reserve(hitDice.size());
@@ -174,7 +182,11 @@ HitDieSpend spendHitDie(const PlayState& state, const CombatNumbers& sheet, int 
     return out;
 }
 
-std::map<int, int> recoverHitDiceOnLongRest(const std::vector<HitDieCount>& hitDice,
+HitDieSpend spendHitDie(const PlayState& state, const Sheet& sheet, int die, const RandomSource& random) {
+    return spendHitDie(state, combatNumbers(sheet), die, random);
+}
+
+std::map<int, int> recoverHitDiceOnLongRest(const std::vector<HitDiceEntry>& hitDice,
                                             const std::optional<std::map<int, int>>& hitDiceUsed) {
     auto pools = hitDicePools(hitDice, hitDiceUsed);
     std::stable_sort(pools.begin(), pools.end(), [](const HitDiePool& a, const HitDiePool& b) { return a.die > b.die; });
@@ -214,6 +226,10 @@ Json longRest(const PlayState& state, const CombatNumbers& sheet, const std::vec
     patch["resourcesUsed"] = stringIntMapToJson(used);
     patch["hitDiceUsed"] = intMapToJson(recoverHitDiceOnLongRest(sheet.hitDice, state.hitDiceUsed));
     return patch;
+}
+
+Json longRest(const PlayState& state, const Sheet& sheet, const std::vector<ResourceCounter>& resources) {
+    return longRest(state, combatNumbers(sheet), resources);
 }
 
 Json reconcileMaxHp(const PlayState& state, int maxHp) {

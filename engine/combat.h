@@ -14,6 +14,7 @@
 #include "core/library.h"
 #include "engine/dice.h"
 #include "engine/resources.h"
+#include "engine/sheet.h"
 
 #include <initializer_list>
 #include <map>
@@ -26,20 +27,15 @@ namespace vm {
 
 // ---- numbers taken from the Sheet ----
 
-// One entry of the Sheet's hit dice: `count` dice of `die` sides.
-struct HitDieCount {
-    int die = 0;
-    int count = 0;
-
-    bool operator==(const HitDieCount&) const = default;
-};
-
 // What the hit-point rules need from the Sheet.
 struct CombatNumbers {
     int maxHp = 0;
     int conMod = 0;
-    std::vector<HitDieCount> hitDice;  // largest die first, as the Sheet lists them
+    std::vector<HitDiceEntry> hitDice;  // largest die first, as the Sheet lists them
 };
+
+// The Sheet's maximum hit points (rounded down), CON modifier and hit dice.
+CombatNumbers combatNumbers(const Sheet& sheet);
 
 // ---- damage, healing, death saves ----
 
@@ -90,7 +86,7 @@ struct HitDiePool {
 };
 
 // One pool per Sheet entry, in the Sheet's order.
-std::vector<HitDiePool> hitDicePools(const std::vector<HitDieCount>& hitDice,
+std::vector<HitDiePool> hitDicePools(const std::vector<HitDiceEntry>& hitDice,
                                      const std::optional<std::map<int, int>>& hitDiceUsed);
 
 struct HitDieSpend {
@@ -105,10 +101,11 @@ struct HitDieSpend {
 // unspent die of changes nothing (no roll, empty patch).
 HitDieSpend spendHitDie(const PlayState& state, const CombatNumbers& sheet, int die,
                         const RandomSource& random = {});
+HitDieSpend spendHitDie(const PlayState& state, const Sheet& sheet, int die, const RandomSource& random = {});
 
 // Half the hero's hit dice (at least one) come back, largest dice first. Sizes the
 // hero no longer has and sizes with nothing left spent are dropped.
-std::map<int, int> recoverHitDiceOnLongRest(const std::vector<HitDieCount>& hitDice,
+std::map<int, int> recoverHitDiceOnLongRest(const std::vector<HitDiceEntry>& hitDice,
                                             const std::optional<std::map<int, int>>& hitDiceUsed);
 
 // ---- rests ----
@@ -121,6 +118,7 @@ Json shortRest(const PlayState& state, const std::vector<ResourceCounter>& resou
 // every listed resource except those that never recharge, and half the hit dice.
 // Conditions, the battle and timed effects stay.
 Json longRest(const PlayState& state, const CombatNumbers& sheet, const std::vector<ResourceCounter>& resources);
+Json longRest(const PlayState& state, const Sheet& sheet, const std::vector<ResourceCounter>& resources);
 
 // Keeps current hit points in step with a changed maximum: the first sight records
 // it, a higher maximum raises hit points by the gain (when above 0), a lower one

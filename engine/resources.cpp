@@ -71,6 +71,20 @@ std::vector<ResourceCounter> classResources(const Character& character, const Re
     return out;
 }
 
+std::vector<ResourceCounter> classResources(const Character& character, const Sheet& sheet, const Library& library) {
+    ResourceNumbers n;
+    n.proficiencyBonus = sheet.proficiencyBonus;
+    n.abilityMods = sheet.abilityMods;
+    return classResources(character, n, library);
+}
+
+std::vector<ResourceCounter> heroResources(const Character& character, const Sheet& sheet, const Library& library) {
+    std::vector<ResourceCounter> all = classResources(character, sheet, library);
+    std::vector<ResourceCounter> feats = featResources(character, library);
+    all.insert(all.end(), feats.begin(), feats.end());
+    return all;
+}
+
 std::vector<ResourceCounter> featResources(const Character& character, const Library& library) {
     std::vector<ResourceCounter> out;
     if (!character.choices.feats) return out;
@@ -117,30 +131,6 @@ Json resourceCounterToJson(const ResourceCounter& c) {
 
 namespace {
 
-// The hero's race merged with its chosen subrace: the name and the traits.
-struct RaceView {
-    std::optional<std::string> name;
-    std::vector<Trait> traits;
-};
-
-RaceView raceView(const Character& character, const Library& library) {
-    RaceView v;
-    const Template* t = library.get(TemplateKind::Race, character.race);
-    const RaceTemplate* race = t ? t->as<RaceTemplate>() : nullptr;
-    if (!race) return v;
-    v.name = t->name;
-    v.traits = race->traits;
-    if (character.choices.subrace) {
-        for (const auto& sr : race->subraces) {
-            if (sr.id != *character.choices.subrace) continue;
-            if (!sr.name.empty()) v.name = sr.name;
-            v.traits.insert(v.traits.end(), sr.traits.begin(), sr.traits.end());
-            break;
-        }
-    }
-    return v;
-}
-
 const Subclass* chosenSubclass(const ClassEntry& entry, const ClassTemplate& cls) {
     if (!entry.subclass) return nullptr;
     for (const auto& sc : cls.subclasses)
@@ -175,9 +165,10 @@ FeatureCatalogue featureCatalogue(const Character& character, const Library& lib
         cat.classes.push_back(std::move(list));
     }
 
-    RaceView race = raceView(character, library);
-    cat.raceName = std::move(race.name);
-    cat.raceTraits = std::move(race.traits);
+    if (auto race = effectiveRace(character, library)) {
+        cat.raceName = effectiveRaceName(character, library);
+        cat.raceTraits = std::move(race->traits);
+    }
 
     for (const auto& inv : character.inventory) {
         if (!inv.equipped) continue;

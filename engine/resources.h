@@ -7,6 +7,7 @@
 #include "core/character.h"
 #include "core/json.h"
 #include "core/library.h"
+#include "engine/sheet.h"
 
 #include <array>
 #include <optional>
@@ -42,6 +43,11 @@ int classResourceMax(const ClassResource& resource, int classLevel, const Resour
 // their minimum level or with a maximum of 0 are left out.
 std::vector<ResourceCounter> classResources(const Character& character, const ResourceNumbers& numbers,
                                             const Library& library);
+std::vector<ResourceCounter> classResources(const Character& character, const Sheet& sheet, const Library& library);
+
+// The hero's counters as the combat sheet lists them and the rests reset them:
+// class resources, then feat resources.
+std::vector<ResourceCounter> heroResources(const Character& character, const Sheet& sheet, const Library& library);
 
 // Counters of the chosen feats' own resources, then one long-rest use of each
 // granted level-1 spell of feats that grant them once per rest.

@@ -165,7 +165,7 @@ TEST(CombatDeathSaves, RollOutcomes) {
 // ---- hit dice ----
 
 TEST(CombatHitDice, PoolsCapSpentDice) {
-    std::vector<HitDieCount> dice{{10, 2}, {6, 3}};
+    std::vector<HitDiceEntry> dice{{10, 2}, {6, 3}};
     auto pools = hitDicePools(dice, std::map<int, int>{{10, 5}, {6, -2}, {8, 1}});
     ASSERT_EQ(pools.size(), 2u);
     EXPECT_EQ(pools[0], (HitDiePool{10, 2, 2}));
@@ -175,7 +175,7 @@ TEST(CombatHitDice, PoolsCapSpentDice) {
 TEST(CombatHitDice, LongRestRecovery) {
     struct Case {
         const char* name;
-        std::vector<HitDieCount> dice;
+        std::vector<HitDiceEntry> dice;
         std::map<int, int> used;
         std::map<int, int> kept;
     };
