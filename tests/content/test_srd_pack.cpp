@@ -390,6 +390,21 @@ TEST(SrdPack, KitItemsAndTheCompiledInCore) {
             EXPECT_FALSE(core.of(k.kind).contains(r.value("id", ""))) << k.array << " " << r["id"];
         EXPECT_EQ(core.of(k.kind).size() + list(k.array).size(), k.together) << k.array;
     }
+
+    // Only the armours, crossbow and luckstone that are the same thing as a compiled-in
+    // record share its name; different things (sending and message, periapt and
+    // amulet of health) are told apart.
+    std::set<std::string> sameName;
+    for (const auto& k : {std::pair{"spells", vm::TemplateKind::Spell}, std::pair{"items", vm::TemplateKind::Item},
+                          std::pair{"creatures", vm::TemplateKind::Creature}}) {
+        std::set<std::string> coreNames;
+        for (const auto& t : core.of(k.second)) coreNames.insert(t->name);
+        for (const auto& r : list(k.first))
+            if (coreNames.count(r.value("name", ""))) sameName.insert(r.value("id", ""));
+    }
+    EXPECT_EQ(sameName, (std::set<std::string>{"padded-armor", "leather-armor", "studded-leather-armor", "hide-armor",
+                                               "half-plate-armor", "splint-armor", "plate-armor", "crossbow-light",
+                                               "stone-of-good-luck-luckstone"}));
 }
 
 TEST(SrdPack, EmbeddedCopyDecompressesToTheFile) {
