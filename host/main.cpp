@@ -1,17 +1,82 @@
-#include <QGuiApplication>
+// The desktop program: one window, "Вельмора", over the shell. Settings are read
+// before the first frame; the boot runs on a worker thread and is applied on the
+// UI thread; one running program per data folder.
+#include "core/kvstore.h"
+#include "core/paths.h"
+#include "shell/appfacade.h"
+#include "shell/fonts.h"
+#include "shell/qsettingsbackend.h"
+#include "shell/shortcuts.h"
+
+#include <QApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QUrl>
+#include <QtQml/QQmlExtensionPlugin>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <iostream>
+
+Q_IMPORT_QML_PLUGIN(Velmora_ShellPlugin)
 
 int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Velmora"));
-    QGuiApplication::setApplicationVersion(QStringLiteral("0.1.0"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Вельмора"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
+    QApplication::setApplicationDisplayName(QStringLiteral("Вельмора"));
+    QApplication::setOrganizationDomain(QStringLiteral("velmora.app"));
+    QApplication::setDesktopFileName(QStringLiteral("app.velmora.Velmora"));
+    app.setProperty("description", QStringLiteral("Вельмора — лист персонажа D&D 5e"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    const bool quitWhenReady = qEnvironmentVariableIntValue("VELMORA_QUIT_WHEN_READY") == 1;
+    const std::string dataDir = vm::defaultDataDir();
+    auto lock = vm::DataDirLock::acquire(dataDir);
+    if (!lock) {
+        std::cerr << "Вельмора уже запущена с этой папкой данных: " << dataDir << std::endl;
+        if (quitWhenReady) return 1;
+    }
+
+    vm::ui::loadFonts();
+    vm::ui::QSettingsBackend settingsBackend;
+    vm::ui::AppFacade facade({lock ? dataDir : std::string(), &settingsBackend, !lock});
+    vm::ui::AppFacade::setInstance(&facade);
+    QObject::connect(&facade, &vm::ui::AppFacade::aboutToRestart, [&lock] { lock.reset(); });
+
+    vm::ui::ShortcutFilter shortcuts(facade);
+    app.installEventFilter(&shortcuts);
 
     QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));
     if (engine.rootObjects().isEmpty()) return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+
+    if (lock) facade.startBoot();
+
+    if (quitWhenReady && window) {
+        // Interactive: the boot has finished and a frame synchronised after that
+        // (so holding the hub) has been presented.
+        auto stage = std::make_shared<std::atomic<int>>(0);  // 1 loaded, 2 synchronised since
+        QObject::connect(&facade, &vm::ui::AppFacade::loadedChanged, window, [stage, window] {
+            stage->store(1);
+            window->update();
+        });
+        QObject::connect(&facade, &vm::ui::AppFacade::failureChanged, &app, [] { QCoreApplication::exit(2); });
+        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [stage] {
+            int expected = 1;
+            stage->compare_exchange_strong(expected, 2);
+        }, Qt::DirectConnection);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [stage] {
+            if (stage->load() == 2)
+                QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }, Qt::DirectConnection);
+    }
     return app.exec();
 }

@@ -10,7 +10,9 @@ writes a C++ include file of `{"ra-axe", 0xE900},` rows sorted by name.
 import re
 import sys
 
-RULE = re.compile(r'\.(ra-[a-z0-9-]+):before\s*\{\s*content:\s*"([^"]*)"', re.S)
+# A rule may list several names: `.ra-sword:before, .ra-broadsword:before { ... }`.
+RULE = re.compile(r'([^{}]*)\{\s*content:\s*"([^"]*)"', re.S)
+NAME = re.compile(r'\.(ra-[a-z0-9-]+):before')
 
 
 def code_point(content: str) -> int:
@@ -28,8 +30,9 @@ def main() -> int:
     with open(sys.argv[1], encoding='utf-8') as f:
         css = f.read()
     table = {}
-    for name, content in RULE.findall(css):
-        table[name] = code_point(content)
+    for selectors, content in RULE.findall(css):
+        for name in NAME.findall(selectors):
+            table[name] = code_point(content)
     if not table:
         print('no ra- rules found', file=sys.stderr)
         return 1

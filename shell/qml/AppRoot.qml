@@ -1,0 +1,72 @@
+import QtQuick
+import Velmora.Shell
+
+// Everything inside the window: the application card sized by the window width,
+// and what it shows (loading, error, hub, wizard or the open hero's frame).
+Item {
+    id: root
+    readonly property bool wide: width >= 960
+    readonly property bool edge: width <= 460
+    readonly property bool columns: width >= 1080
+
+    Binding {
+        target: App
+        property: "windowWidth"
+        value: Math.round(root.width)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.backdrop
+    }
+
+    Rectangle {
+        id: card
+        width: root.edge ? root.width : root.wide ? Math.min(1200, Math.round(root.width * 0.96)) : Math.min(430, root.width)
+        height: root.edge ? root.height : root.wide ? Math.min(900, root.height - 32) : Math.min(820, root.height - 60)
+        x: Math.round((root.width - width) / 2)
+        y: root.edge ? 0 : root.wide ? Math.round((root.height - height) / 2) : 30
+        radius: root.edge ? 0 : 18
+        color: Theme.page
+        clip: true
+
+        Loader {
+            id: screen
+            anchors.fill: parent
+            anchors.topMargin: memoryNotice.visible ? memoryNotice.height : 0
+            sourceComponent: App.failure !== "" ? errorScreen
+                           : App.alreadyRunning ? alreadyRunning
+                           : !App.loaded ? loadingScreen
+                           : App.creating ? wizard
+                           : App.activeId === "" ? hub : frame
+        }
+
+        MemoryNotice {
+            id: memoryNotice
+            visible: App.memoryMode
+            width: parent.width
+        }
+    }
+
+    // The card's frame drawn over its content, so the rounded corners stay clean.
+    Rectangle {
+        visible: !root.edge
+        x: card.x
+        y: card.y
+        width: card.width
+        height: card.height
+        radius: card.radius
+        color: "transparent"
+        border.width: 1
+        border.color: Theme.hairline
+    }
+
+    Component { id: errorScreen; ErrorScreen {} }
+    Component { id: alreadyRunning; AlreadyRunning {} }
+    Component { id: loadingScreen; LoadingScreen {} }
+    Component { id: wizard; WizardPlaceholder {} }
+    Component { id: hub; HubScreen { columns: root.columns } }
+    Component { id: frame; Frame { wide: root.wide; columns: root.columns; narrowTopBar: card.width < 560 } }
+
+    LicenseOverlay {}
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Layouts
+import Velmora.Shell
+
+// A destination whose screen arrives later: its title and nothing else.
+Item {
+    id: screen
+    property string title: ""
+    property bool columns: false
+
+    Text {
+        x: Math.round((screen.width - width) / 2)
+        y: 20
+        width: Math.min(screen.columns ? Theme.contentMax : screen.width, screen.width) - 32
+        text: screen.title
+        font.family: Theme.display
+        font.weight: Font.DemiBold
+        font.pixelSize: Theme.fs28
+        color: Theme.text
+        elide: Text.ElideRight
+        Accessible.role: Accessible.Heading
+    }
+}

@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Velmora.Shell
+
+// Wide windows: the destinations in two groups, the current one highlighted.
+Rectangle {
+    id: side
+    color: Theme.page
+    Accessible.role: Accessible.List
+    Accessible.name: "разделы"
+
+    Rectangle {
+        anchors.right: parent.right
+        width: 1
+        height: parent.height
+        color: Theme.hairline
+    }
+
+    ColumnLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.margins: 12
+        anchors.rightMargin: 13
+        spacing: 2
+
+        Repeater {
+            model: App.sidebarGroups
+            ColumnLayout {
+                required property var modelData
+                required property int index
+                Layout.fillWidth: true
+                Layout.topMargin: index > 0 ? 14 : 4
+                spacing: 2
+                Text {
+                    Layout.leftMargin: 10
+                    Layout.bottomMargin: 4
+                    text: modelData.title
+                    font.family: Theme.ui
+                    font.bold: true
+                    font.pixelSize: Theme.fs12
+                    font.capitalization: Font.AllUppercase
+                    font.letterSpacing: 1
+                    color: Theme.faint
+                }
+                Repeater {
+                    model: modelData.items
+                    T.AbstractButton {
+                        id: entry
+                        required property var modelData
+                        readonly property bool current: modelData.value === App.destination
+                        Layout.fillWidth: true
+                        implicitHeight: Theme.controlSm + 4
+                        hoverEnabled: true
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.role: Accessible.ListItem
+                        Accessible.name: modelData.label
+                        Accessible.selected: current
+                        onClicked: App.navigate(modelData.value)
+                        background: Rectangle {
+                            radius: Theme.radiusSm
+                            color: entry.current ? Theme.accentSoft : entry.down ? Theme.pressed : entry.hovered ? Theme.hover : "transparent"
+                            border.width: entry.visualFocus ? 2 : 0
+                            border.color: Theme.accent
+                            Rectangle {
+                                visible: entry.current
+                                width: 3
+                                height: parent.height - 16
+                                radius: 1.5
+                                anchors.verticalCenter: parent.verticalCenter
+                                color: Theme.accent
+                            }
+                        }
+                        contentItem: RowLayout {
+                            spacing: 10
+                            Icon {
+                                Layout.leftMargin: 10
+                                name: entry.modelData.icon
+                                color: entry.current ? Theme.accent : Theme.muted
+                            }
+                            Text {
+                                Layout.fillWidth: true
+                                text: entry.modelData.label
+                                elide: Text.ElideRight
+                                font.family: Theme.ui
+                                font.pixelSize: Theme.fs15
+                                font.bold: entry.current
+                                color: entry.current ? Theme.accent : Theme.text
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,223 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Velmora.Shell
+
+// A spell: source tag, school coin, name, concentration and ritual marks; the
+// level, school, action type and status; stat pills (with a dice button when a
+// roll action is given); the details grid; the text and tags. With an open
+// action the whole card is a button.
+T.AbstractButton {
+    id: card
+    property string name: ""
+    property int level: 0
+    property string school: "evocation"
+    property string status: ""
+    property int unlockLevel: 0
+    property string actionType: ""
+    property bool concentration: false
+    property bool ritual: false
+    property var stats: []          // [{label, value, prefix, sources}]
+    property bool canRoll: false
+    property bool canOpen: false
+    property var details: ({})      // {time, range, components, duration}
+    property var tags: []           // [{text, color}]
+    property string source: "SRD"
+    property string spellText: ""
+    property bool compact: false
+    signal rollStat(string label, string value)
+    signal opened()
+
+    readonly property color tone: Theme.school(Kit.schoolKey(school))
+    enabled: true
+    hoverEnabled: canOpen
+    focusPolicy: canOpen ? Qt.StrongFocus : Qt.NoFocus
+    implicitWidth: 320
+    implicitHeight: body.implicitHeight + 28
+    Accessible.role: canOpen ? Accessible.Button : Accessible.Grouping
+    Accessible.name: name
+    onClicked: if (canOpen) opened()
+    Keys.onSpacePressed: if (canOpen) opened()
+    Keys.onReturnPressed: if (canOpen) opened()
+
+    background: Rectangle {
+        radius: Theme.radius
+        color: card.canOpen && card.hovered ? Theme.hover : Theme.raised
+        border.width: card.visualFocus ? 2 : 1
+        border.color: card.visualFocus ? Theme.accent : Theme.hairline
+        Rectangle {
+            width: 4
+            radius: 2
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.margins: 10
+            color: card.tone
+        }
+    }
+    contentItem: Item {}
+
+    ColumnLayout {
+        id: body
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.leftMargin: 24
+        anchors.rightMargin: 14
+        anchors.topMargin: 14
+        spacing: 8
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            SchoolBadge { school: card.school; form: "coin"; size: 24 }
+            Text {
+                Layout.fillWidth: true
+                text: card.name
+                elide: Text.ElideRight
+                font.family: Theme.display
+                font.weight: Font.DemiBold
+                font.pixelSize: Theme.fs22
+                color: Theme.text
+            }
+            Tag {
+                visible: card.concentration
+                text: "К"
+                tone: "outline"
+                tagColor: Theme.accent
+                HoverHandler { id: kHover }
+                Tip { visible: kHover.hovered; text: "Концентрация" }
+            }
+            Tag {
+                visible: card.ritual
+                text: "Р"
+                tone: "outline"
+                tagColor: Theme.accent
+                HoverHandler { id: rHover }
+                Tip { visible: rHover.hovered; text: "Ритуал" }
+            }
+            Tag {
+                text: card.source
+                tone: "outline"
+                tagColor: card.source === "SRD" ? Theme.faint : Theme.gold
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 6
+            Text {
+                Layout.fillWidth: true
+                text: [Kit.levelLine(card.level), Kit.schoolName(card.school), Kit.actionLabel(card.actionType)]
+                      .filter(s => s !== "").join(" · ")
+                elide: Text.ElideRight
+                font.family: Theme.ui
+                font.pixelSize: Theme.fs13
+                color: Theme.muted
+            }
+            StatusBadge {
+                visible: card.status !== ""
+                status: card.status !== "" ? card.status : "open"
+                unlockLevel: card.unlockLevel
+            }
+        }
+
+        Flow {
+            Layout.fillWidth: true
+            visible: card.stats.length > 0
+            spacing: 10
+            Repeater {
+                model: card.stats
+                Row {
+                    required property var modelData
+                    spacing: 4
+                    Text {
+                        text: modelData.label
+                        font.family: Theme.ui
+                        font.pixelSize: Theme.fs12
+                        color: Theme.muted
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    ValuePill {
+                        size: "sm"
+                        value: modelData.value
+                        prefix: modelData.prefix !== undefined ? modelData.prefix : ""
+                        sources: modelData.sources !== undefined ? modelData.sources : []
+                        label: modelData.label
+                        anchors.verticalCenter: parent.verticalCenter
+                    }
+                    KButton {
+                        visible: card.canRoll && Kit.hasDice(String(modelData.value))
+                        size: "sm"
+                        variant: "ghost"
+                        iconOnly: true
+                        iconName: "ra-perspective-dice-six"
+                        text: "Бросить: " + modelData.label
+                        onClicked: card.rollStat(modelData.label, String(modelData.value))
+                        HoverHandler { id: diceHover }
+                        Tip { visible: diceHover.hovered; text: "Бросить: " + modelData.label }
+                    }
+                }
+            }
+        }
+
+        GridLayout {
+            Layout.fillWidth: true
+            visible: !card.compact && (card.details.time || card.details.range || card.details.components || card.details.duration) ? true : false
+            columns: 2
+            columnSpacing: 12
+            rowSpacing: 2
+            Repeater {
+                model: [["Время", card.details.time], ["Дистанция", card.details.range],
+                        ["Компоненты", card.details.components], ["Длительность", card.details.duration]]
+                        .filter(p => p[1] !== undefined && p[1] !== "")
+                Column {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    Text {
+                        text: modelData[0]
+                        font.family: Theme.ui
+                        font.pixelSize: Theme.fs12
+                        color: Theme.faint
+                    }
+                    Text {
+                        text: modelData[1]
+                        font.family: Theme.ui
+                        font.pixelSize: Theme.fs13
+                        color: Theme.text
+                    }
+                }
+            }
+        }
+
+        Text {
+            Layout.fillWidth: true
+            visible: card.spellText !== ""
+            text: card.spellText
+            textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            maximumLineCount: card.compact ? 2 : 1000
+            elide: Text.ElideRight
+            font.family: Theme.rule
+            font.pixelSize: Theme.fs15
+            lineHeight: 1.15
+            color: Theme.text
+        }
+
+        Flow {
+            Layout.fillWidth: true
+            visible: card.tags.length > 0
+            spacing: 6
+            Repeater {
+                model: card.tags
+                Tag {
+                    required property var modelData
+                    text: modelData.text
+                    tone: modelData.color !== undefined ? "outline" : "neutral"
+                    tagColor: modelData.color !== undefined ? modelData.color : Theme.muted
+                }
+            }
+        }
+        Item { implicitHeight: 0 }
+    }
+}

@@ -1,0 +1,68 @@
+#include "shell/shortcuts.h"
+
+#include "shell/appfacade.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQuickItem>
+#include <QWindow>
+
+namespace vm::ui {
+
+namespace {
+// The physical K key: X11/XCB keycode 45 (evdev 37 + 8), Windows scan code 0x25,
+// macOS virtual key 40.
+bool isPhysicalK(const QKeyEvent& e) {
+    const QString platform = QGuiApplication::platformName();
+    quint32 sc = e.nativeScanCode();
+    if (platform == QLatin1String("xcb")) return sc == 45;
+    if (platform == QLatin1String("wayland")) return sc == 45 || sc == 37;
+    if (platform == QLatin1String("windows")) return sc == 0x25;
+    if (platform == QLatin1String("cocoa")) return e.nativeVirtualKey() == 40;
+    return false;
+}
+
+bool focusInTextField() {
+    QObject* f = QGuiApplication::focusObject();
+    if (!f) return false;
+    // Text inputs and text areas of Qt Quick (and their Controls subclasses).
+    return f->inherits("QQuickTextInput") || f->inherits("QQuickTextEdit");
+}
+}  // namespace
+
+bool isPaletteChord(const QKeyEvent& e) {
+    const auto mods = e.modifiers();
+    if (!(mods & (Qt::ControlModifier | Qt::MetaModifier))) return false;
+    if (mods & Qt::AltModifier) return false;
+    if (e.key() == Qt::Key_K) return true;
+    const QString t = e.text();
+    if (t == QLatin1String("k") || t == QLatin1String("K")) return true;
+    // Ctrl often turns the text into a control character; the key code under the
+    // Russian layout is the Cyrillic letter on that key.
+    if (e.key() == 0x041B /* Л */ || t == QStringLiteral("л") || t == QStringLiteral("Л")) return true;
+    return isPhysicalK(e);
+}
+
+bool isHelpKey(const QKeyEvent& e) {
+    if (e.modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier)) return false;
+    return e.text() == QLatin1String("?") || e.key() == Qt::Key_Question;
+}
+
+bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !qobject_cast<QWindow*>(watched)) return false;
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const bool heroOpen = app_.loaded() && !app_.activeId().isEmpty() && !app_.creating() && app_.failure().isEmpty();
+    if (ke->key() == Qt::Key_Escape && !ke->isAutoRepeat()) return app_.closeTopmost();
+    if (!heroOpen) return false;
+    if (isPaletteChord(*ke)) {
+        if (!ke->isAutoRepeat()) app_.togglePalette();
+        return true;
+    }
+    if (isHelpKey(*ke) && !focusInTextField()) {
+        app_.toggleHelp();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace vm::ui

@@ -1,0 +1,489 @@
+// The whole window, headless: every screen for every sample hero in both themes at
+// three widths, the keyboard rules, the hub's actions and the UI kit. Any Qt or
+// QML warning fails the run. With VELMORA_SHOTS_DIR=DIR every screen and state is
+// saved as DIR/{screen}-{hero}-{theme}-{width}.png.
+#include "core/json.h"
+#include "core/storage.h"
+#include "shell/appfacade.h"
+#include "shell/fonts.h"
+#include "shell/qsettingsbackend.h"
+#include "shell/shortcuts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/QQmlExtensionPlugin>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Velmora_ShellPlugin)
+
+using vm::ui::AppFacade;
+
+namespace {
+
+QStringList gWarnings;
+
+void collectWarnings(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
+    if (type == QtDebugMsg || type == QtInfoMsg) return;
+    QString where = ctx.file ? QStringLiteral(" (%1:%2)").arg(QString::fromUtf8(ctx.file)).arg(ctx.line) : QString();
+    gWarnings << msg + where;
+    fprintf(stderr, "WARNING: %s%s\n", qPrintable(msg), qPrintable(where));
+}
+
+struct Env {
+    QTemporaryDir tmp;
+    std::unique_ptr<vm::ui::QSettingsBackend> settings;
+    std::unique_ptr<AppFacade> app;
+    std::unique_ptr<vm::ui::ShortcutFilter> keys;
+    std::unique_ptr<QQmlApplicationEngine> engine;
+    QQuickWindow* window = nullptr;
+    QString shotsDir;
+};
+Env* env = nullptr;
+
+const int kWidths[] = {420, 1000, 1200};
+const char* const kThemes[] = {"light", "dark"};
+
+void settle(int ms = 0) {
+    for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+    if (ms > 0) QTest::qWait(ms);
+}
+
+void setTheme(const QString& theme) {
+    if (env->app->theme() != theme) {
+        env->app->toggleTheme();
+        settle(250);  // colour transitions
+    }
+    ASSERT_EQ(env->app->theme(), theme);
+}
+
+void setWidth(QWindow* w, int width) {
+    w->resize(width, 840);
+    settle();
+}
+
+// Saves the window when shots are wanted; waits out popup transitions first.
+void shot(QQuickWindow* w, const QString& screen, const QString& hero, bool popup = false) {
+    if (env->shotsDir.isEmpty()) {
+        settle();
+        return;
+    }
+    settle(popup ? 230 : 30);
+    QImage img = w->grabWindow();
+    QString name = QStringLiteral("%1/%2-%3-%4-%5.png")
+                       .arg(env->shotsDir, screen, hero, env->app->theme())
+                       .arg(w->width());
+    EXPECT_TRUE(img.save(name)) << name.toStdString();
+}
+
+void expectNoWarnings(const std::string& where) {
+    EXPECT_TRUE(gWarnings.isEmpty()) << where << ": " << gWarnings.join("\n").toStdString();
+    gWarnings.clear();
+}
+
+QStringList heroIds() {
+    QStringList ids;
+    for (const QVariant& h : env->app->heroes()) ids << h.toMap().value("id").toString();
+    return ids;
+}
+
+bool inside(QQuickItem* item, const char* objectName) {
+    for (QQuickItem* p = item; p; p = p->parentItem())
+        if (p->objectName() == QLatin1String(objectName)) return true;
+    return false;
+}
+
+void press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = QString()) {
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QCoreApplication::sendEvent(env->window, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QCoreApplication::sendEvent(env->window, &up);
+    settle();
+}
+
+// Searches the visual tree (Repeater delegates are not QObject children).
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* c : root->childItems())
+        if (QQuickItem* f = findItem(c, name)) return f;
+    return nullptr;
+}
+
+// Types text as key presses carrying the characters (any script).
+void typeText(const QString& text) {
+    for (QChar c : text) press(0, Qt::NoModifier, QString(c));
+}
+
+}  // namespace
+
+TEST(Smoke, LoadingScreenInBothThemes) {
+    ASSERT_FALSE(env->app->loaded());
+    for (const char* theme : kThemes) {
+        setTheme(theme);
+        for (int w : kWidths) {
+            setWidth(env->window, w);
+            shot(env->window, "loading", "none");
+        }
+    }
+    expectNoWarnings("loading");
+    env->app->bootNow();
+    settle();
+    ASSERT_TRUE(env->app->loaded());
+    ASSERT_TRUE(env->app->failure().isEmpty()) << env->app->failure().toStdString();
+    expectNoWarnings("boot");
+}
+
+TEST(Smoke, EveryScreenForEveryHeroInBothThemesAndThreeWidths) {
+    ASSERT_TRUE(env->app->loaded());
+    const QStringList heroes = heroIds();
+    ASSERT_EQ(heroes.size(), 5);
+    EXPECT_EQ(env->app->heroCountLine(), "5 персонажей · выберите, чтобы открыть лист");
+    const QStringList destinations = {"boy", "hero", "items", "spells", "beasts", "journal", "know", "build", "more"};
+
+    for (const char* theme : kThemes) {
+        setTheme(theme);
+        for (int w : kWidths) {
+            setWidth(env->window, w);
+            const std::string at = std::string(theme) + " " + std::to_string(w);
+            env->app->backToHub();
+            shot(env->window, "hub", "all");
+            env->app->setCreating(true);
+            shot(env->window, "wizard", "none");
+            env->app->setCreating(false);
+            expectNoWarnings("hub " + at);
+
+            for (const QString& id : heroes) {
+                env->app->openHero(id);
+                ASSERT_EQ(env->app->activeId(), id);
+                ASSERT_EQ(env->app->destination(), "boy");
+                for (const QString& d : destinations) {
+                    env->app->navigate(d);
+                    shot(env->window, d, id);
+                }
+                env->app->navigate("more");
+                for (const QVariant& e : AppFacade::moreEntries()) {
+                    env->app->setMoreEntry(e.toMap().value("id").toString());
+                    shot(env->window, "more-" + e.toMap().value("id").toString(), id);
+                }
+                env->app->navigate("boy");
+
+                env->app->setMenuOpen(true);
+                shot(env->window, "menu", id, true);
+                env->app->setMenuOpen(false);
+                env->app->setSwitcherOpen(true);
+                shot(env->window, "switcher", id, true);
+                env->app->setSwitcherOpen(false);
+                env->app->setPaletteOpen(true);
+                shot(env->window, "palette", id, true);
+                for (auto [query, name] : {std::pair{"герой", "palette-filtered"}, std::pair{"щщщ", "palette-empty"}}) {
+                    typeText(QString::fromUtf8(query));
+                    shot(env->window, name, id);
+                    for (int i = 0; i < 5; ++i) QTest::keyClick(env->window, Qt::Key_Backspace);
+                }
+                env->app->setPaletteOpen(false);
+                env->app->setHelpOpen(true);
+                shot(env->window, "help", id, true);
+                env->app->setHelpOpen(false);
+
+                env->app->setDensityControl("topbar");
+                shot(env->window, "topbar-density", id);
+                env->app->setDensityControl("menu");
+                env->app->setMenuOpen(true);
+                shot(env->window, "menu-density", id, true);
+                env->app->setMenuOpen(false);
+                env->app->setDensity("prep");
+                shot(env->window, "prep", id);
+                env->app->setDensity("table");
+                env->app->setDensityControl("bar");
+                settle(200);
+                expectNoWarnings("hero " + id.toStdString() + " " + at);
+            }
+            env->app->setLicenseOpen(true);
+            shot(env->window, "license", "none", true);
+            env->app->setLicenseOpen(false);
+            env->app->backToHub();
+            settle(200);
+            expectNoWarnings("licence " + at);
+        }
+    }
+}
+
+TEST(Keys, CtrlKByRussianLayoutQuestionMarkAndEscapeOrder) {
+    setWidth(env->window, 1200);
+    env->app->openHero("thorn");
+    settle();
+    // Ctrl with the K key under the Russian layout: the key code is "Л".
+    press(0x041B, Qt::ControlModifier, QStringLiteral("л"));
+    ASSERT_TRUE(env->app->paletteOpen());
+    settle(250);
+    QQuickItem* focus = env->window->activeFocusItem();
+    ASSERT_TRUE(focus);
+    EXPECT_TRUE(focus->inherits("QQuickTextInput")) << "the search field takes the focus";
+
+    // "?" typed into the search field is text, not the help shortcut.
+    QTest::keyClick(env->window, '?', Qt::ShiftModifier);
+    settle();
+    EXPECT_FALSE(env->app->helpOpen());
+    EXPECT_EQ(focus->property("text").toString(), "?");
+
+    // Tab never leaves the palette.
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(env->window, Qt::Key_Tab);
+        EXPECT_TRUE(inside(env->window->activeFocusItem(), "paletteContent")) << "tab " << i;
+        QTest::keyClick(env->window, Qt::Key_Backtab);
+        EXPECT_TRUE(inside(env->window->activeFocusItem(), "paletteContent")) << "backtab " << i;
+    }
+
+    // Ctrl+K again closes it; "?" outside a text field opens help; Escape closes
+    // help before anything else.
+    press(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_FALSE(env->app->paletteOpen());
+    settle(250);
+    press(Qt::Key_Question, Qt::ShiftModifier, QStringLiteral("?"));
+    EXPECT_TRUE(env->app->helpOpen());
+    env->app->setMenuOpen(true);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(env->app->helpOpen());
+    EXPECT_TRUE(env->app->menuOpen());
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(env->app->menuOpen());
+    settle(250);
+    expectNoWarnings("keys");
+}
+
+TEST(Keys, PaletteArrowsEnterAndHeroCommands) {
+    env->app->openHero("thorn");
+    env->app->navigate("hero");
+    settle();
+    press(Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
+    ASSERT_TRUE(env->app->paletteOpen());
+    settle(250);
+    QVariantList all = env->app->paletteCommands("");
+    for (const QVariant& c : all) EXPECT_NE(c.toMap().value("id").toString(), "hero:thorn") << "the open hero is not listed";
+    typeText(QStringLiteral("вект"));  // no match
+    settle();
+    EXPECT_TRUE(env->app->paletteCommands("вект").isEmpty());
+    for (int i = 0; i < 4; ++i) QTest::keyClick(env->window, Qt::Key_Backspace);
+    typeText(QStringLiteral("векс"));
+    settle();
+    QTest::keyClick(env->window, Qt::Key_Return);
+    settle();
+    EXPECT_FALSE(env->app->paletteOpen());
+    EXPECT_EQ(env->app->activeId(), "vex");
+    EXPECT_EQ(env->app->destination(), "boy");
+
+    // Down moves the selection, stopping at the end: from "Бой" two steps down is "Инвентарь".
+    press(Qt::Key_K, Qt::ControlModifier);
+    settle(250);
+    typeText(QStringLiteral("раздел"));
+    for (int i = 0; i < 2; ++i) QTest::keyClick(env->window, Qt::Key_Down);
+    QTest::keyClick(env->window, Qt::Key_Return);
+    settle(250);
+    EXPECT_EQ(env->app->destination(), "items");
+    expectNoWarnings("palette");
+}
+
+TEST(Keys, SettingsMenuTrapsAndReturnsFocus) {
+    env->app->openHero("sera");
+    settle();
+    QQuickItem* before = env->window->activeFocusItem();
+    env->app->setMenuOpen(true);
+    settle(250);
+    QQuickItem* first = env->window->activeFocusItem();
+    ASSERT_TRUE(first);
+    EXPECT_NE(first, before);
+    EXPECT_EQ(first->property("label").toString(), env->app->dark() ? "Светлая тема" : "Тёмная тема");
+    press(Qt::Key_Escape);
+    settle(250);
+    EXPECT_FALSE(env->app->menuOpen());
+    EXPECT_EQ(env->window->activeFocusItem(), before);
+    expectNoWarnings("menu focus");
+}
+
+TEST(Hub, DuplicateRemoveAndImports) {
+    const int start = env->app->heroes().size();
+    env->app->openHero("thorn");
+    env->app->duplicateActive();
+    settle();
+    QVariantMap copy = env->app->activeHero();
+    EXPECT_EQ(copy.value("name").toString(), "Торн (копия)");
+    EXPECT_NE(copy.value("id").toString(), "thorn");
+    EXPECT_EQ(env->app->destination(), "boy");
+    EXPECT_EQ(env->app->heroes().size(), start + 1);
+
+    env->app->removeActive();
+    settle();
+    EXPECT_TRUE(env->app->activeId().isEmpty()) << "removing the open hero shows the hub";
+    EXPECT_EQ(env->app->heroes().size(), start);
+
+    // The same character file imported twice gives two heroes with different ids.
+    const QString file = env->tmp.filePath("hero.velmora.json");
+    {
+        vm::Json j = vm::Json::parse(R"({"format":"velmora-character","version":1,"character":
+            {"id":"x1","name":"Гостья","race":"human","classes":[{"ref":"fighter","level":2}],
+             "abilities":{"str":14,"dex":12,"con":13,"int":10,"wis":10,"cha":8},"choices":{},"inventory":[],
+             "state":{"hp":15,"conditions":[]},"schemaVersion":1}})");
+        std::ofstream(file.toStdString()) << j.dump();
+    }
+    env->app->importHeroFile(file);
+    QString first = env->app->activeId();
+    env->app->backToHub();
+    env->app->importHeroFile(file);
+    QString second = env->app->activeId();
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(env->app->error().isEmpty()) << env->app->error().toStdString();
+    env->app->backToHub();
+
+    const QString bad = env->tmp.filePath("bad.json");
+    std::ofstream(bad.toStdString()) << "{\"format\":\"velmora-character\"";
+    env->app->importHeroFile(bad);
+    EXPECT_FALSE(env->app->error().isEmpty());
+    EXPECT_TRUE(env->app->activeId().isEmpty());
+
+    const QString pack = env->tmp.filePath("feats.json");
+    std::ofstream(pack.toStdString())
+        << R"({"format":"velmora-pack","version":1,"name":"Черты","templates":{"feats":[
+              {"id":"f-a","name":"Первая","text":"а"},{"id":"f-b","name":"Вторая","text":"б"},{"id":"f-c","name":"Третья","text":"в"}]}})";
+    env->app->importPackFile(pack);
+    EXPECT_EQ(env->app->notice(), "Пак импортирован: 3 черты.");
+    EXPECT_TRUE(env->app->error().isEmpty()) << env->app->error().toStdString();
+    settle();
+    for (const char* theme : kThemes) {
+        setTheme(theme);
+        for (int w : kWidths) {
+            setWidth(env->window, w);
+            shot(env->window, "hub-after-import", "all");
+        }
+    }
+    expectNoWarnings("hub actions");
+}
+
+TEST(Kit, GalleryInBothThemesAndPillAndTracker) {
+    QQuickView view(env->engine.get(), nullptr);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.setSource(QUrl(QStringLiteral("qrc:/VelmoraTest/KitGallery.qml")));
+    ASSERT_EQ(view.status(), QQuickView::Ready);
+    view.resize(1000, 840);
+    view.show();
+    settle(100);
+
+    auto* pill = view.rootObject()->findChild<QQuickItem*>("pillWithSources");
+    ASSERT_TRUE(pill);
+    auto* flick = view.rootObject()->property("flick").value<QQuickItem*>();
+    ASSERT_TRUE(flick);
+    flick->setProperty("contentY", pill->mapToItem(flick->property("contentItem").value<QQuickItem*>(), QPointF(0, 0)).y() - 200);
+    settle();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, pill->mapToScene(QPointF(pill->width() / 2, pill->height() / 2)).toPoint());
+    settle(200);
+    EXPECT_TRUE(pill->property("shown").toBool());
+    EXPECT_EQ(pill->property("breakdown").toMap().value("total").toString(), "+5");
+    shot(&view, "kit-pill-open", "none", true);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, pill->mapToScene(QPointF(pill->width() / 2, pill->height() / 2)).toPoint());
+    settle(200);
+    EXPECT_FALSE(pill->property("shown").toBool());
+
+    auto* tracker = view.rootObject()->findChild<QQuickItem*>("tracker");
+    ASSERT_TRUE(tracker);
+    auto clickPip = [&](int p) {
+        auto* pip = findItem(tracker, QStringLiteral("pip%1").arg(p));
+        ASSERT_TRUE(pip) << p;
+        QPointF inFlick = pip->mapToItem(flick, QPointF(pip->width() / 2, pip->height() / 2));
+        if (inFlick.y() > flick->height() - 40) flick->setProperty("contentY", flick->property("contentY").toReal() + inFlick.y() - 200);
+        settle();
+        QTest::mouseClick(&view, Qt::LeftButton, {}, pip->mapToScene(QPointF(pip->width() / 2, pip->height() / 2)).toPoint());
+        settle();
+    };
+    ASSERT_EQ(tracker->property("used").toInt(), 1);
+    clickPip(3);
+    EXPECT_EQ(tracker->property("used").toInt(), 0);
+    tracker->setProperty("used", 1);
+    clickPip(2);
+    EXPECT_EQ(tracker->property("used").toInt(), 2);
+    tracker->setProperty("used", 1);
+    clickPip(0);
+    EXPECT_EQ(tracker->property("used").toInt(), 4);
+    tracker->setProperty("used", 1);
+
+    for (const char* theme : kThemes) {
+        setTheme(theme);
+        for (int w : kWidths) {
+            view.resize(w, 840);
+            flick->setProperty("contentY", 0);
+            shot(&view, "kit", "none");
+            flick->setProperty("contentY", 780);
+            shot(&view, "kit-2", "none");
+            flick->setProperty("contentY", 1560);
+            shot(&view, "kit-3", "none");
+        }
+    }
+    expectNoWarnings("kit");
+}
+
+// Last: a failure cannot be undone.
+TEST(Failure, ErrorScreenReplacesTheWindow) {
+    env->app->reportFailure(QStringLiteral("проверочный сбой: библиотека не собрана"));
+    for (const char* theme : kThemes) {
+        setTheme(theme);
+        for (int w : kWidths) {
+            setWidth(env->window, w);
+            shot(env->window, "error", "none");
+        }
+    }
+    expectNoWarnings("error screen");
+}
+
+int main(int argc, char** argv) {
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QDir(home.path()).filePath("data").toUtf8());
+    qputenv("XDG_CONFIG_HOME", QDir(home.path()).filePath("config").toUtf8());
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        QDir(home.path()).mkpath("runtime");
+        QFile::setPermissions(QDir(home.path()).filePath("runtime"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QDir(home.path()).filePath("runtime").toUtf8());
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(collectWarnings);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    ::testing::InitGoogleTest(&argc, argv);
+
+    Env e;
+    env = &e;
+    e.shotsDir = qEnvironmentVariable("VELMORA_SHOTS_DIR");
+    if (!e.shotsDir.isEmpty()) QDir().mkpath(e.shotsDir);
+    vm::ui::loadFonts();
+    e.settings = std::make_unique<vm::ui::QSettingsBackend>(e.tmp.filePath("settings.ini"));
+    e.app = std::make_unique<AppFacade>(
+        AppFacade::Options{QDir(e.tmp.path()).filePath("stores").toStdString(), e.settings.get(), false});
+    AppFacade::setInstance(e.app.get());
+    e.keys = std::make_unique<vm::ui::ShortcutFilter>(*e.app);
+    app.installEventFilter(e.keys.get());
+    e.engine = std::make_unique<QQmlApplicationEngine>();
+    e.engine->addImportPath(QStringLiteral("qrc:/"));
+    e.engine->loadData("import Velmora.Shell\nAppWindow {}", QUrl(QStringLiteral("qrc:/smoke/Main.qml")));
+    if (e.engine->rootObjects().isEmpty()) {
+        fprintf(stderr, "the window did not load\n");
+        return 1;
+    }
+    e.window = qobject_cast<QQuickWindow*>(e.engine->rootObjects().constFirst());
+    settle(50);
+    int rc = RUN_ALL_TESTS();
+    e.engine.reset();
+    env = nullptr;
+    return rc;
+}
