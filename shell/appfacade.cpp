@@ -1,6 +1,11 @@
 #include "shell/appfacade.h"
 
 #include "core/ids.h"
+// The sheet has a field named like Qt's `slots` keyword.
+#pragma push_macro("slots")
+#undef slots
+#include "engine/sheet.h"
+#pragma pop_macro("slots")
 #include "shell/kitlogic.h"
 
 #if __has_include("engine/data/builtin.h")
@@ -190,16 +195,25 @@ QVariantMap AppFacade::summary(const Character& c) const {
     if (!classParts.isEmpty()) line << classParts.join(QStringLiteral(" / "));
     m[QStringLiteral("line")] = line.isEmpty() ? QStringLiteral("без класса") : line.join(QStringLiteral(" · "));
 
-    // The maximum and the armour class belong to the derived sheet; until it is part
-    // of the program the card shows the maximum the record last reconciled with.
+    // The maximum and the armour class come from the derived sheet; a hero the
+    // sheet cannot be computed for still gets its card.
     int hp = c.state.hp;
-    int maxHp = c.state.hpMaxSeen.value_or(-1);
+    std::optional<int> maxHp, ac;
+    if (lib) {
+        try {
+            Sheet sheet = computeSheet(c, *lib);
+            maxHp = static_cast<int>(sheet.maxHp.value);
+            ac = static_cast<int>(sheet.armorClass.value);
+        } catch (const std::exception& e) {
+            std::cerr << "[Вельмора] лист героя «" << c.name << "» не рассчитан: " << e.what() << std::endl;
+        }
+    }
     m[QStringLiteral("hp")] = hp;
-    m[QStringLiteral("hpMax")] = maxHp;
-    m[QStringLiteral("hpText")] = maxHp >= 0 ? QStringLiteral("%1/%2").arg(hp).arg(maxHp) : QStringLiteral("%1/—").arg(hp);
-    m[QStringLiteral("hpPercent")] = hpPercent(hp, maxHp);
-    m[QStringLiteral("hpLow")] = maxHp > 0 && hp > 0 && hp * 4 <= maxHp + 3;
-    m[QStringLiteral("acText")] = QStringLiteral("—");
+    m[QStringLiteral("hpMax")] = maxHp.value_or(0);
+    m[QStringLiteral("hpText")] = maxHp ? QStringLiteral("%1/%2").arg(hp).arg(*maxHp) : QStringLiteral("%1/—").arg(hp);
+    m[QStringLiteral("hpPercent")] = hpPercent(hp, maxHp.value_or(0));
+    m[QStringLiteral("hpLow")] = maxHp && *maxHp > 0 && hp > 0 && hp * 4 <= *maxHp + 3;
+    m[QStringLiteral("acText")] = ac ? QString::number(*ac) : QStringLiteral("—");
     return m;
 }
 
@@ -276,7 +290,6 @@ void AppFacade::setWindowWidth(int w) {
     emit windowWidthChanged();
 }
 
-bool AppFacade::sheetAvailable() { return false; }
 
 void AppFacade::setLicenseOpen(bool v) {
     if (v == licenseOpen_) return;

@@ -53,7 +53,6 @@ class AppFacade : public QObject {
     Q_PROPERTY(QString error READ error NOTIFY noticeChanged)
     Q_PROPERTY(QString frameNotice READ frameNotice NOTIFY frameNoticeChanged)
     Q_PROPERTY(bool frameNoticeIsError READ frameNoticeIsError NOTIFY frameNoticeChanged)
-    Q_PROPERTY(bool sheetAvailable READ sheetAvailable CONSTANT)
     Q_PROPERTY(bool licenseOpen READ licenseOpen WRITE setLicenseOpen NOTIFY overlaysChanged)
     Q_PROPERTY(QVariantList destinations READ destinations CONSTANT)
     Q_PROPERTY(QVariantList bottomTabs READ bottomTabs CONSTANT)
@@ -110,7 +109,6 @@ public:
     QString error() const { return error_; }
     QString frameNotice() const { return frameNotice_; }
     bool frameNoticeIsError() const { return frameNoticeIsError_; }
-    static bool sheetAvailable();
     bool licenseOpen() const { return licenseOpen_; }
     void setLicenseOpen(bool v);
     // {value, label, icon} of every destination; the tabs and sidebar groups in order.

@@ -25,7 +25,7 @@ QtObject {
     readonly property color muted: dark ? "#98A4B7" : "#5A6376"
     readonly property color faint: dark ? "#6B778A" : "#8A92A3"
     readonly property color positive: dark ? "#6CC28E" : "#2F7D4E"
-    readonly property color onAccent: dark ? "#0E1420" : "#FFFFFF"
+    readonly property color textOnAccent: dark ? "#0E1420" : "#FFFFFF"
     readonly property color shadow: dark ? "transparent" : "#1A14192A"
     readonly property color hover: dark ? "#232D3C" : "#F0F3F8"
     readonly property color pressed: dark ? "#2A3546" : "#E4E9F1"
@@ -75,7 +75,8 @@ QtObject {
 
     // ---- type ----
     readonly property string display: "Cormorant Garamond"
-    readonly property string numbers: "Cormorant Garamond"
+    // Cormorant has old-style figures only (Qt 6.4 cannot switch on lining ones): numbers use PT Sans.
+    readonly property string numbers: "PT Sans"
     readonly property string rule: "Spectral"
     readonly property string ui: "PT Sans"
     readonly property string dice: "JetBrains Mono"

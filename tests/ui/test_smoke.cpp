@@ -79,7 +79,7 @@ void shot(QQuickWindow* w, const QString& screen, const QString& hero, bool popu
         settle();
         return;
     }
-    settle(popup ? 230 : 30);
+    settle(popup ? 230 : 200);  // closing popups fade out too
     QImage img = w->grabWindow();
     QString name = QStringLiteral("%1/%2-%3-%4-%5.png")
                        .arg(env->shotsDir, screen, hero, env->app->theme())
@@ -150,6 +150,16 @@ TEST(Smoke, EveryScreenForEveryHeroInBothThemesAndThreeWidths) {
     const QStringList heroes = heroIds();
     ASSERT_EQ(heroes.size(), 5);
     EXPECT_EQ(env->app->heroCountLine(), "5 персонажей · выберите, чтобы открыть лист");
+    // Hub cards carry the sheet's maximum and armour class.
+    for (const QVariant& h : env->app->heroes()) {
+        QVariantMap m = h.toMap();
+        EXPECT_GT(m.value("hpMax").toInt(), 0) << m.value("id").toString().toStdString();
+        EXPECT_EQ(m.value("hpText").toString(),
+                  QStringLiteral("%1/%2").arg(m.value("hp").toInt()).arg(m.value("hpMax").toInt()));
+        bool numeric = false;
+        EXPECT_GE(m.value("acText").toString().toInt(&numeric), 10) << m.value("id").toString().toStdString();
+        EXPECT_TRUE(numeric);
+    }
     const QStringList destinations = {"boy", "hero", "items", "spells", "beasts", "journal", "know", "build", "more"};
 
     for (const char* theme : kThemes) {

@@ -77,7 +77,7 @@ Rectangle {
                                     font.family: Theme.ui
                                     font.bold: true
                                     font.pixelSize: 10
-                                    color: Theme.onAccent
+                                    color: Theme.textOnAccent
                                 }
                             }
                         }

@@ -14,7 +14,7 @@ T.Button {
     property bool iconOnly: false
     property color tone: variant === "danger" ? Theme.danger : Theme.accent
 
-    readonly property color fg: variant === "primary" ? Theme.onAccent
+    readonly property color fg: variant === "primary" ? Theme.textOnAccent
                               : variant === "danger" ? Theme.danger
                               : variant === "ghost" ? Theme.text : Theme.text
 

@@ -31,7 +31,7 @@ RowLayout {
                 width: 6
                 height: 6
                 radius: 3
-                color: Theme.onAccent
+                color: Theme.textOnAccent
             }
         }
         HoverHandler { id: markHover }

@@ -27,7 +27,7 @@ Rectangle {
             width: 6
             height: 6
             radius: 3
-            color: tag.tone === "solid" ? Theme.onAccent : tag.tagColor
+            color: tag.tone === "solid" ? Theme.textOnAccent : tag.tagColor
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
@@ -35,7 +35,7 @@ Rectangle {
             font.family: Theme.ui
             font.pixelSize: tag.size === "md" ? Theme.fs13 : Theme.fs12
             font.bold: tag.tone === "solid"
-            color: tag.tone === "solid" ? Theme.onAccent : tag.tone === "outline" ? tag.tagColor : Theme.muted
+            color: tag.tone === "solid" ? Theme.textOnAccent : tag.tone === "outline" ? tag.tagColor : Theme.muted
             anchors.verticalCenter: parent.verticalCenter
         }
     }

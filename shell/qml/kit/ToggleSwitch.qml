@@ -33,7 +33,7 @@ T.Switch {
             radius: 8
             y: 3
             x: control.checked ? parent.width - width - 3 : 3
-            color: control.checked ? Theme.onAccent : Theme.raised
+            color: control.checked ? Theme.textOnAccent : Theme.raised
             border.width: control.checked ? 0 : 1
             border.color: Theme.hairlineStrong
             Behavior on x { NumberAnimation { duration: Theme.fast; easing.type: Easing.OutCubic } }
