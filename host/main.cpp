@@ -9,6 +9,7 @@
 #include "shell/shortcuts.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -23,8 +24,21 @@
 
 Q_IMPORT_QML_PLUGIN(Velmora_ShellPlugin)
 
+namespace {
+// VELMORA_TRACE_START=1 prints the milliseconds since process start at each stage.
+QElapsedTimer gClock;
+bool gTrace = false;
+void trace(const char* stage) {
+    if (gTrace) std::cerr << "[start] " << stage << ": " << gClock.elapsed() << " ms" << std::endl;
+}
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    std::atexit([] { trace("exit"); });
+    gClock.start();
+    gTrace = qEnvironmentVariableIntValue("VELMORA_TRACE_START") == 1;
     QApplication app(argc, argv);
+    trace("application");
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setApplicationVersion(QStringLiteral(VELMORA_VERSION));
     QApplication::setApplicationDisplayName(QStringLiteral("Вельмора"));
@@ -42,6 +56,7 @@ int main(int argc, char* argv[]) {
     }
 
     vm::ui::loadFonts();
+    trace("fonts");
     vm::ui::QSettingsBackend settingsBackend;
     vm::ui::AppFacade facade({lock ? dataDir : std::string(), &settingsBackend, !lock});
     vm::ui::AppFacade::setInstance(&facade);
@@ -50,15 +65,21 @@ int main(int argc, char* argv[]) {
     vm::ui::ShortcutFilter shortcuts(facade);
     app.installEventFilter(&shortcuts);
 
+    // The boot runs on a worker while the UI thread loads the QML; its result is
+    // applied on the UI thread once the event loop runs.
+    QObject::connect(&facade, &vm::ui::AppFacade::loadedChanged, [] { trace("boot applied"); });
+    if (lock) facade.startBoot();
+
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Velmora/Main.qml")));
     if (engine.rootObjects().isEmpty()) return 1;
+    trace("window loaded");
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
 
-    if (lock) facade.startBoot();
+
 
     if (quitWhenReady && window) {
         // Interactive: the boot has finished and a frame synchronised after that
@@ -74,9 +95,13 @@ int main(int argc, char* argv[]) {
             stage->compare_exchange_strong(expected, 2);
         }, Qt::DirectConnection);
         QObject::connect(window, &QQuickWindow::frameSwapped, window, [stage] {
-            if (stage->load() == 2)
+            if (stage->load() == 2) {
+                trace("hub frame presented");
                 QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            }
         }, Qt::DirectConnection);
     }
-    return app.exec();
+    const int rc = app.exec();
+    trace("event loop left");
+    return rc;
 }
