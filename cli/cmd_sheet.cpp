@@ -1,0 +1,50 @@
+// The Sheet of a stored hero or of a character file.
+#include "cli/cli.h"
+#include "cli/environment.h"
+#include "core/appstate.h"
+#include "core/storage.h"
+#include "engine/sheet.h"
+
+#include <filesystem>
+#include <iostream>
+
+namespace vm::cli {
+namespace {
+
+int sheet(Context& ctx) {
+    if (ctx.args.size() != 1) return usageError(ctx, "[--data-dir DIR] sheet HERO");
+    const std::string& hero = ctx.args[0];
+    KvStores kv(ctx.dataDir);
+    Storage storage(kv);
+    std::vector<Character> stored = storage.loadCharacters();
+    std::vector<std::string> bgIds;
+    for (const auto& c : stored)
+        if (c.choices.background) bgIds.push_back(*c.choices.background);
+    LibraryPtr lib = buildLibrary(builtin(), storage.loadTemplates(), bgIds);
+
+    std::optional<Character> character;
+    for (auto& c : stored)
+        if (c.id == hero) {
+            character = std::move(c);
+            break;
+        }
+    if (!character) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(hero, ec)) return reject(ctx, "Персонаж не найден: " + hero);
+        character = readCharacterFromFile(hero);
+    }
+
+    const Sheet s = computeSheet(*character, *lib);
+    Json out = sheetToJson(s);
+    Json attacks = Json::array();
+    for (const auto& a : computeAttacks(*character, s, *lib)) attacks.push_back(attackToJson(a));
+    out["attacks"] = std::move(attacks);
+    out["defenses"] = defensesToJson(computeDefenses(*character, *lib));
+    ctx.out << out.dump(2) << "\n";
+    return 0;
+}
+
+Registrar r("sheet", "[--data-dir DIR] sheet HERO", sheet);
+
+}  // namespace
+}  // namespace vm::cli

@@ -1,0 +1,382 @@
+// Spell slots of single and multiclass casters, pact magic, casting classes,
+// spell cards, components, casting-time kinds, spellbook statuses, feat spells and
+// the prepared-spell limit.
+#include "engine/spellcasting.h"
+#include "engine/formula.h"
+#include "test_sheet_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace vm;
+using namespace sheet_test;
+
+namespace {
+
+using Slots = std::vector<int>;
+using Mix = std::vector<CasterLevels>;
+
+CasterLevels cl(const char* progression, int level) { return {progression, progression, level}; }
+
+}  // namespace
+
+TEST(SpellSlots, SingleClassTables) {
+    struct Case {
+        const char* progression;
+        int level;
+        Slots slots;
+    };
+    const std::vector<Case> cases = {
+        {"full", 1, {2}},
+        {"full", 3, {4, 2}},
+        {"full", 5, {4, 3, 2}},
+        {"full", 9, {4, 3, 3, 3, 1}},
+        {"full", 17, {4, 3, 3, 3, 2, 1, 1, 1, 1}},
+        {"full", 18, {4, 3, 3, 3, 3, 1, 1, 1, 1}},
+        {"full", 20, {4, 3, 3, 3, 3, 2, 2, 1, 1}},
+        {"full", 25, {4, 3, 3, 3, 3, 2, 2, 1, 1}},  // clamped to 20
+        {"full", 0, {}},
+        {"half", 1, {}},
+        {"half", 2, {2}},
+        {"half", 5, {4, 2}},
+        {"half", 9, {4, 3, 2}},
+        {"half", 17, {4, 3, 3, 3, 1}},
+        {"half", 20, {4, 3, 3, 3, 2}},
+        {"third", 2, {}},
+        {"third", 3, {2}},
+        {"third", 7, {4, 2}},
+        {"third", 13, {4, 3, 2}},
+        {"third", 19, {4, 3, 3, 1}},
+        {"artificer", 1, {2}},  // unlike the half table
+        {"artificer", 2, {2}},
+        {"artificer", 5, {4, 2}},
+        {"pact", 5, {}},
+        {"none", 5, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.progression) + " " + std::to_string(k.level));
+        EXPECT_EQ(spellSlotsFor({cl(k.progression, k.level)}), k.slots);
+    }
+}
+
+TEST(SpellSlots, MulticlassCasterLevel) {
+    struct Case {
+        const char* name;
+        Mix mix;
+        Slots slots;
+    };
+    const std::vector<Case> cases = {
+        // Half casters round down class by class: 2 + 2 = caster level 4.
+        {"paladin 5 / ranger 5", {cl("half", 5), cl("half", 5)}, {4, 3}},
+        {"paladin 3 / ranger 3", {cl("half", 3), cl("half", 3)}, {3}},
+        {"paladin 1 / ranger 1", {cl("half", 1), cl("half", 1)}, {}},
+        {"cleric 3 / paladin 3", {cl("full", 3), cl("half", 3)}, {4, 3}},
+        {"wizard 10 / cleric 10", {cl("full", 10), cl("full", 10)}, {4, 3, 3, 3, 3, 2, 2, 1, 1}},
+        // Thirds likewise: 0 + 0.
+        {"two third casters at 2", {cl("third", 2), cl("third", 2)}, {}},
+        {"wizard 4 / paladin 2 / third 3", {cl("full", 4), cl("half", 2), cl("third", 3)}, {4, 3, 3}},
+        // Artificer halves round up: 3 + 1 + 1 = 5.
+        {"wizard 3 / artificer 1 / artificer 2", {cl("full", 3), cl("artificer", 1), cl("artificer", 2)}, {4, 3, 2}},
+        // A pact caster is not a slot caster: the sorcerer uses his own table.
+        {"warlock 5 / sorcerer 3", {cl("pact", 5), cl("full", 3)}, {4, 2}},
+        {"warlock 2 / paladin 2", {cl("pact", 2), cl("half", 2)}, {2}},
+        {"none / wizard 2", {cl("none", 7), cl("full", 2)}, {3}},
+        {"warlock alone", {cl("pact", 9)}, {}},
+        {"nobody", {}, {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(spellSlotsFor(k.mix), k.slots);
+    }
+}
+
+TEST(PactMagic, SlotsAndLevelByPactLevels) {
+    struct Case {
+        Mix mix;
+        std::optional<PactMagic> pact;
+    };
+    const std::vector<Case> cases = {
+        {{cl("pact", 1)}, PactMagic{1, 1}},
+        {{cl("pact", 2)}, PactMagic{2, 1}},
+        {{cl("pact", 3)}, PactMagic{2, 2}},
+        {{cl("pact", 5), cl("full", 3)}, PactMagic{2, 3}},
+        {{cl("pact", 9)}, PactMagic{2, 5}},
+        {{cl("pact", 10)}, PactMagic{2, 5}},
+        {{cl("pact", 11)}, PactMagic{3, 5}},
+        {{cl("pact", 16)}, PactMagic{3, 5}},
+        {{cl("pact", 17)}, PactMagic{4, 5}},
+        {{cl("pact", 20)}, PactMagic{4, 5}},
+        {{cl("full", 20)}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.mix.empty() ? 0 : k.mix[0].level);
+        EXPECT_EQ(pactMagicFor(k.mix), k.pact);
+    }
+}
+
+namespace {
+
+class Casting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lib = baseLibrary();
+        // A caster with the progression "none": a DC and attack, no slots.
+        put(lib, TemplateKind::Class,
+            Json{{"id", "hb-class-seer"}, {"name", "Провидец"}, {"hitDie", 8}, {"saveProficiencies", {"wis"}},
+                 {"spellcasting", Json{{"type", "known"}, {"ability", "wis"}, {"slotProgression", "none"}}}});
+        put(lib, TemplateKind::Spell,
+            Json{{"id", "hb-spell-gaze"}, {"name", "Взор"}, {"level", 1}, {"school", "enchantment"},
+                 {"classes", {"cleric"}}, {"castingTime", "1 реакция"}, {"range", ""}, {"components", "В"},
+                 {"duration", "Мгновенная"}, {"save", "wis"}, {"tags", {"атака", "контроль"}}});
+        put(lib, TemplateKind::Spell,
+            Json{{"id", "hb-spell-broken"}, {"name", "Сломанное"}, {"level", 1}, {"school", "evocation"},
+                 {"classes", {"cleric"}}, {"castingTime", "1 действие"}, {"range", ""}, {"components", "В"},
+                 {"duration", "Мгновенная"}, {"damageFormula", "1d6 + spellLevel"}});
+        put(lib, TemplateKind::Feat,
+            Json{{"id", "hb-feat-adept"}, {"name", "Посвящённый"}, {"text", ""},
+                 {"spellGrant", Json{{"cantrips", 1}, {"level1", 1}, {"classRef", "wizard"}, {"oncePerRest", true}}}});
+        put(lib, TemplateKind::Feat,
+            Json{{"id", "hb-feat-free"}, {"name", "Самоучка"}, {"text", ""},
+                 {"spellGrant", Json{{"cantrips", 2}, {"level1", 1}, {"chooseClass", true}}}});
+    }
+    Library lib;
+};
+
+}  // namespace
+
+TEST_F(Casting, CastingClassesSaveDcAndAttack) {
+    // Bard 1, CHA 16: 8 + 2 + 3 and +5.
+    Character bard = hero("no-such-race", {{"bard", 1}}, abilities(10, 10, 10, 10, 10, 16));
+    Sheet s = computeSheet(bard, lib);
+    ASSERT_EQ(s.spellcasting.size(), 1u);
+    EXPECT_EQ(s.spellcasting[0].classId, "bard");
+    EXPECT_EQ(s.spellcasting[0].ability, "cha");
+    expectSourced(s.spellcasting[0].saveDC, 13, {{"база", 8}, {"БМ", 2}, {"ХАР", 3}});
+    expectSourced(s.spellcasting[0].spellAttack, 5, {{"БМ", 2}, {"ХАР", 3}});
+    EXPECT_EQ(s.spellSlots, (Slots{2}));
+
+    // Fighter 4 / seer 1 / wizard 4 (total 9, PB 4), WIS 8, INT 14: one entry per
+    // casting class in class order, each with the hero's proficiency bonus.
+    Character multi = hero("no-such-race", {{"fighter", 4}, {"hb-class-seer", 1}, {"wizard", 4}},
+                           abilities(10, 10, 10, 14, 8, 10));
+    s = computeSheet(multi, lib);
+    ASSERT_EQ(s.spellcasting.size(), 2u);
+    EXPECT_EQ(s.spellcasting[0].className, "Провидец");
+    expectSourced(s.spellcasting[0].saveDC, 11, {{"база", 8}, {"БМ", 4}, {"МДР", -1}});
+    expectSourced(s.spellcasting[1].spellAttack, 6, {{"БМ", 4}, {"ИНТ", 2}});
+    EXPECT_EQ(s.spellSlots, (Slots{4, 3})) << "the seer has no slots; the wizard uses his own table";
+}
+
+TEST_F(Casting, SpellCardLines) {
+    // Cleric 3, WIS 16 (PB 2): DC 13, attack +5.
+    Character cleric = hero("no-such-race", {{"cleric", 3}}, abilities(10, 10, 10, 10, 16, 10));
+    Sheet s = computeSheet(cleric, lib);
+    // A save wins over the attack tag.
+    auto lines = spellCardStats(*lib.get(TemplateKind::Spell, "hb-spell-gaze"), s, true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].label, "СЛ МДР");
+    EXPECT_EQ(std::get<double>(lines[0].value), 13);
+    ASSERT_TRUE(lines[0].sources);
+    EXPECT_EQ(lines[0].sources->size(), 3u);
+    // Healing with spellMod.
+    lines = spellCardStats(*lib.get(TemplateKind::Spell, "cure-wounds"), s, false);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].label, "Лечение");
+    EXPECT_EQ(std::get<std::string>(lines[0].value), "1d8+3");
+    EXPECT_FALSE(lines[0].sources);
+    // A spell of another list uses the first casting class.
+    lines = spellCardStats(*lib.get(TemplateKind::Spell, "fire-bolt"), s, false);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].label, "Бонус атаки");
+    EXPECT_EQ(std::get<double>(lines[0].value), 5);
+    EXPECT_EQ(std::get<std::string>(lines[1].value), "1d10");
+    // A formula error reaches the caller.
+    EXPECT_THROW(spellCardStats(*lib.get(TemplateKind::Spell, "hb-spell-broken"), s, false), FormulaError);
+
+    // Without a casting class: no DC or attack line, spellMod counts 0, and the
+    // invocation does not add it.
+    Character fighter = hero("no-such-race", {{"fighter", 3}}, abilities(10, 10, 10, 10, 16, 18),
+                             Json{{"invocations", {"agonizing-blast"}}});
+    s = computeSheet(fighter, lib);
+    EXPECT_EQ(castingClassForSpell(*lib.spell("eldritch-blast"), s), nullptr);
+    lines = spellCardStats(*lib.get(TemplateKind::Spell, "eldritch-blast"), s, true);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(lines[0].value), "1d10");
+    lines = spellCardStats(*lib.get(TemplateKind::Spell, "healing-word"), s, false);
+    EXPECT_EQ(std::get<std::string>(lines[0].value), "1d4");
+}
+
+TEST_F(Casting, InvocationAddsTheCastingModifierToItsSpell) {
+    // Warlock 3, CHA 8: the modifier is written with its sign, -1.
+    Character w = hero("no-such-race", {{"warlock", 3}}, abilities(10, 10, 10, 10, 10, 8),
+                       Json{{"invocations", {"devils-sight", "agonizing-blast", "no-such-invocation"}}});
+    Sheet s = computeSheet(w, lib);
+    ASSERT_EQ(s.spellDamageMods.size(), 1u);
+    auto lines = spellCardStats(*lib.get(TemplateKind::Spell, "eldritch-blast"), s, true);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(lines[1].value), "1d10-1");
+    EXPECT_EQ(*lines[1].sources, (std::vector<StatSource>{{"кость", std::string("1d10")},
+                                                          {"Агонизирующий взрыв (ХАР)", std::string("-1")}}));
+    // Another spell is untouched.
+    lines = spellCardStats(*lib.get(TemplateKind::Spell, "hunger-of-hadar"), s, true);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].label, "СЛ ЛОВ");
+    EXPECT_EQ(std::get<std::string>(lines[1].value), "2d6");
+}
+
+TEST(SpellComponents, ReadsLettersAndWords) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> keys;
+    };
+    const std::vector<Case> cases = {
+        {"В, С, М (щепотка серы)", {"verbal", "somatic", "material"}},
+        {"В", {"verbal"}},
+        {"С, М (серебряная пыль в мешочке)", {"somatic", "material"}},  // "в" inside brackets is not a word
+        {"вербальный и соматический", {"verbal", "somatic"}},
+        {"м.", {"material"}},
+        {"ВС", {}},
+        {"", {}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        std::vector<std::string> keys;
+        for (const auto& c : spellComponents(k.text)) keys.push_back(c.key);
+        EXPECT_EQ(keys, k.keys);
+    }
+    EXPECT_EQ(spellComponents("м")[0], (SpellComponent{"material", "Материальный", "нужны компоненты или фокус"}));
+}
+
+TEST(CastingTimeKind, BonusReactionOrAction) {
+    struct Case {
+        const char* time;
+        const char* kind;
+    };
+    for (const Case& k : {Case{"1 бонусное действие", "bonus"}, Case{"Бонусное действие", "bonus"},
+                          Case{"1 реакция, когда вы получаете урон", "reaction"}, Case{"1 действие", "action"},
+                          Case{"1 минута", "action"}, Case{"", "action"}}) {
+        SpellTemplate sp;
+        sp.castingTime = k.time;
+        EXPECT_EQ(castingTimeKind(sp), k.kind) << k.time;
+    }
+}
+
+TEST(MinClassLevelForSpell, ByProgression) {
+    struct Case {
+        const char* progression;
+        int spellLevel;
+        std::optional<int> level;
+    };
+    const std::vector<Case> cases = {
+        {"full", 0, 0}, {"full", 3, 5},  {"full", 9, 17}, {"pact", 5, 9},          {"half", 1, 2},
+        {"half", 3, 9}, {"half", 5, 17}, {"half", 6, std::nullopt}, {"artificer", 1, 1}, {"artificer", 2, 5},
+        {"third", 2, 7}, {"third", 4, 19}, {"third", 5, std::nullopt}, {"none", 0, std::nullopt},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.progression) + " " + std::to_string(k.spellLevel));
+        EXPECT_EQ(minClassLevelForSpell(k.progression, k.spellLevel), k.level);
+    }
+}
+
+TEST_F(Casting, SpellbookStatuses) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> classes;
+        const char* spell;
+        SpellStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"wizard 4, third-level spell", {{"wizard", 4}}, "fireball", {"locked", false, 5}},
+        {"wizard 5, third-level spell", {{"wizard", 5}}, "fireball", {"open", false, std::nullopt}},
+        {"paladin 9, on his list", {{"paladin", 9}}, "revivify", {"open", false, std::nullopt}},
+        {"paladin 8, on his list", {{"paladin", 8}}, "revivify", {"locked", false, 9}},
+        {"cleric 1 / paladin 2: the smaller need", {{"cleric", 1}, {"paladin", 2}}, "revivify", {"locked", false, 5}},
+        {"fighter", {{"fighter", 5}}, "fireball", {"locked", true, std::nullopt}},
+        {"cantrip", {{"wizard", 1}}, "fire-bolt", {"open", false, std::nullopt}},
+        {"caster without a table", {{"hb-class-seer", 20}}, "hb-spell-gaze", {"locked", true, std::nullopt}},
+        {"known", {{"fighter", 1}}, "magic-missile", {"known", false, std::nullopt}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Character c = hero("no-such-race", k.classes, abilities(10, 10, 10, 10, 10, 10),
+                           Json{{"knownSpells", {"magic-missile"}}});
+        SpellAccess access = spellAccessContext(c, lib);
+        EXPECT_EQ(spellStatus(*lib.get(TemplateKind::Spell, k.spell), access), k.status);
+    }
+    // A class on the list that casts without a table: locked, no level opens it.
+    put(lib, TemplateKind::Spell,
+        Json{{"id", "hb-spell-sight"}, {"name", "Зрение"}, {"level", 1}, {"school", "divination"},
+             {"classes", {"hb-class-seer"}}, {"castingTime", "1 действие"}, {"range", ""}, {"components", "В"},
+             {"duration", "1 минута"}});
+    Character seer = hero("no-such-race", {{"hb-class-seer", 5}}, abilities(10, 10, 10, 10, 10, 10));
+    EXPECT_EQ(spellStatus(*lib.get(TemplateKind::Spell, "hb-spell-sight"), spellAccessContext(seer, lib)),
+              (SpellStatus{"locked", false, std::nullopt}));
+}
+
+TEST_F(Casting, FeatSpellGrants) {
+    Character c = hero("no-such-race", {{"fighter", 4}}, abilities(10, 10, 10, 10, 10, 10),
+                       Json{{"feats", {"hb-feat-adept", "hb-feat-free", "no-such-feat"}},
+                            {"featSpells",
+                             Json{{"hb-feat-adept", Json{{"classRef", "cleric"},
+                                                         {"spells", {"fire-bolt", "ray-of-frost", "no-such-spell",
+                                                                     "fireball", "magic-missile"}}}},
+                                  {"hb-feat-free", Json{{"classRef", "bard"}, {"spells", {"light"}}}}}}});
+    const auto grants = featSpellGrants(c, lib);
+    ASSERT_EQ(grants.size(), 2u);
+    const FeatSpellGrant& adept = grants[0];
+    EXPECT_EQ(adept.featName, "Посвящённый");
+    EXPECT_EQ(adept.classRef, "wizard") << "the grant's class wins over the chosen one";
+    EXPECT_TRUE(adept.classOptions.empty());
+    EXPECT_EQ(adept.cantrips, (std::vector<std::string>{"fire-bolt", "ray-of-frost"}));
+    EXPECT_EQ(adept.level1, (std::vector<std::string>{"magic-missile"}));
+    EXPECT_EQ(adept.needCantrips, 0);
+    EXPECT_EQ(adept.needLevel1, 0);
+    EXPECT_EQ(adept.ability, "int");
+    const FeatSpellGrant& free = grants[1];
+    EXPECT_EQ(free.classRef, "bard");
+    EXPECT_EQ(free.ability, "cha");
+    EXPECT_EQ(free.needCantrips, 1);
+    EXPECT_EQ(free.needLevel1, 1);
+    EXPECT_EQ(free.classOptions, casterClassOptions(lib));
+    // Only the first cantrip of the adept counts.
+    EXPECT_EQ(grantedSpellIds(c, lib), (std::vector<std::string>{"fire-bolt", "magic-missile", "light"}));
+    SpellAccess access = spellAccessContext(c, lib);
+    EXPECT_EQ(spellStatus(*lib.get(TemplateKind::Spell, "magic-missile"), access).status, "known");
+    EXPECT_EQ(spellStatus(*lib.get(TemplateKind::Spell, "ray-of-frost"), access).status, "locked");
+}
+
+TEST_F(Casting, CasterClassOptionsInRussianOrder) {
+    std::vector<std::string> names;
+    for (const auto& o : casterClassOptions(lib)) names.push_back(o.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Бард", "Волшебник", "Друид", "Жрец", "Колдун", "Паладин", "Провидец",
+                                               "Следопыт", "Чародей"}));
+}
+
+TEST_F(Casting, PreparedSpellLimit) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> classes;
+        Json scores;
+        std::optional<int> limit;
+    };
+    const std::vector<Case> cases = {
+        {"cleric 1, WIS 8", {{"cleric", 1}}, abilities(10, 10, 10, 10, 8, 10), 0},
+        {"cleric 1, WIS 6", {{"cleric", 1}}, abilities(10, 10, 10, 10, 6, 10), -1},
+        {"paladin 5, CHA 16", {{"paladin", 5}}, abilities(10, 10, 10, 10, 10, 16), 5},
+        {"paladin 3, CHA 10", {{"paladin", 3}}, abilities(10, 10, 10, 10, 10, 10), 1},
+        // The level is that class's, not the total.
+        {"fighter 5 / wizard 3, INT 16", {{"fighter", 5}, {"wizard", 3}}, abilities(10, 10, 10, 16, 10, 10), 6},
+        // The first casting class decides: a bard knows spells.
+        {"bard 2 / wizard 3", {{"bard", 2}, {"wizard", 3}}, abilities(10, 10, 10, 16, 10, 10), std::nullopt},
+        {"fighter", {{"fighter", 5}}, abilities(10, 10, 10, 16, 10, 10), std::nullopt},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Character c = hero("no-such-race", k.classes, k.scores);
+        EXPECT_EQ(preparedSpellLimit(c, computeSheet(c, lib), lib), k.limit);
+    }
+    Character c = hero("no-such-race", {{"cleric", 1}}, abilities(10, 10, 10, 10, 10, 10),
+                       Json{{"knownSpells", {"cure-wounds", "guidance", "bless"}},
+                            {"preparedSpells", {"bless", "no-such-spell", "revivify"}}});
+    EXPECT_EQ(preparedSpellCount(c, lib), 3) << "cantrips, repeats and unknown ids do not count";
+}
