@@ -85,6 +85,7 @@ T.AbstractButton {
             }
             Icon {
                 name: "ra-forward"
+                rotation: 90  // the glyph points up
                 size: Theme.iconSm
                 color: Theme.faint
             }

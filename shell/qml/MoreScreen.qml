@@ -105,6 +105,7 @@ Item {
                         }
                         Icon {
                             name: "ra-forward"
+                            rotation: 90  // the glyph points up
                             size: Theme.iconSm
                             color: Theme.faint
                         }
