@@ -1,6 +1,7 @@
 // Heroes, packs, the boot and the Library from the command line.
 #include "cli/cli.h"
-#include "cli/environment.h"
+#include "engine/boot.h"
+#include "engine/data/builtin.h"
 #include "core/appstate.h"
 #include "core/storage.h"
 
@@ -37,7 +38,7 @@ int boot(Context& ctx) {
     if (!lock) return reject(ctx, kBusyMessage);
     KvStores kv(ctx.dataDir);
     Storage storage(kv);
-    LibraryPtr lib = runBoot(storage, builtin(), bootHooks());
+    LibraryPtr lib = runBoot(storage, builtinIndex(), builtinBootHooks());
     Json heroes = Json::array();
     for (const auto& c : storage.loadCharacters()) heroes.push_back(c.id);
     ctx.out << out(Json{{"heroes", heroes}, {"library", lib->counts()}}) << "\n";
@@ -72,10 +73,7 @@ int get(Context& ctx) {
     if (!kind) return reject(ctx, "Неизвестный вид записей: " + ctx.args[0]);
     KvStores kv(ctx.dataDir);
     Storage storage(kv);
-    std::vector<std::string> bgIds;
-    for (const auto& c : storage.loadCharacters())
-        if (c.choices.background) bgIds.push_back(*c.choices.background);
-    LibraryPtr lib = buildLibrary(builtin(), storage.loadTemplates(), bgIds);
+    LibraryPtr lib = buildLibrary(builtinIndex(), storage);
     const Template* t = lib->get(*kind, ctx.args[1]);
     if (!t) return reject(ctx, "Запись не найдена: " + ctx.args[0] + " " + ctx.args[1]);
     ctx.out << out(templateToJson(*t)) << "\n";

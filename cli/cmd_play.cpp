@@ -1,7 +1,8 @@
 // Play-state rules from the command line: what damage, healing, rests and hit dice
 // would change, the effects on rolls, resources and features. Nothing is written.
 #include "cli/cli.h"
-#include "cli/environment.h"
+#include "engine/boot.h"
+#include "engine/data/builtin.h"
 #include "core/appstate.h"
 #include "core/storage.h"
 #include "engine/combat.h"
@@ -32,11 +33,8 @@ Loaded loadHero(Context& ctx, const std::string& heroArg) {
     KvStores kv(ctx.dataDir);
     Storage storage(kv);
     std::vector<Character> stored = storage.loadCharacters();
-    std::vector<std::string> bgIds;
-    for (const auto& c : stored)
-        if (c.choices.background) bgIds.push_back(*c.choices.background);
     Loaded l;
-    l.library = buildLibrary(builtin(), storage.loadTemplates(), bgIds);
+    l.library = buildLibrary(builtinIndex(), storage.loadTemplates(), heroBackgroundIds(stored));
     for (auto& c : stored)
         if (c.id == heroArg) {
             l.hero = std::move(c);

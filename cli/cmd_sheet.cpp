@@ -1,6 +1,7 @@
 // The Sheet of a stored hero or of a character file.
 #include "cli/cli.h"
-#include "cli/environment.h"
+#include "engine/boot.h"
+#include "engine/data/builtin.h"
 #include "core/appstate.h"
 #include "core/storage.h"
 #include "engine/sheet.h"
@@ -17,10 +18,7 @@ int sheet(Context& ctx) {
     KvStores kv(ctx.dataDir);
     Storage storage(kv);
     std::vector<Character> stored = storage.loadCharacters();
-    std::vector<std::string> bgIds;
-    for (const auto& c : stored)
-        if (c.choices.background) bgIds.push_back(*c.choices.background);
-    LibraryPtr lib = buildLibrary(builtin(), storage.loadTemplates(), bgIds);
+    LibraryPtr lib = buildLibrary(builtinIndex(), storage.loadTemplates(), heroBackgroundIds(stored));
 
     std::optional<Character> character;
     for (auto& c : stored)

@@ -1,7 +1,8 @@
 // Reading pasted text from the command line: one entry into a draft, a paste into
 // entries, a text into its links against the Library.
 #include "cli/cli.h"
-#include "cli/environment.h"
+#include "engine/boot.h"
+#include "engine/data/builtin.h"
 #include "core/appstate.h"
 #include "core/storage.h"
 #include "engine/import/readers.h"
@@ -37,10 +38,7 @@ int links(Context& ctx) {
     std::string text = readInput(ctx.args[0]);
     KvStores kv(ctx.dataDir);
     Storage storage(kv);
-    std::vector<std::string> bgIds;
-    for (const auto& c : storage.loadCharacters())
-        if (c.choices.background) bgIds.push_back(*c.choices.background);
-    LibraryPtr lib = buildLibrary(builtin(), storage.loadTemplates(), bgIds);
+    LibraryPtr lib = buildLibrary(builtinIndex(), storage);
     LinkIndex index = buildLinkIndex(*lib);
     Json list = Json::array();
     for (const auto& s : linkText(text, index)) list.push_back(segmentToJson(s));

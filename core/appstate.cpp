@@ -80,6 +80,17 @@ LibraryPtr buildLibrary(const BuiltinIndex& builtin, const std::vector<Json>& st
     return lib;
 }
 
+std::vector<std::string> heroBackgroundIds(const std::vector<Character>& heroes) {
+    std::vector<std::string> ids;
+    for (const auto& c : heroes)
+        if (c.choices.background) ids.push_back(*c.choices.background);
+    return ids;
+}
+
+LibraryPtr buildLibrary(const BuiltinIndex& builtin, Storage& storage) {
+    return buildLibrary(builtin, storage.loadTemplates(), heroBackgroundIds(storage.loadCharacters()));
+}
+
 namespace {
 bool startsWithSrd(const std::string& source) {
     if (source.size() < 3) return false;
@@ -184,10 +195,7 @@ LibraryPtr runBoot(Storage& storage, const BuiltinIndex& builtin, const BootHook
     seedFirstRun(storage);
     installBuiltInPacks(storage, hooks);
     if (hooks.migrateBackgrounds) hooks.migrateBackgrounds(storage);
-    std::vector<std::string> bgIds;
-    for (const auto& c : storage.loadCharacters())
-        if (c.choices.background) bgIds.push_back(*c.choices.background);
-    return buildLibrary(builtin, storage.loadTemplates(), bgIds);
+    return buildLibrary(builtin, storage);
 }
 
 // ---- app state ----
@@ -367,10 +375,7 @@ void AppState::setSubclass(const std::string& id, const std::string& classId, st
 }
 
 LibraryPtr AppState::buildLibrary() {
-    std::vector<std::string> bgIds;
-    for (const auto& c : characters_)
-        if (c.choices.background) bgIds.push_back(*c.choices.background);
-    return vm::buildLibrary(builtin_, storage_.loadTemplates(), bgIds);
+    return vm::buildLibrary(builtin_, storage_.loadTemplates(), heroBackgroundIds(characters_));
 }
 
 void AppState::reloadLibrary() { setTemplateDB(buildLibrary()); }

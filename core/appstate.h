@@ -56,6 +56,10 @@ private:
 // unless a hero uses the built-in one.
 LibraryPtr buildLibrary(const BuiltinIndex& builtin, const std::vector<Json>& storedTemplates,
                         const std::vector<std::string>& heroBackgroundIds);
+// The Library of the stored templates, with the stored heroes' backgrounds
+// protecting the built-in ones they use.
+LibraryPtr buildLibrary(const BuiltinIndex& builtin, Storage& storage);
+std::vector<std::string> heroBackgroundIds(const std::vector<Character>& heroes);
 // Merges same-named entries (trimmed, lower-cased): a later non-SRD record
 // replaces an SRD one and takes over its source; otherwise the first stays.
 std::vector<TemplatePtr> preferHomebrew(const std::vector<TemplatePtr>& list);

@@ -8,14 +8,8 @@
 #pragma pop_macro("slots")
 #include "shell/kitlogic.h"
 
-#if __has_include("engine/data/builtin.h")
+#include "engine/boot.h"
 #include "engine/data/builtin.h"
-#define VELMORA_HAVE_BUILTIN 1
-#endif
-#if __has_include("core/builtin_packs.h")
-#include "core/builtin_packs.h"
-#define VELMORA_HAVE_PACKS 1
-#endif
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -33,23 +27,6 @@ namespace vm::ui {
 
 namespace {
 AppFacade* gInstance = nullptr;
-
-const BuiltinIndex& builtinData() {
-#ifdef VELMORA_HAVE_BUILTIN
-    return vm::builtinIndex();
-#else
-    static const BuiltinIndex empty;
-    return empty;
-#endif
-}
-
-BootHooks bootHooks() {
-    BootHooks h;
-#ifdef VELMORA_HAVE_PACKS
-    h.preloadedPack = [](const std::string& id) { return vm::builtinPackText(id); };
-#endif
-    return h;
-}
 
 bool systemPrefersDark() {
     // Qt 6.4 has no colour-scheme query: judge the system palette's window colour.
@@ -114,8 +91,8 @@ void AppFacade::enterMemoryMode() {
 static BootOutcome runBootSafely(Storage& storage) {
     BootOutcome out;
     try {
-        const BuiltinIndex& builtin = builtinData();
-        out.library = vm::runBoot(storage, builtin, bootHooks());
+        const BuiltinIndex& builtin = vm::builtinIndex();
+        out.library = vm::runBoot(storage, builtin, vm::builtinBootHooks());
     } catch (const std::exception& e) {
         out.error = QString::fromUtf8(e.what());
     } catch (...) {
@@ -140,7 +117,7 @@ void AppFacade::applyBoot(BootOutcome outcome) {
         return;
     }
     try {
-        state_ = std::make_unique<AppState>(*storage_, *settings_, builtinData());
+        state_ = std::make_unique<AppState>(*storage_, *settings_, vm::builtinIndex());
         state_->subscribe([this](unsigned flags) { onStateChanged(flags); });
         state_->init(outcome.library);
     } catch (const std::exception& e) {
