@@ -6,13 +6,13 @@
 #undef slots
 #include "engine/sheet.h"
 #pragma pop_macro("slots")
+#include "shell/filechooser.h"
 #include "shell/kitlogic.h"
 
 #include "engine/boot.h"
 #include "engine/data/builtin.h"
 
 #include <QCoreApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPalette>
@@ -36,9 +36,6 @@ bool systemPrefersDark() {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-QString fileDialogDir() {
-    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-}
 }  // namespace
 
 void AppFacade::setInstance(AppFacade* f) { gInstance = f; }
@@ -407,14 +404,12 @@ void AppFacade::setFrameNotice(const QString& text, bool isError) {
 void AppFacade::clearFrameNotice() { setFrameNotice(QString(), false); }
 
 void AppFacade::importHeroDialog() {
-    QString path = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Импорт героя"), fileDialogDir(),
-                                                QStringLiteral("Файлы JSON (*.json)"));
+    QString path = chooseFile({false, QStringLiteral("Импорт героя"), QStringLiteral("Файлы JSON (*.json)"), {}});
     if (!path.isEmpty()) importHeroFile(path);
 }
 
 void AppFacade::importPackDialog() {
-    QString path = QFileDialog::getOpenFileName(nullptr, QStringLiteral("Импорт пака"), fileDialogDir(),
-                                                QStringLiteral("Файлы JSON (*.json)"));
+    QString path = chooseFile({false, QStringLiteral("Импорт пака"), QStringLiteral("Файлы JSON (*.json)"), {}});
     if (!path.isEmpty()) importPackFile(path);
 }
 
@@ -450,9 +445,7 @@ void AppFacade::exportActive() {
     if (!state_ || !state_->active()) return;
     const Character c = *state_->active();
     QString proposed = q(characterFileSlug(c.name)) + QStringLiteral(".velmora.json");
-    QString path = QFileDialog::getSaveFileName(nullptr, QStringLiteral("Экспорт героя"),
-                                                fileDialogDir() + QLatin1Char('/') + proposed,
-                                                QStringLiteral("Файлы JSON (*.json)"));
+    QString path = chooseFile({true, QStringLiteral("Экспорт героя"), QStringLiteral("Файлы JSON (*.json)"), proposed});
     if (path.isEmpty()) return;  // a cancelled dialog reports nothing
     std::ofstream f(path.toStdString(), std::ios::binary | std::ios::trunc);
     f << dumpFile(wrapCharacterFile(c));

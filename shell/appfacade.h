@@ -7,6 +7,7 @@
 #include "core/kvstore.h"
 #include "core/settings.h"
 #include "core/storage.h"
+#include "engine/dice.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -119,6 +120,10 @@ public:
     Q_INVOKABLE static QString destinationLabel(const QString& value);
     Q_INVOKABLE static QString destinationIcon(const QString& value);
 
+    // Every die the screens roll comes from here (the UI driver seeds it).
+    const RandomSource& random() const { return random_; }
+    void setRandomSource(RandomSource r) { random_ = std::move(r); }
+
     AppState* state() { return state_.get(); }
     Storage& storage() { return *storage_; }
     KvStores& stores() { return *kv_; }
@@ -191,6 +196,7 @@ private:
     std::unique_ptr<Settings> settings_;
     std::unique_ptr<AppState> state_;
     NavState nav_;
+    RandomSource random_;
     QFutureWatcher<BootOutcome>* bootWatcher_ = nullptr;
 
     bool loaded_ = false;
