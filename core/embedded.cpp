@@ -2,16 +2,9 @@
 
 #include <cstddef>
 
-const vm::embedded::File* velmora_embedded_builtin_data(std::size_t& count);
 const vm::embedded::File* velmora_embedded_packs(std::size_t& count);
 
 namespace vm::embedded {
-
-std::span<const File> builtinData() {
-    std::size_t n = 0;
-    const File* f = velmora_embedded_builtin_data(n);
-    return {f, n};
-}
 
 std::span<const File> packs() {
     std::size_t n = 0;

@@ -11,8 +11,6 @@ struct File {
     std::string_view data;
 };
 
-// The rules data files of engine/data.
-std::span<const File> builtinData();
 // Built-in content packs (packs/*.json.br: Brotli-compressed pack files).
 std::span<const File> packs();
 

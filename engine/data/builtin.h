@@ -13,6 +13,9 @@
 
 namespace vm {
 
+// The data files of engine/data as compiled into the program.
+std::span<const embedded::File> builtinDataFiles();
+
 // Parsed once on first use (thread-safe); throws std::runtime_error naming the file
 // when an embedded data file is malformed.
 const BuiltinIndex& builtinIndex();
