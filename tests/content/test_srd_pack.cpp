@@ -207,7 +207,7 @@ TEST(SrdPack, ItemFields) {
             ++magic;
             expectFieldOrder(i, magicOrder, id);
             withoutRarity += !i.contains("rarity");
-            if (i.contains("rarity")) EXPECT_TRUE(rarities.count(i["rarity"].get<std::string>())) << id;
+            if (i.contains("rarity")) { EXPECT_TRUE(rarities.count(i["rarity"].get<std::string>())) << id; }
             bool attune = i.value("requiresAttunement", false);
             attunement += attune;
             // The first line of the description is the Russian category line.
@@ -217,7 +217,7 @@ TEST(SrdPack, ItemFields) {
             EXPECT_EQ(first.find("(требует настройки") != std::string::npos, attune) << id << ": " << first;
         } else {
             expectFieldOrder(i, mundaneOrder, id);
-            if (i.contains("cost")) EXPECT_TRUE(std::regex_match(i["cost"].get<std::string>(), cost)) << id;
+            if (i.contains("cost")) { EXPECT_TRUE(std::regex_match(i["cost"].get<std::string>(), cost)) << id; }
             EXPECT_EQ(i.contains("weapon"), kind == "weapon") << id;
             EXPECT_EQ(i.contains("armor"), kind == "armor") << id;
             if (kind == "weapon") {
@@ -296,7 +296,7 @@ TEST(SrdPack, CreatureKindsAndStats) {
             withStats += a.contains("stats");
             EXPECT_EQ(a["kind"], "action");
             // Legendary actions are text only.
-            if (a.value("name", "").rfind("Легендарное: ", 0) == 0) EXPECT_FALSE(a.contains("stats")) << id;
+            if (a.value("name", "").rfind("Легендарное: ", 0) == 0) { EXPECT_FALSE(a.contains("stats")) << id; }
         }
     }
     std::map<std::string, int> expectedPerKind;

@@ -184,9 +184,13 @@ TEST(Templates, WriterRewritesGarbageAndKeepsRequiredFields) {
     bg.name = "Странник";
     bg.source = "хоумбрю";
     BackgroundTemplate b;
-    b.gear.push_back(GearEntry{.ref = "rope"});
-    b.gear.push_back(GearEntry{.ref = "torch", .qty = 10});
-    b.gear.push_back(GearEntry{.choose = {"lute", "drum"}, .label = "инструмент"});
+    GearEntry rope, torches, instrument;
+    rope.ref = "rope";
+    torches.ref = "torch";
+    torches.qty = 10;
+    instrument.choose = {"lute", "drum"};
+    instrument.label = "инструмент";
+    b.gear = {rope, torches, instrument};
     bg.body = b;
     EXPECT_EQ(templateToJson(bg).dump(),
               R"({"id":"hb-bg-1","name":"Странник","source":"хоумбрю","skillProficiencies":[],)"

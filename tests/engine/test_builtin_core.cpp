@@ -152,7 +152,7 @@ TEST(BuiltinCore, SpellFieldsHoldTogether) {
         // A spell that needs concentration says so in its duration ("До 1 мин").
         EXPECT_EQ(s.duration.rfind("До ", 0) == 0, s.concentration) << s.duration;
 
-        if (s.save) EXPECT_TRUE(kAbilities.count(*s.save)) << *s.save;
+        if (s.save) { EXPECT_TRUE(kAbilities.count(*s.save)) << *s.save; }
         if (s.damageFormula) {
             EXPECT_TRUE(std::regex_match(*s.damageFormula, formula)) << *s.damageFormula;
             EXPECT_TRUE(tagged("урон") || tagged("лечение"));
@@ -163,7 +163,7 @@ TEST(BuiltinCore, SpellFieldsHoldTogether) {
         EXPECT_EQ(s.scaling->mode, s.level == 0 ? "cantrip" : "slot");
         // Every spell with a damage or healing formula tells how it grows.
         EXPECT_EQ(s.scaling->note.has_value(), s.damageFormula.has_value());
-        if (s.scaling->note) EXPECT_FALSE(hasLatin(*s.scaling->note)) << *s.scaling->note;
+        if (s.scaling->note) { EXPECT_FALSE(hasLatin(*s.scaling->note)) << *s.scaling->note; }
     }
 }
 
@@ -250,8 +250,8 @@ TEST(BuiltinCore, ItemIdsKindsAndBasics) {
         EXPECT_EQ(t.source, "SRD 5.1");
         EXPECT_FALSE(hasLatin(t.name));
         EXPECT_TRUE(kinds.count(it.kind)) << it.kind;
-        if (it.rarity) EXPECT_TRUE(rarities.count(*it.rarity)) << *it.rarity;
-        if (it.cost) EXPECT_TRUE(std::regex_match(*it.cost, cost)) << *it.cost;
+        if (it.rarity) { EXPECT_TRUE(rarities.count(*it.rarity)) << *it.rarity; }
+        if (it.cost) { EXPECT_TRUE(std::regex_match(*it.cost, cost)) << *it.cost; }
         ASSERT_TRUE(it.description.has_value());
         EXPECT_FALSE(it.description->empty());
         EXPECT_FALSE(hasLatin(*it.description));
@@ -355,7 +355,7 @@ TEST(BuiltinCore, MachineUsableItemEffects) {
     // No other item carries a modifier; only the staff of fire grants a resistance.
     for (const Template& t : items()) {
         const auto& it = *t.as<ItemTemplate>();
-        if (!listed.count(t.id)) EXPECT_TRUE(it.modifiers.empty()) << t.id;
+        if (!listed.count(t.id)) { EXPECT_TRUE(it.modifiers.empty()) << t.id; }
         EXPECT_EQ(it.damageResistances, t.id == "staff-of-fire" ? Strings{"огонь"} : Strings{}) << t.id;
         EXPECT_TRUE(it.damageImmunities.empty() && it.conditionImmunities.empty()) << t.id;
     }
@@ -597,8 +597,8 @@ TEST(BuiltinCore, BuiltInIndexResolvesWhatOthersReferTo) {
 
     for (const auto& t : index.of(TemplateKind::Invocation)) {
         const auto& inv = *t->as<InvocationTemplate>();
-        if (inv.requires_ && inv.requires_->spell) EXPECT_TRUE(index.spell(*inv.requires_->spell)) << t->id;
-        if (inv.spellDamage) EXPECT_TRUE(index.spell(inv.spellDamage->spell)) << t->id;
+        if (inv.requires_ && inv.requires_->spell) { EXPECT_TRUE(index.spell(*inv.requires_->spell)) << t->id; }
+        if (inv.spellDamage) { EXPECT_TRUE(index.spell(inv.spellDamage->spell)) << t->id; }
     }
 
     std::set<std::string> homebrew;
@@ -608,12 +608,13 @@ TEST(BuiltinCore, BuiltInIndexResolvesWhatOthersReferTo) {
         const Json& choices = hero.at("choices");
         for (const char* list : {"knownSpells", "preparedSpells"})
             for (const auto& id : js::strings(choices, list)) EXPECT_TRUE(index.spell(id)) << id;
-        if (auto conc = js::optString(hero.at("state"), "concentration")) EXPECT_TRUE(index.spell(*conc)) << *conc;
+        if (auto conc = js::optString(hero.at("state"), "concentration")) { EXPECT_TRUE(index.spell(*conc)) << *conc; }
         for (const Json& entry : hero.at("inventory")) {
             const std::string ref = js::str(entry, "ref");
             EXPECT_TRUE(index.item(ref) || homebrew.count(ref)) << ref;
         }
-        if (const Json* companions = js::array(hero, "companions"))
+        if (const Json* companions = js::array(hero, "companions")) {
             for (const Json& c : *companions) EXPECT_TRUE(index.creature(js::str(c, "ref"))) << js::str(c, "ref");
+        }
     }
 }

@@ -466,7 +466,7 @@ TEST(BuiltinData, RaceTraitsWithFixedWording) {
     for (const auto& t : idx().of(TemplateKind::Race))
         for (const auto& tr : t->as<RaceTemplate>()->traits) {
             auto [it, fresh] = shared.emplace(*tr.id, tr.text);
-            if (!fresh) EXPECT_EQ(it->second, tr.text) << t->id << "/" << *tr.id;
+            if (!fresh) { EXPECT_EQ(it->second, tr.text) << t->id << "/" << *tr.id; }
         }
 }
 

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"BelowOne", R"({"hp":10})", 30, 0.5, "{}"},
         DamageCase{"NotANumber", R"({"hp":10})", 30, kNaN, "{}"},
         DamageCase{"Infinite", R"({"hp":10})", 30, kInf, "{}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- healing ----
 
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         HealCase{"Zero", R"({"hp":0})", 30, 0, "{}"},
         HealCase{"Negative", R"({"hp":0})", 30, -3, "{}"},
         HealCase{"NotANumber", R"({"hp":0})", 30, kNaN, "{}"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // ---- death saves ----
 
@@ -477,8 +477,8 @@ TEST(CombatOddState, NeverThrowsAndStaysInRange) {
                 ASSERT_NO_THROW(patches[0] = applyDamage(s, maxHp, amount)) << st;
                 ASSERT_NO_THROW(patches[1] = applyHealing(s, maxHp, amount)) << st;
                 for (const Json& p : patches) {
-                    if (p.contains("hp")) EXPECT_GE(p["hp"].get<long long>(), 0) << st << " " << amount;
-                    if (p.contains("tempHp")) EXPECT_GE(p["tempHp"].get<long long>(), 0) << st;
+                    if (p.contains("hp")) { EXPECT_GE(p["hp"].get<long long>(), 0) << st << " " << amount; }
+                    if (p.contains("tempHp")) { EXPECT_GE(p["tempHp"].get<long long>(), 0) << st; }
                     if (p.contains("deathSaves")) {
                         EXPECT_LE(p["deathSaves"]["failures"].get<int>(), 3) << st;
                         EXPECT_GE(p["deathSaves"]["successes"].get<int>(), 0) << st;

@@ -73,10 +73,10 @@ TEST(FormulaCli, SeededRollIsRepeatableAndAddsUp) {
     EXPECT_EQ(j["breakdown"][0]["term"], "3d6");
     EXPECT_EQ(j["breakdown"][1]["term"], "-2d4");
     long long total = j["flat"].get<long long>();
-    for (const auto& b : j["breakdown"]) {
+    for (const auto& term : j["breakdown"]) {
         long long sum = 0;
-        for (const auto& r : b["rolls"]) sum += r.get<int>();
-        long long sub = b["subtotal"].get<long long>();
+        for (const auto& r : term["rolls"]) sum += r.get<int>();
+        long long sub = term["subtotal"].get<long long>();
         EXPECT_EQ(std::llabs(sub), sum);
         total += sub;
     }

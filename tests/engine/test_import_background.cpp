@@ -211,5 +211,5 @@ TEST(MigrateBackgrounds, RewritesChangedRecordsOnce) {
 
     EXPECT_EQ(migrateBackgrounds(storage), 0) << "the next start writes nothing";
     for (const auto& r : storage.loadTemplates())
-        if (r.value("id", "") == "s") EXPECT_EQ(r["name"], "ЩИТ ВЕРЫ") << "other kinds are not touched";
+        if (r.value("id", "") == "s") { EXPECT_EQ(r["name"], "ЩИТ ВЕРЫ") << "other kinds are not touched"; }
 }

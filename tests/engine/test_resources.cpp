@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         MaxCase{"wizard", 11, "arcane-recovery 1 long pips"},
         MaxCase{"wizard", 17, "arcane-recovery 1 long pips"},
         MaxCase{"wizard", 20, "arcane-recovery 1 long pips"}),
-    [](const auto& info) { return std::string(info.param.cls) + std::to_string(info.param.level); });
+    [](const auto& test) { return std::string(test.param.cls) + std::to_string(test.param.level); });
 
 TEST(Resources, BardInspirationFollowsCharisma) {
     const Library& lib = builtinIndex();

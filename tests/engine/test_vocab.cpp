@@ -136,7 +136,7 @@ TEST(PointBuy, CostsAndValidity) {
         EXPECT_EQ(isPointBuyValid(c.scores), c.valid);
         bool inRange = true;
         for (int s : c.scores) inRange = inRange && s >= 8 && s <= 15;
-        if (inRange) EXPECT_EQ(pointBuyRemaining(c.scores), c.remaining);
+        if (inRange) { EXPECT_EQ(pointBuyRemaining(c.scores), c.remaining); }
     }
     EXPECT_EQ(defaultPointBuyScores(), (PointBuyScores{8, 8, 8, 8, 8, 8}));
 }
