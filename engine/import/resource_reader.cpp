@@ -1,5 +1,6 @@
 #include "engine/import/resource_reader.h"
 
+#include "engine/import/helpers.h"
 #include "engine/import/text_util.h"
 #include "engine/text/collate.h"
 #include "engine/text/regex.h"
@@ -16,18 +17,6 @@ namespace {
 std::string cleanFeatureName(std::string_view name) {
     static const Regex kTrailingParen{R"(\s*\([^)]*\)\s*$)"};
     return imp::trimmed(kTrailingParen.replace(text::sanitizeUtf8(name), "", false));
-}
-
-std::optional<std::string> abilityOfWord(std::string_view word) {
-    std::string w = text::lowerRu(word);
-    auto starts = [&](std::string_view p) { return w.compare(0, p.size(), p) == 0; };
-    if (starts("сил")) return "str";
-    if (starts("ловк")) return "dex";
-    if (starts("тело") || starts("телосл")) return "con";
-    if (starts("интелл")) return "int";
-    if (starts("мудр")) return "wis";
-    if (starts("хар")) return "cha";
-    return std::nullopt;
 }
 
 }  // namespace
@@ -52,7 +41,7 @@ std::optional<ClassResource> inferFeatureResource(std::string_view rawName, std:
     r.recharge = kShort.test(text) ? "short" : "long";
 
     if (auto m = kTimesModifier.search(text)) {
-        if (auto ability = abilityOfWord((*m)[1])) {
+        if (auto ability = abilityFromWord((*m)[1])) {
             r.max = "max(1, " + *ability + ")";
             r.display = "pips";
             return r;
