@@ -49,15 +49,6 @@ std::string normalizeRollText(std::string_view s) {
     return out;
 }
 
-int readCapped(std::string_view s, std::size_t& pos, int cap) {
-    long long v = 0;
-    while (pos < s.size() && isDigit(s[pos])) {
-        if (v <= cap) v = v * 10 + (s[pos] - '0');
-        ++pos;
-    }
-    return static_cast<int>(std::min<long long>(v, cap));
-}
-
 }  // namespace
 
 RandomSource seededRandomSource(std::uint64_t seed) {
@@ -85,17 +76,17 @@ RollExpression parseRollExpression(std::string_view text) {
         // a dice term: [sign][count]d<sides>
         std::size_t q = p;
         bool haveCount = q < s.size() && isDigit(s[q]);
-        int count = haveCount ? readCapped(s, q, kMaxDiceCount) : 1;
+        int count = haveCount ? readDigits(s, q, kMaxDiceCount) : 1;
         if (q + 1 < s.size() && (s[q] == 'd' || s[q] == 'D') && isDigit(s[q + 1])) {
             ++q;
-            int sides = readCapped(s, q, kMaxNumber);
+            int sides = readDigits(s, q, kMaxNumber);
             out.dice.push_back({sign * count, sides});
             i = q;
             continue;
         }
         // a flat term: [sign]digits
         if (p < s.size() && isDigit(s[p])) {
-            out.flat += sign * static_cast<long long>(readCapped(s, p, kMaxNumber));
+            out.flat += sign * static_cast<long long>(readDigits(s, p, kMaxNumber));
             i = p;
             continue;
         }

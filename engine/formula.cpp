@@ -47,6 +47,15 @@ const double* FormulaContext::find(std::string_view name) const {
 // ---------------------------------------------------------------------------
 // Reading
 
+int readDigits(std::string_view s, std::size_t& pos, int cap) {
+    long long v = 0;
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9') {
+        if (v <= cap) v = v * 10 + (s[pos] - '0');
+        ++pos;
+    }
+    return static_cast<int>(std::min<long long>(v, cap));
+}
+
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -106,16 +115,6 @@ bool normalizeFormulaText(std::string_view s, std::string& out) {
         out.push_back(s[i]);
     }
     return changed;
-}
-
-// Reads a run of digits starting at `pos`, saturating at `cap`.
-int readDigits(std::string_view s, std::size_t& pos, int cap) {
-    long long v = 0;
-    while (pos < s.size() && isDigit(s[pos])) {
-        if (v <= cap) v = v * 10 + (s[pos] - '0');
-        ++pos;
-    }
-    return static_cast<int>(std::min<long long>(v, cap));
 }
 
 enum class Tok { End, Num, Dice, Id, Op, LParen, RParen, Comma, Bad };

@@ -26,6 +26,11 @@ inline constexpr int kMaxDiceCount = 999;     // a dice count as written
 inline constexpr int kMaxNumber = 10000;      // a number or a die's sides as written
 inline constexpr int kMaxFormulaDepth = 200;  // nested brackets, signs and calls
 
+// The number written by the run of ASCII digits at `pos`, saturating at `cap`
+// (0 without digits); `pos` moves past the whole run. Formulas and roll texts read
+// their numbers with it.
+int readDigits(std::string_view text, std::size_t& pos, int cap);
+
 struct DiceGroup {
     int sides = 0;
     double count = 0;  // multiplying by a fraction may leave a fractional count

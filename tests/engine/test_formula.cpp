@@ -152,6 +152,31 @@ TEST(Formula, NumbersSaturateWhileReading) {
     EXPECT_EQ(formatDiceValue(parseFormula("2d0")), "2d0");
 }
 
+TEST(Formula, ReadDigitsStopsAtTheRunAndSaturates) {
+    struct Case {
+        const char* text;
+        std::size_t start;
+        int cap;
+        int value;
+        std::size_t end;
+    } cases[] = {
+        {"123", 0, kMaxNumber, 123, 3},
+        {"d20+1", 1, kMaxNumber, 20, 3},
+        {"12a3", 0, kMaxNumber, 12, 2},
+        {"x", 0, kMaxNumber, 0, 0},
+        {"", 0, kMaxNumber, 0, 0},
+        {"1000", 0, kMaxDiceCount, kMaxDiceCount, 4},
+        {"999", 0, kMaxDiceCount, 999, 3},
+        // far beyond any integer type: the whole run is consumed, the value capped
+        {"99999999999999999999999999999999999999+1", 0, kMaxNumber, kMaxNumber, 38},
+    };
+    for (const auto& c : cases) {
+        std::size_t pos = c.start;
+        EXPECT_EQ(readDigits(c.text, pos, c.cap), c.value) << c.text;
+        EXPECT_EQ(pos, c.end) << c.text;
+    }
+}
+
 TEST(Formula, HostileInputFailsCleanly) {
     // deep nesting is refused, not a stack overflow
     std::string deep(100000, '(');
