@@ -3,6 +3,7 @@
 // wrong type reads as absent, so a damaged record never throws.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,14 @@
 namespace vm {
 
 using Json = nlohmann::ordered_json;
+
+// A number as JSON: a finite whole value (under 9e15 in size, where doubles are
+// still exact) as an integer, so it is written "3" and not "3.0"; anything else as
+// a double.
+inline Json numberJson(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9e15) return Json(static_cast<long long>(v));
+    return Json(v);
+}
 
 namespace js {
 

@@ -32,11 +32,6 @@ constexpr unsigned kRequired = 1;  // written even when empty
 template <class T, class = void>
 struct Codec;  // structs: see StructCodec below
 
-Json numberJson(double d) {
-    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) return Json(static_cast<long long>(d));
-    return Json(d);
-}
-
 bool readInt(const Json& j, int& out) {
     long long v = 0;
     if (j.is_number_integer()) {

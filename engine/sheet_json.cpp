@@ -7,14 +7,8 @@
 namespace vm {
 namespace {
 
-// Whole numbers as integers, anything else as a double.
-Json num(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 9e15) return Json(static_cast<long long>(v));
-    return Json(v);
-}
-
 Json numOrText(const std::variant<double, std::string>& v) {
-    if (const double* d = std::get_if<double>(&v)) return num(*d);
+    if (const double* d = std::get_if<double>(&v)) return numberJson(*d);
     return Json(std::get<std::string>(v));
 }
 
@@ -28,8 +22,8 @@ Json strings(const std::vector<std::string>& list) {
 
 Json sourcedValueToJson(const SourcedValue& v) {
     Json sources = Json::array();
-    for (const auto& s : v.sources) sources.push_back(Json{{"label", s.label}, {"value", num(s.value)}});
-    return Json{{"value", num(v.value)}, {"sources", std::move(sources)}};
+    for (const auto& s : v.sources) sources.push_back(Json{{"label", s.label}, {"value", numberJson(s.value)}});
+    return Json{{"value", numberJson(v.value)}, {"sources", std::move(sources)}};
 }
 
 Json sheetToJson(const Sheet& sh) {
@@ -78,7 +72,7 @@ Json sheetToJson(const Sheet& sh) {
     for (int n : sh.spellSlots) slots.push_back(n);
     j["spellSlots"] = std::move(slots);
     j["pactMagic"] = sh.pactMagic ? Json{{"slots", sh.pactMagic->slots}, {"slotLevel", sh.pactMagic->slotLevel}} : Json();
-    j["carry"] = Json{{"value", num(sh.carry.value)}, {"max", num(sh.carry.max)}};
+    j["carry"] = Json{{"value", numberJson(sh.carry.value)}, {"max", numberJson(sh.carry.max)}};
     j["attunement"] = Json{{"used", sh.attunement.used}, {"max", sh.attunement.max}};
     Json dmg = Json::object();
     for (const auto& [spell, m] : sh.spellDamageMods) dmg[spell] = Json{{"addSpellMod", m.addSpellMod}, {"source", m.source}};

@@ -38,11 +38,6 @@ std::optional<int> firstInt(const Regex& rx, std::string_view text, std::size_t 
     return std::nullopt;
 }
 
-Json numberJson(double v) {
-    if (std::floor(v) == v && std::fabs(v) < 1e15) return static_cast<long long>(v);
-    return v;
-}
-
 // ---- spells ----
 
 std::optional<std::string> spellSaveAbility(std::string_view word) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace vm;
 
 namespace {
@@ -75,6 +77,29 @@ const RoundTripCase kRecords[] = {
 };
 
 }  // namespace
+
+TEST(Templates, NumberJsonWritesWholeNumbersAsIntegers) {
+    struct Case {
+        double value;
+        const char* written;
+        bool integer;
+    } cases[] = {
+        {3, "3", true},
+        {-7, "-7", true},
+        {0.5, "0.5", false},
+        {-0.0, "0", true},
+        {8.99e15, "8990000000000000", true},
+        {1e16, "1e+16", false},  // beyond exact doubles: kept a double
+        {std::numeric_limits<double>::quiet_NaN(), "null", false},
+        {std::numeric_limits<double>::infinity(), "null", false},
+        {-std::numeric_limits<double>::infinity(), "null", false},
+    };
+    for (const auto& c : cases) {
+        const Json j = numberJson(c.value);
+        EXPECT_EQ(j.dump(), c.written) << c.value;
+        EXPECT_EQ(j.is_number_integer(), c.integer) << c.value;
+    }
+}
 
 TEST(Templates, RecordsRoundTripUnchanged) {
     for (const auto& c : kRecords) {
