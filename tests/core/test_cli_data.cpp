@@ -1,34 +1,14 @@
 // The command-line tool end to end: real processes on a real data folder.
 #include "core/json.h"
 #include "core/samples.h"
-#include "support/run.h"
-#include "support/tempdir.h"
+#include "support/cli.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 using vm::Json;
 
-namespace {
-
-struct Cli {
-    TempDir dir;
-    RunResult run(const std::string& args) {
-        return runCommand(std::string(VELMORA_CLI_PATH) + " --data-dir " + dir.str() + "/data " + args,
-                          dir.str() + "/stderr.txt");
-    }
-    std::string write(const std::string& name, const std::string& text) {
-        std::string path = dir.str() + "/" + name;
-        std::ofstream(path) << text;
-        return path;
-    }
-};
-
-}  // namespace
-
 TEST(Cli, BootSeedsSamplesAndLibraryHasThem) {
-    Cli cli;
+    TestCli cli;
     RunResult r = cli.run("boot");
     ASSERT_EQ(r.status, 0) << r.err;
     Json out = Json::parse(r.out);
@@ -56,7 +36,7 @@ TEST(Cli, BootSeedsSamplesAndLibraryHasThem) {
 }
 
 TEST(Cli, PackCheckAndImport) {
-    Cli cli;
+    TestCli cli;
     std::string good = cli.write("good.json", R"({"format":"velmora-pack","templates":{"spells":[{"id":"s1","name":"Заклятие"},{"id":"s1","name":"Заклятие 2"},{"name":"без id"}],"feats":[{"id":"f1","name":"Черта","source":"хоумбрю"}]}})");
     RunResult check = cli.run("pack check " + good);
     ASSERT_EQ(check.status, 0) << check.err;
@@ -92,7 +72,7 @@ TEST(Cli, PackCheckAndImport) {
 }
 
 TEST(Cli, HeroCheckAndUsage) {
-    Cli cli;
+    TestCli cli;
     Json file = {{"format", "velmora-character"}, {"schemaVersion", 3}, {"character", vm::sampleHeroes()[4]}};
     file["character"]["schemaVersion"] = 7;
     RunResult ok = cli.run("hero check " + cli.write("vex.velmora.json", file.dump(2)));
@@ -112,15 +92,13 @@ TEST(Cli, HeroCheckAndUsage) {
 }
 
 TEST(Cli, RefusesToWriteWhileTheProgramHoldsTheFolder) {
-    Cli cli;
+    TestCli cli;
     ASSERT_EQ(cli.run("boot").status, 0);
     // Another process holds the lock, as the running program does.
     std::string lockCmd = "flock " + cli.dir.str() + "/data/velmora.lock sleep 3 & sleep 0.5; ";
-    RunResult r = runCommand(lockCmd + VELMORA_CLI_PATH + " --data-dir " + cli.dir.str() + "/data boot",
-                             cli.dir.str() + "/err2.txt");
+    RunResult r = runCommand(lockCmd + cli.command("boot"), cli.dir.str() + "/err2.txt");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("Вельмора сейчас открыта"), std::string::npos) << r.err;
-    RunResult read = runCommand(std::string(VELMORA_CLI_PATH) + " --data-dir " + cli.dir.str() + "/data get item shadow-armor",
-                                cli.dir.str() + "/err3.txt");
+    RunResult read = runCommand(cli.command("get item shadow-armor"), cli.dir.str() + "/err3.txt");
     EXPECT_EQ(read.status, 0) << "reading is allowed meanwhile: " << read.err;
 }

@@ -1,11 +1,8 @@
 // The play commands of the command-line tool end to end, on a character file.
 #include "core/json.h"
-#include "support/run.h"
-#include "support/tempdir.h"
+#include "support/cli.h"
 
 #include <gtest/gtest.h>
-
-#include <fstream>
 
 using vm::Json;
 
@@ -20,23 +17,9 @@ const char* const kFighter = R"({"format":"velmora-character","character":{
     "state":{"hp":10,"conditions":["frightened"],"pactSlotsUsed":1,
              "resourcesUsed":{"second-wind":1,"action-surge":1,"old":2},"hitDiceUsed":{"10":3}}}})";
 
-struct PlayCli {
-    TempDir dir;
-    std::string hero;
-
-    PlayCli() {
-        hero = dir.str() + "/fighter.velmora.json";
-        std::ofstream(hero) << kFighter;
-    }
-    RunResult run(const std::string& args) {
-        return runCommand(std::string(VELMORA_CLI_PATH) + " --data-dir " + dir.str() + "/data " + args,
-                          dir.str() + "/stderr.txt");
-    }
-    Json json(const std::string& args) {
-        RunResult r = run(args);
-        EXPECT_EQ(r.status, 0) << args << ": " << r.err;
-        return r.status == 0 ? Json::parse(r.out) : Json();
-    }
+// The CLI with the fighter written as a character file.
+struct PlayCli : TestCli {
+    std::string hero = write("fighter.velmora.json", kFighter);
 };
 
 TEST(CombatCli, UsesTheSheetsMaximum) {

@@ -1,33 +1,13 @@
 // The parse, split and links commands end to end.
 #include "core/json.h"
-#include "support/run.h"
-#include "support/tempdir.h"
+#include "support/cli.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 using vm::Json;
 
-namespace {
-
-struct TextCli {
-    TempDir dir;
-    RunResult run(const std::string& args) {
-        return runCommand(std::string(VELMORA_CLI_PATH) + " --data-dir " + dir.str() + "/data " + args,
-                          dir.str() + "/stderr.txt");
-    }
-    std::string write(const std::string& name, const std::string& text) {
-        std::string path = dir.str() + "/" + name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-};
-
-}  // namespace
-
 TEST(ImportCli, ParseSplitAndLinks) {
-    TextCli cli;
+    TestCli cli;
     std::string spell = cli.write("spell.txt",
                                   "Волшебная стрела [Magic Missile] PHB\r\n1 круг, воплощение\r\n"
                                   "Классы: волшебник\r\nКаждый дротик наносит 1к4 + 1 урона силовым полем.\r\n");
@@ -38,8 +18,7 @@ TEST(ImportCli, ParseSplitAndLinks) {
     EXPECT_EQ(d["book"], "PHB");
     EXPECT_EQ(d["damageFormula"], "1d4+1");
 
-    RunResult fromStdin = runCommand("printf 'Оглушённый\\nСущество недееспособно.' | " + std::string(VELMORA_CLI_PATH) +
-                                         " parse condition -",
+    RunResult fromStdin = runCommand("printf 'Оглушённый\\nСущество недееспособно.' | " + cli.command("parse condition -"),
                                      cli.dir.str() + "/stderr.txt");
     ASSERT_EQ(fromStdin.status, 0) << fromStdin.err;
     EXPECT_EQ(Json::parse(fromStdin.out), Json({{"source", "импорт"}, {"name", "Оглушённый"}, {"text", "Существо недееспособно."}}));

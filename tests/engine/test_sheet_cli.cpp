@@ -1,29 +1,14 @@
 // `velmora-cli sheet` end to end: a stored hero after the boot and a character file.
 #include "core/json.h"
 #include "core/samples.h"
-#include "support/run.h"
-#include "support/tempdir.h"
+#include "support/cli.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 using vm::Json;
 
-namespace {
-
-struct SheetCli {
-    TempDir dir;
-    RunResult run(const std::string& args) {
-        return runCommand(std::string(VELMORA_CLI_PATH) + " --data-dir " + dir.str() + "/data " + args,
-                          dir.str() + "/stderr.txt");
-    }
-};
-
-}  // namespace
-
 TEST(SheetCli, StoredHeroAndCharacterFile) {
-    SheetCli cli;
+    TestCli cli;
     ASSERT_EQ(cli.run("boot").status, 0);
 
     // Corvus needs the stored homebrew items: the rod adds to the DC.
@@ -43,8 +28,8 @@ TEST(SheetCli, StoredHeroAndCharacterFile) {
     Json brynn;
     for (const auto& h : vm::sampleHeroes())
         if (h["id"] == "brynn") brynn = h;
-    const std::string path = cli.dir.str() + "/brynn.velmora.json";
-    std::ofstream(path) << Json{{"format", "velmora-character"}, {"schemaVersion", 1}, {"character", brynn}}.dump();
+    const std::string path = cli.write("brynn.velmora.json",
+                                       Json{{"format", "velmora-character"}, {"schemaVersion", 1}, {"character", brynn}}.dump());
     r = cli.run("sheet " + path);
     ASSERT_EQ(r.status, 0) << r.err;
     s = Json::parse(r.out);
