@@ -124,6 +124,19 @@ std::string bodyText(const std::vector<std::string>& lines, std::string_view nam
     return imp::trimmed(imp::join(kept, "\n"));
 }
 
+std::optional<EntryOpening> openEntry(std::string_view input, const Regex* notName) {
+    EntryOpening e;
+    e.text = imp::trimmed(imp::prepareText(input));
+    e.lines = textLines(e.text);
+    if (e.lines.empty()) return std::nullopt;
+    e.name = pickNameLine(e.lines, notName);
+    return e;
+}
+
+std::string EntryOpening::slug(std::string_view fallback) const {
+    return name.empty() ? std::string(fallback) : imp::slugify(name);
+}
+
 std::optional<std::string> abilityFromWord(std::string_view word) {
     std::string w = text::lowerRu(text::trim(word));
     auto starts = [&](std::string_view p) { return w.compare(0, p.size(), p) == 0; };

@@ -14,6 +14,9 @@
 
 namespace vm {
 
+// The `source` of every imported record.
+inline constexpr const char* kImportSource = "импорт";
+
 // The note shown for a race without fixed ability increases.
 inline constexpr std::string_view kDefaultRaceBonusNote = "2+1 или 1/1/1";
 
@@ -40,6 +43,19 @@ std::optional<std::string> fieldValue(std::string_view text, std::initializer_li
 // dots, not matching `excluded`) as cleanEntryName, or the line itself when that
 // leaves nothing; without such a line the first line; "" without lines.
 std::string pickNameLine(const std::vector<std::string>& lines, const text::Regex* excluded = nullptr);
+
+// What the readers of races, classes and backgrounds start from: the pasted text
+// prepared and trimmed, its lines (never empty) and the title picked from them.
+struct EntryOpening {
+    std::string text;
+    std::vector<std::string> lines;
+    std::string name;  // pickNameLine(lines, notName)
+
+    // The name as a slug, or `fallback` without a name.
+    std::string slug(std::string_view fallback) const;
+};
+// Nothing for a text without a non-blank line.
+std::optional<EntryOpening> openEntry(std::string_view input, const text::Regex* notName);
 
 // The lines that are not the title, not matching `excluded` and not a bare book
 // code, joined by line breaks.

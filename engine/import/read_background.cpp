@@ -259,11 +259,11 @@ Json tablesJson(const std::vector<PersonalizationTable>& tables) {
 }  // namespace
 
 ImportDraft readBackgroundText(std::string_view input) {
-    std::string text = imp::trimmed(imp::prepareText(input));
-    std::vector<std::string> lines = textLines(text);
-    Json d = Json::object();
-    if (lines.empty()) return d;
-    d["source"] = "импорт";
+    const std::optional<EntryOpening> entry = openEntry(input, &fieldLine());
+    if (!entry) return Json::object();
+    const std::string& text = entry->text;
+    const std::vector<std::string>& lines = entry->lines;
+    Json d{{"source", kImportSource}, {"name", sentenceCase(entry->name)}};
 
     std::size_t nameIdx = lines.size();
     for (std::size_t i = 0; i < lines.size() && nameIdx == lines.size(); ++i) {
@@ -271,7 +271,6 @@ ImportDraft readBackgroundText(std::string_view input) {
         if (imp::charCount(lines[i]) >= 2 && !kNumberLine.test(lines[i]) && !fieldLine().test(lines[i])) nameIdx = i;
     }
     if (nameIdx == lines.size()) nameIdx = 0;
-    d["name"] = sentenceCase(pickNameLine(lines, &fieldLine()));
 
     if (auto v = fieldValue(text, {"Владение навыками", "Владения навыками", "Навыки"})) {
         std::string rest = *v;

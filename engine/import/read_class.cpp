@@ -259,17 +259,15 @@ std::optional<std::vector<std::string>> proficiencyList(const std::optional<std:
 }  // namespace
 
 ImportDraft readClassText(std::string_view input) {
-    std::string text = imp::trimmed(imp::prepareText(input));
-    std::vector<std::string> lines = textLines(text);
-    Json d = Json::object();
-    if (lines.empty()) return d;
-    d["source"] = "импорт";
-
     static const Regex kNotName{
         R"(^\s*(?:Кость\s+хитов|Хиты|Спасброски|Владение|Доспехи|Оружие|Навыки|Инструменты)\s*[:.])"};
-    std::string name = pickNameLine(lines, &kNotName);
-    d["name"] = name;
-    std::string slug = name.empty() ? "class" : imp::slugify(name);
+    const std::optional<EntryOpening> entry = openEntry(input, &kNotName);
+    if (!entry) return Json::object();
+    const std::string& text = entry->text;
+    const std::vector<std::string>& lines = entry->lines;
+    const std::string& name = entry->name;
+    Json d{{"source", kImportSource}, {"name", name}};
+    const std::string slug = entry->slug("class");
 
     static const Regex kHitDie{R"(Кость\s+хитов[:\s]+\d*\s*[кdд]\s*(\d+))"};
     static const Regex kHitDiePerLevel{R"([кdд](\d+)\s+за\s+(?:каждый\s+)?уровень)"};

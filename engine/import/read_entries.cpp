@@ -16,8 +16,6 @@ namespace rf = text::regex_flags;
 
 namespace {
 
-constexpr const char* kImportSource = "импорт";
-
 const Regex& numberLine() {
     static const Regex rx{R"(^[\d.\s]+$)"};
     return rx;

@@ -181,17 +181,14 @@ bool hasNonZero(const Bonuses& b) {
 }  // namespace
 
 ImportDraft readRaceText(std::string_view input) {
-    std::string text = imp::trimmed(imp::prepareText(input));
-    std::vector<std::string> lines = textLines(text);
-    Json d = Json::object();
-    if (lines.empty()) return d;
-    d["source"] = "импорт";
-
     static const Regex kNotName{
         R"(^\s*(?:Увеличение\s+характеристик|Скорость|Возраст|Мировоззрение|Размер|Языки)\s*[:.])"};
-    std::string name = pickNameLine(lines, &kNotName);
-    d["name"] = name;
-    std::string slug = name.empty() ? "race" : imp::slugify(name);
+    const std::optional<EntryOpening> entry = openEntry(input, &kNotName);
+    if (!entry) return Json::object();
+    const std::string& text = entry->text;
+    const std::string& name = entry->name;
+    Json d{{"source", kImportSource}, {"name", name}};
+    const std::string slug = entry->slug("race");
 
     // The trait section and the limit of the description above it.
     std::vector<std::string> all = imp::rawLines(text);
