@@ -1,6 +1,7 @@
 #include "engine/sheet.h"
 
 #include "engine/formula.h"
+#include "engine/sheet_internal.h"
 #include "engine/sheet_text.h"
 #include "engine/spellcasting.h"
 #include "engine/text/regex.h"
@@ -13,6 +14,8 @@
 namespace vm {
 
 using sheet_detail::foldRu;
+using sheet_detail::forEachActiveItem;
+using sheet_detail::pushUnique;
 
 namespace {
 
@@ -159,10 +162,6 @@ RaceView raceView(const Character& c, const Library& lib) {
     return v;
 }
 
-void pushUnique(std::vector<std::string>& out, const std::string& s) {
-    if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
-}
-
 // Skills of the race with its subrace: the listed ones when there are any, else
 // those named in the traits.
 std::vector<std::string> raceViewSkills(const RaceView& v) {
@@ -188,19 +187,6 @@ std::vector<std::string> raceViewSkills(const RaceView& v) {
 
 // ---------------------------------------------------------------------------
 // Items and feats
-
-template <class Fn>
-void forEachActiveItem(const Character& c, const Library& lib, Fn&& fn) {
-    for (const auto& e : c.inventory) {
-        if (!e.equipped) continue;
-        const Template* t = lib.get(TemplateKind::Item, e.ref);
-        if (!t) continue;
-        const ItemTemplate* item = t->as<ItemTemplate>();
-        if (!item) continue;
-        if (item->requiresAttunement && !e.attuned) continue;
-        fn(*t, *item);
-    }
-}
 
 template <class Fn>
 void forEachFeat(const Character& c, const Library& lib, Fn&& fn) {
@@ -283,27 +269,29 @@ const SkillValue& Sheet::skill(std::string_view skill) const {
 }
 
 // ===========================================================================
-// computeSheet
+// computeSheet, one step at a time. Each step fills its part of the Sheet from
+// the hero, the Library and what the earlier steps left there.
 
-Sheet computeSheet(const Character& c, const Library& lib) {
-    Sheet sh;
-    sh.name = c.name;
+namespace {
 
-    // 1. Level and proficiency.
+// The names a modifier's formula sees before the ability scores are known.
+FormulaContext levelContext(const Sheet& sh) {
+    return FormulaContext{{"level", static_cast<double>(sh.totalLevel)},
+                          {"prof", static_cast<double>(sh.proficiencyBonus)}};
+}
+
+void computeLevel(Sheet& sh, const Character& c) {
     sh.totalLevel = c.totalLevel();
     sh.proficiencyBonus = proficiencyBonusForLevel(sh.totalLevel);
-    const double pb = sh.proficiencyBonus;
+}
 
-    // 2. Race and modifiers.
-    const RaceView race = raceView(c, lib);
-    ModList mods = gatherMods(c, lib);
-
-    // 3. Ability scores. Score modifiers see only level and proficiency.
-    {
-        FormulaContext ctx{{"level", static_cast<double>(sh.totalLevel)}, {"prof", pb}};
-        for (auto& m : mods.mods)
-            if (targetsAbility(m.kind)) resolve(m, ctx, sh.errors);
-    }
+// Base score, race bonus and score modifiers; a "set" modifier above the result
+// replaces it and shows as one more source. Score modifiers see only level and
+// proficiency.
+void computeAbilityScores(Sheet& sh, const Character& c, const RaceView& race, ModList& mods) {
+    const FormulaContext ctx = levelContext(sh);
+    for (auto& m : mods.mods)
+        if (targetsAbility(m.kind)) resolve(m, ctx, sh.errors);
     for (int i = 0; i < 6; ++i) {
         SourcedValueBuilder b;
         b.addAlways("база", c.abilities.get(std::string(kAbilities[idx(i)].key)));
@@ -326,18 +314,19 @@ Sheet computeSheet(const Character& c, const Library& lib) {
         sh.abilityMods[idx(i)] = abilityModifier(wholeScore(v.value));
         sh.abilityScores[idx(i)] = std::move(v);
     }
-    const auto& am = sh.abilityMods;
-    const int dexMod = am[1], conMod = am[2];
+}
 
-    // Every other modifier sees the ability modifiers too.
-    {
-        FormulaContext ctx{{"level", static_cast<double>(sh.totalLevel)}, {"prof", pb}};
-        for (int i = 0; i < 6; ++i) ctx.set(kAbilities[idx(i)].key, am[idx(i)]);
-        for (auto& m : mods.mods)
-            if (!targetsAbility(m.kind)) resolve(m, ctx, sh.errors);
-    }
+// Every modifier that does not target a score sees the ability modifiers too.
+void resolveOtherModifiers(Sheet& sh, ModList& mods) {
+    FormulaContext ctx = levelContext(sh);
+    for (int i = 0; i < 6; ++i) ctx.set(kAbilities[idx(i)].key, sh.abilityMods[idx(i)]);
+    for (auto& m : mods.mods)
+        if (!targetsAbility(m.kind)) resolve(m, ctx, sh.errors);
+}
 
-    // 4. Saving throws: the first class's proficiencies and the feats' chosen ones.
+// Saving throws: the first class's proficiencies and the feats' chosen ones.
+void computeSaves(Sheet& sh, const Character& c, const Library& lib, const ModList& mods) {
+    const double pb = sh.proficiencyBonus;
     std::bitset<6> saveProf;
     const ClassTemplate* firstClass = c.classes.empty() ? nullptr : lib.cls(c.classes.front().ref);
     if (firstClass)
@@ -354,15 +343,19 @@ Sheet computeSheet(const Character& c, const Library& lib) {
     });
     for (int i = 0; i < 6; ++i) {
         SourcedValueBuilder b;
-        b.addAlways(std::string(kAbilities[idx(i)].ru), am[idx(i)]);
+        b.addAlways(std::string(kAbilities[idx(i)].ru), sh.abilityMods[idx(i)]);
         if (saveProf.test(idx(i))) b.add("БМ", pb);
         for (const auto& m : mods.mods)
             if (m.ok && (m.kind == ModKind::SaveAll || (m.kind == ModKind::Save && m.index == i)))
                 b.add(std::string(m.source), m.resolved);
         sh.saves[idx(i)] = std::move(b).build();
     }
+}
 
-    // 5. Skills.
+// Skills: proficiency from the hero's choices, the background and the race;
+// expertise doubles the bonus.
+void computeSkills(Sheet& sh, const Character& c, const Library& lib, const RaceView& race, const ModList& mods) {
+    const double pb = sh.proficiencyBonus;
     std::bitset<18> skillProf, skillExp;
     auto markSkills = [](std::bitset<18>& set, const std::vector<std::string>& keys) {
         for (const auto& k : keys) {
@@ -380,7 +373,7 @@ Sheet computeSheet(const Character& c, const Library& lib) {
         const SkillInfo& info = kSkills[idx(i)];
         const int ab = abilityIndex(info.ability);
         SourcedValueBuilder b;
-        b.addAlways(std::string(kAbilities[idx(ab)].ru), am[idx(ab)]);
+        b.addAlways(std::string(kAbilities[idx(ab)].ru), sh.abilityMods[idx(ab)]);
         std::string_view level = "none";
         if (skillExp.test(idx(i))) {
             b.add("БМ ×2 (компетенция)", 2 * pb);
@@ -396,8 +389,10 @@ Sheet computeSheet(const Character& c, const Library& lib) {
         sv.ability = info.ability;
         sv.proficiency = level;
     }
+}
 
-    // 6. Passive scores.
+// Passive scores: 10 + the skill.
+void computePassives(Sheet& sh) {
     auto passive = [&](std::string_view skill) {
         int i = skillIndex(skill);
         SourcedValueBuilder b;
@@ -408,93 +403,96 @@ Sheet computeSheet(const Character& c, const Library& lib) {
     sh.passives.perception = passive("perception");
     sh.passives.investigation = passive("investigation");
     sh.passives.insight = passive("insight");
+}
 
-    // 7. Initiative.
-    {
-        SourcedValueBuilder b;
-        b.addAlways("ЛОВ", dexMod);
-        addMods(b, mods, ModKind::Initiative);
-        sh.initiative = std::move(b).build();
-    }
+void computeInitiative(Sheet& sh, const ModList& mods) {
+    SourcedValueBuilder b;
+    b.addAlways("ЛОВ", sh.abilityMods[1]);
+    addMods(b, mods, ModKind::Initiative);
+    sh.initiative = std::move(b).build();
+}
 
-    // 8. Speed.
-    {
-        SourcedValueBuilder b;
-        b.addAlways("база", race.race ? race.speed : 30);
-        addMods(b, mods, ModKind::Speed);
-        sh.speed = std::move(b).build();
-    }
+void computeSpeed(Sheet& sh, const RaceView& race, const ModList& mods) {
+    SourcedValueBuilder b;
+    b.addAlways("база", race.race ? race.speed : 30);
+    addMods(b, mods, ModKind::Speed);
+    sh.speed = std::move(b).build();
+}
 
-    // 9. Armour class: the first active armour, else 10 + DEX and the best
-    // unarmoured defence of the hero's classes; then every AC modifier.
-    {
-        SourcedValueBuilder b;
-        const Template* armorItem = nullptr;
-        const ArmorData* armor = nullptr;
-        forEachActiveItem(c, lib, [&](const Template& t, const ItemTemplate& item) {
-            if (!armor && item.armor) {
-                armorItem = &t;
-                armor = &*item.armor;
-            }
-        });
-        if (armor) {
-            b.addAlways(armorItem->name, armor->baseAC);
-            int part = 0;
-            if (armor->type == "light")
-                part = armor->dexCap ? std::min(dexMod, *armor->dexCap) : dexMod;
-            else if (armor->type == "medium")
-                part = std::min(dexMod, armor->dexCap.value_or(2));
-            b.add("ЛОВ", part);
-        } else {
-            b.addAlways("база", 10);
-            b.add("ЛОВ", dexMod);
-            const Template* bestClass = nullptr;
-            int bestMod = 0;
-            for (const auto& e : c.classes) {
-                const Template* t = lib.get(TemplateKind::Class, e.ref);
-                const ClassTemplate* cls = t ? t->as<ClassTemplate>() : nullptr;
-                if (!cls) continue;
-                auto ab = classUnarmoredDefense(*cls);
-                if (!ab || *ab == "dex") continue;
-                int ai = abilityIndex(*ab);
-                if (ai < 0) continue;
-                if (!bestClass || am[idx(ai)] > bestMod) {
-                    bestClass = t;
-                    bestMod = am[idx(ai)];
-                }
-            }
-            if (bestClass) b.add(bestClass->name + " · без доспехов", bestMod);
+// Armour class: the first active armour, else 10 + DEX and the best unarmoured
+// defence of the hero's classes; then every AC modifier.
+void computeArmorClass(Sheet& sh, const Character& c, const Library& lib, const ModList& mods) {
+    const auto& am = sh.abilityMods;
+    const int dexMod = am[1];
+    SourcedValueBuilder b;
+    const Template* armorItem = nullptr;
+    const ArmorData* armor = nullptr;
+    forEachActiveItem(c, lib, [&](const Template& t, const ItemTemplate& item) {
+        if (!armor && item.armor) {
+            armorItem = &t;
+            armor = &*item.armor;
         }
-        addMods(b, mods, ModKind::Ac);
-        sh.armorClass = std::move(b).build();
-    }
-
-    // 10. Maximum hit points: the first class's die in full at its first level,
-    // the average (d / 2 + 1) for every other level.
-    {
-        SourcedValueBuilder b;
-        if (!c.classes.empty()) {
-            int dice = 0;
-            bool first = true;
-            for (const auto& e : c.classes) {
-                const int die = dieOf(lib.cls(e.ref));
-                const int avg = die / 2 + 1;
-                const int lvl = std::max(0, e.level);
-                if (first && lvl > 0) {
-                    dice += die + avg * (lvl - 1);
-                } else if (!first) {
-                    dice += avg * lvl;
-                }
-                first = false;
+    });
+    if (armor) {
+        b.addAlways(armorItem->name, armor->baseAC);
+        int part = 0;
+        if (armor->type == "light")
+            part = armor->dexCap ? std::min(dexMod, *armor->dexCap) : dexMod;
+        else if (armor->type == "medium")
+            part = std::min(dexMod, armor->dexCap.value_or(2));
+        b.add("ЛОВ", part);
+    } else {
+        b.addAlways("база", 10);
+        b.add("ЛОВ", dexMod);
+        const Template* bestClass = nullptr;
+        int bestMod = 0;
+        for (const auto& e : c.classes) {
+            const Template* t = lib.get(TemplateKind::Class, e.ref);
+            const ClassTemplate* cls = t ? t->as<ClassTemplate>() : nullptr;
+            if (!cls) continue;
+            auto ab = classUnarmoredDefense(*cls);
+            if (!ab || *ab == "dex") continue;
+            int ai = abilityIndex(*ab);
+            if (ai < 0) continue;
+            if (!bestClass || am[idx(ai)] > bestMod) {
+                bestClass = t;
+                bestMod = am[idx(ai)];
             }
-            b.addAlways("кости хитов", dice);
-            b.add("ТЕЛ ×" + std::to_string(sh.totalLevel), static_cast<double>(conMod) * sh.totalLevel);
         }
-        addMods(b, mods, ModKind::HpMax);
-        sh.maxHp = std::move(b).build();
+        if (bestClass) b.add(bestClass->name + " · без доспехов", bestMod);
     }
+    addMods(b, mods, ModKind::Ac);
+    sh.armorClass = std::move(b).build();
+}
 
-    // 11. Hit dice by die size, largest first.
+// Maximum hit points: the first class's die in full at its first level, the
+// average (d / 2 + 1) for every other level, CON for every level.
+void computeMaxHp(Sheet& sh, const Character& c, const Library& lib, const ModList& mods) {
+    const int conMod = sh.abilityMods[2];
+    SourcedValueBuilder b;
+    if (!c.classes.empty()) {
+        int dice = 0;
+        bool first = true;
+        for (const auto& e : c.classes) {
+            const int die = dieOf(lib.cls(e.ref));
+            const int avg = die / 2 + 1;
+            const int lvl = std::max(0, e.level);
+            if (first && lvl > 0) {
+                dice += die + avg * (lvl - 1);
+            } else if (!first) {
+                dice += avg * lvl;
+            }
+            first = false;
+        }
+        b.addAlways("кости хитов", dice);
+        b.add("ТЕЛ ×" + std::to_string(sh.totalLevel), static_cast<double>(conMod) * sh.totalLevel);
+    }
+    addMods(b, mods, ModKind::HpMax);
+    sh.maxHp = std::move(b).build();
+}
+
+// Hit dice by die size, largest first.
+void computeHitDice(Sheet& sh, const Character& c, const Library& lib) {
     for (const auto& e : c.classes) {
         if (e.level <= 0) continue;
         const int die = dieOf(lib.cls(e.ref));
@@ -505,8 +503,11 @@ Sheet computeSheet(const Character& c, const Library& lib) {
             it->count += e.level;
     }
     std::sort(sh.hitDice.begin(), sh.hitDice.end(), [](const HitDiceEntry& a, const HitDiceEntry& b) { return a.die > b.die; });
+}
 
-    // 12. Casting classes, spell slots, pact magic.
+// Casting classes with their save DC and spell attack, spell slots, pact magic.
+void computeSpellcasting(Sheet& sh, const Character& c, const Library& lib, const ModList& mods) {
+    const double pb = sh.proficiencyBonus;
     std::vector<CasterLevels> casters;
     for (const auto& e : c.classes) {
         const Template* t = lib.get(TemplateKind::Class, e.ref);
@@ -515,7 +516,7 @@ Sheet computeSheet(const Character& c, const Library& lib) {
         const SpellcastingBlock& sc = *cls->spellcasting;
         casters.push_back({e.ref, sc.slotProgression, e.level});
         const int ai = abilityIndex(sc.ability);
-        const int mod = ai < 0 ? 0 : am[idx(ai)];
+        const int mod = ai < 0 ? 0 : sh.abilityMods[idx(ai)];
         const std::string label(shortName(sc.ability));
         CastingClass cc;
         cc.classId = e.ref;
@@ -533,27 +534,50 @@ Sheet computeSheet(const Character& c, const Library& lib) {
     }
     sh.spellSlots = spellSlotsFor(casters);
     sh.pactMagic = pactMagicFor(casters);
+}
 
-    // 13. Carried weight (every owned item, equipped or not) and capacity.
-    {
-        double weight = 0;
-        for (const auto& e : c.inventory) {
-            const ItemTemplate* item = lib.item(e.ref);
-            if (!item || !item->weight) continue;
-            weight += *item->weight * e.quantity();
-        }
-        sh.carry.value = std::round(weight * 10) / 10;
-        sh.carry.max = sh.abilityScores[0].value * 15;
+// Carried weight (every owned item, equipped or not) and capacity.
+void computeCarry(Sheet& sh, const Character& c, const Library& lib) {
+    double weight = 0;
+    for (const auto& e : c.inventory) {
+        const ItemTemplate* item = lib.item(e.ref);
+        if (!item || !item->weight) continue;
+        weight += *item->weight * e.quantity();
     }
+    sh.carry.value = std::round(weight * 10) / 10;
+    sh.carry.max = sh.abilityScores[0].value * 15;
+}
 
-    // 14. Attunement: attuned items that need it, equipped or not.
+// Attunement: attuned items that need it, equipped or not.
+void computeAttunement(Sheet& sh, const Character& c, const Library& lib) {
     for (const auto& e : c.inventory) {
         if (!e.attuned) continue;
         const ItemTemplate* item = lib.item(e.ref);
         if (item && item->requiresAttunement) ++sh.attunement.used;
     }
+}
 
-    // 15. Spell damage from invocations.
+}  // namespace
+
+Sheet computeSheet(const Character& c, const Library& lib) {
+    Sheet sh;
+    sh.name = c.name;
+    computeLevel(sh, c);
+    const RaceView race = raceView(c, lib);
+    ModList mods = gatherMods(c, lib);
+    computeAbilityScores(sh, c, race, mods);
+    resolveOtherModifiers(sh, mods);
+    computeSaves(sh, c, lib, mods);
+    computeSkills(sh, c, lib, race, mods);
+    computePassives(sh);
+    computeInitiative(sh, mods);
+    computeSpeed(sh, race, mods);
+    computeArmorClass(sh, c, lib, mods);
+    computeMaxHp(sh, c, lib, mods);
+    computeHitDice(sh, c, lib);
+    computeSpellcasting(sh, c, lib, mods);
+    computeCarry(sh, c, lib);
+    computeAttunement(sh, c, lib);
     sh.spellDamageMods = spellDamageModsFor(c, lib);
     return sh;
 }
@@ -714,151 +738,6 @@ std::optional<std::string> classUnarmoredDefense(const ClassTemplate& cls) {
             if (auto a = unarmoredDefenseFromText(text)) return a;
         }
     return std::nullopt;
-}
-
-// ===========================================================================
-// Attacks
-
-namespace {
-
-std::string withModifier(const std::string& dice, int mod) {
-    if (mod == 0) return dice;
-    return dice + (mod > 0 ? "+" : "-") + std::to_string(mod > 0 ? mod : -mod);
-}
-
-}  // namespace
-
-std::vector<Attack> computeAttacks(const Character& c, const Sheet& sheet, const Library& lib) {
-    static const text::Regex kVersatile{R"(универсальн[а-яё]*\s*\((\d*[dдк]\d+)\))"};
-    static const text::Regex kRange{R"(\((\d+\s*\/\s*\d+)\))"};
-    std::vector<Attack> out;
-    const int strMod = sheet.abilityMods[0], dexMod = sheet.abilityMods[1];
-    for (const auto& e : c.inventory) {
-        if (!e.equipped) continue;
-        const Template* t = lib.get(TemplateKind::Item, e.ref);
-        const ItemTemplate* item = t ? t->as<ItemTemplate>() : nullptr;
-        if (!item || item->kind != "weapon" || !item->weapon) continue;
-        const WeaponData& w = *item->weapon;
-        bool finesse = false;
-        for (const auto& p : w.properties)
-            if (foldRu(p).find("фехтовальн") != std::string::npos) finesse = true;
-        bool useDex = finesse ? dexMod > strMod : w.reach == "ranged";
-        const int mod = useDex ? dexMod : strMod;
-
-        Attack a;
-        a.ref = e.ref;
-        a.name = t->name;
-        a.ability = useDex ? "dex" : "str";
-        SourcedValueBuilder b;
-        b.addAlways(useDex ? "ЛОВ" : "СИЛ", mod).add("БМ", sheet.proficiencyBonus);
-        a.attack = std::move(b).build();
-        a.damage = withModifier(w.damage, mod);
-        for (const auto& p : w.properties)
-            if (auto m = kVersatile.search(p)) {
-                a.damageVersatile = withModifier(std::string((*m)[1]), mod);
-                break;
-            }
-        a.damageType = w.damageType;
-        if (w.range && !w.range->empty()) {
-            a.range = w.range;
-        } else {
-            for (const auto& p : w.properties)
-                if (auto m = kRange.search(p)) {
-                    a.range = std::string((*m)[1]);
-                    break;
-                }
-        }
-        a.properties = w.properties;
-        out.push_back(std::move(a));
-    }
-    if (out.empty()) {
-        Attack a;
-        a.name = "Безоружный удар";
-        a.ability = "str";
-        SourcedValueBuilder b;
-        b.addAlways("СИЛ", strMod).add("БМ", sheet.proficiencyBonus);
-        a.attack = std::move(b).build();
-        a.damage = std::to_string(std::max(1, 1 + strMod));
-        a.damageType = "дробящий";
-        out.push_back(std::move(a));
-    }
-    return out;
-}
-
-// ===========================================================================
-// Defences
-
-Defenses computeDefenses(const Character& c, const Library& lib) {
-    Defenses d;
-    auto merge = [](std::vector<std::string>& out, const std::vector<std::string>& in) {
-        for (const auto& s : in) pushUnique(out, s);
-    };
-    if (const RaceTemplate* race = lib.race(c.race)) {
-        merge(d.damageResistances, race->damageResistances);
-        merge(d.damageImmunities, race->damageImmunities);
-        merge(d.conditionImmunities, race->conditionImmunities);
-    }
-    forEachActiveItem(c, lib, [&](const Template&, const ItemTemplate& item) {
-        merge(d.damageResistances, item.damageResistances);
-        merge(d.damageImmunities, item.damageImmunities);
-        merge(d.conditionImmunities, item.conditionImmunities);
-    });
-    return d;
-}
-
-// ===========================================================================
-// Companion action values
-
-StatLine computeCreatureStat(const ActionStat& stat, const CreatureTemplate& creature) {
-    auto modOf = [&](std::string_view ability) {
-        if (!creature.abilities) return 0;
-        auto it = creature.abilities->find(std::string(ability));
-        return it == creature.abilities->end() ? 0 : abilityModifier(it->second);
-    };
-    auto toStat = [](const SourcedValue& v) {
-        std::vector<StatSource> out;
-        out.reserve(v.sources.size());
-        for (const auto& s : v.sources) out.push_back({s.label, s.value});
-        return out;
-    };
-    auto abilityLine = [&](SourcedValueBuilder& b) {
-        const AbilityInfo* a = stat.ability ? findAbility(*stat.ability) : nullptr;
-        if (a)
-            b.addAlways(std::string(a->ru), modOf(a->key));
-        else
-            b.addAlways("мод", 0);
-    };
-    StatLine line;
-    line.label = stat.label;
-    if (stat.kind == "attack") {
-        SourcedValueBuilder b;
-        abilityLine(b);
-        b.add("БМ", creature.proficiency);
-        SourcedValue v = std::move(b).build();
-        line.value = v.value;
-        line.prefix = "+";
-        line.sources = toStat(v);
-    } else if (stat.kind == "save") {
-        SourcedValueBuilder b;
-        b.addAlways("база", 8).add("БМ", creature.proficiency);
-        abilityLine(b);
-        SourcedValue v = std::move(b).build();
-        line.value = v.value;
-        line.prefix = "СЛ ";
-        line.sources = toStat(v);
-    } else if (stat.kind == "damage") {
-        FormulaContext ctx;
-        for (const auto& a : kAbilities) ctx.set(a.key, modOf(a.key));
-        ctx.set("prof", creature.proficiency);
-        ctx.set("level", 0);
-        line.value = formatDiceValue(parseFormula(stat.formula ? *stat.formula : std::string("0"), ctx));
-    } else {
-        if (stat.value)
-            line.value = *stat.value;
-        else
-            line.value = std::string();
-    }
-    return line;
 }
 
 }  // namespace vm
