@@ -1,8 +1,8 @@
 #pragma once
 // Play-state rules of a session: damage and healing, death saves, hit dice, rests,
 // the maximum hit points kept in step, concentration, battle rounds with timed
-// effects, the effect of conditions and unproficient armour on rolls, and healing
-// consumables.
+// effects and healing consumables; the effects of conditions and unproficient
+// armour on rolls are in engine/roll_effects.h.
 //
 // Every operation is pure. Those that change the hero's state return a patch: a JSON
 // object holding only the state fields to replace (JSON null removes a field, an
@@ -14,6 +14,7 @@
 #include "core/library.h"
 #include "engine/dice.h"
 #include "engine/resources.h"
+#include "engine/roll_effects.h"
 #include "engine/sheet.h"
 
 #include <initializer_list>
@@ -154,49 +155,6 @@ std::vector<TimedEffect> removeTimedEffect(const std::vector<TimedEffect>& effec
 // Patches for the battle fields.
 Json battlePatch(const BattleState& battle, const std::vector<TimedEffect>& effects);
 Json endBattlePatch();  // removes the battle and its effects
-
-// ---- effects on rolls ----
-
-struct RollEffect {
-    std::string mode;    // advantage | disadvantage
-    std::string source;  // Russian cause: "отравлен", "Кольчуга (нет владения)"
-    std::optional<std::string> ability;                 // save entries: the one save affected
-    std::optional<std::vector<std::string>> abilities;  // check entries: absent = every check
-
-    bool operator==(const RollEffect&) const = default;
-};
-
-struct RollEffects {
-    std::vector<RollEffect> attack;
-    std::vector<RollEffect> check;
-    std::vector<RollEffect> save;
-    std::vector<RollEffect> attacked;  // attacks against the hero, shown only
-    std::vector<std::string> notes;
-
-    bool operator==(const RollEffects&) const = default;
-};
-
-// The fixed table of condition effects; ids without a row add nothing.
-RollEffects conditionRollEffects(const std::vector<std::string>& conditionIds);
-
-// Disadvantages from equipped armour and shields the hero's classes and feats give
-// no proficiency with.
-RollEffects armorProficiencyEffects(const Character& character, const Library& library);
-
-// Each list is the concatenation over the bundles, in order.
-RollEffects mergeRollEffects(std::initializer_list<RollEffects> bundles);
-RollEffects mergeRollEffects(const std::vector<RollEffects>& bundles);
-
-// The entries that apply to one roll.
-std::vector<RollEffect> attackRollEffects(const RollEffects& effects);
-std::vector<RollEffect> checkRollEffects(const RollEffects& effects, std::string_view ability);
-std::vector<RollEffect> saveRollEffects(const RollEffects& effects, std::string_view ability);
-
-// "advantage", "disadvantage" or "normal": advantage and disadvantage cancel however
-// many of each there are. Without entries the base mode stands.
-std::string resolveRollMode(std::string_view base, const std::vector<RollEffect>& entries);
-
-Json rollEffectsToJson(const RollEffects& effects);
 
 // ---- consumables ----
 
