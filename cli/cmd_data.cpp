@@ -22,6 +22,19 @@ int heroCheck(Context& ctx) {
     return 0;
 }
 
+// The stored hero as the store holds it (characterToJson).
+int heroGet(Context& ctx) {
+    if (ctx.args.size() != 1) return usageError(ctx, "[--data-dir DIR] hero get ID");
+    KvStores kv(ctx.dataDir);
+    Storage storage(kv);
+    for (const auto& c : storage.loadCharacters())
+        if (c.id == ctx.args[0]) {
+            ctx.out << out(characterToJson(c)) << "\n";
+            return 0;
+        }
+    return reject(ctx, "Герой не найден: " + ctx.args[0]);
+}
+
 int packCheck(Context& ctx) {
     if (ctx.args.size() != 1) return usageError(ctx, "pack check FILE");
     Json pack = parseJsonText(readTextFile(ctx.args[0], "Не удалось прочитать файл"));
@@ -86,6 +99,7 @@ Registrar r3("boot", "[--data-dir DIR] boot", boot);
 Registrar r4("pack import", "[--data-dir DIR] pack import FILE", packImport);
 Registrar r5("library export", "[--data-dir DIR] library export", libraryExport);
 Registrar r6("get", "[--data-dir DIR] get KIND ID", get);
+Registrar r7("hero get", "[--data-dir DIR] hero get ID", heroGet);
 
 }  // namespace
 }  // namespace vm::cli

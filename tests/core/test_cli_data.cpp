@@ -1,9 +1,12 @@
 // The command-line tool end to end: real processes on a real data folder.
 #include "core/json.h"
+#include "core/kvstore.h"
 #include "core/samples.h"
 #include "support/cli.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using vm::Json;
 
@@ -89,6 +92,53 @@ TEST(Cli, HeroCheckAndUsage) {
 
     EXPECT_EQ(cli.run("hero check").status, 2);
     EXPECT_EQ(cli.run("no-such-command").status, 2);
+}
+
+TEST(Cli, HeroGetPrintsTheStoredRecord) {
+    TestCli cli;
+    ASSERT_EQ(cli.run("boot").status, 0);
+    // A hero stored with a field the program does not know, first and out of the
+    // usual order; then the records as the store holds them.
+    const Json sera = vm::sampleHeroes()[2];
+    Json odd = Json::object();
+    odd["tableNote"] = "играет по средам";
+    for (const auto& [key, value] : sera.items()) odd[key] = value;
+    odd["id"] = "odd";
+    std::map<std::string, Json> stored;
+    {
+        vm::KvStores kv(cli.dir.str() + "/data");
+        kv.set(vm::kCharactersDb, "odd", odd.dump());
+        for (const char* id : {"brynn", "vex", "odd"}) stored[id] = Json::parse(kv.get(vm::kCharactersDb, id).value());
+    }
+    ASSERT_EQ(stored["brynn"], vm::sampleHeroes()[0]);
+
+    const std::string usage = "Использование: velmora-cli [--data-dir DIR] hero get ID\n";
+    struct Case {
+        std::string args;
+        int status;
+        Json out;         // parsed stdout when the status is 0
+        std::string err;  // stderr exactly
+    };
+    const Case cases[] = {
+        {"hero get brynn", 0, stored["brynn"], ""},
+        {"hero get vex", 0, stored["vex"], ""},
+        {"hero get odd", 0, stored["odd"], ""},
+        {"hero get nobody", 1, nullptr, "Герой не найден: nobody\n"},
+        {"hero get", 2, nullptr, usage},
+        {"hero get brynn vex", 2, nullptr, usage},
+    };
+    for (const auto& c : cases) {
+        RunResult r = cli.run(c.args);
+        EXPECT_EQ(r.status, c.status) << c.args << ": " << r.err;
+        EXPECT_EQ(r.err, c.err) << c.args;
+        if (c.status == 0)
+            EXPECT_EQ(Json::parse(r.out), c.out) << c.args;
+        else
+            EXPECT_EQ(r.out, "") << c.args;
+    }
+    // Printed with two-space indentation like the other commands; JSON equality of
+    // these ordered objects includes the key order.
+    EXPECT_EQ(cli.run("hero get odd").out, stored["odd"].dump(2) + "\n");
 }
 
 TEST(Cli, RefusesToWriteWhileTheProgramHoldsTheFolder) {
