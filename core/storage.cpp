@@ -238,7 +238,30 @@ Json parsePackText(const std::string& text) {
     return j;
 }
 
+void writeTextFile(const std::string& path, const std::string& text) {
+    const std::string tmp = path + ".part";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << text;
+        f.flush();
+        if (!f) {
+            std::error_code ignored;
+            std::filesystem::remove(tmp, ignored);
+            throw ExchangeError("Не удалось записать файл: " + path);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        throw ExchangeError("Не удалось записать файл: " + path);
+    }
+}
+
 // ---- names ----
+std::string characterFileName(const Character& c) { return characterFileSlug(c.name) + ".velmora.json"; }
+
 std::string characterFileSlug(const std::string& name) {
     icu::UnicodeString in = icu::UnicodeString::fromUTF8(name);
     std::vector<UChar32> cps;

@@ -82,6 +82,11 @@ std::string readTextFile(const std::string& path, const char* fallbackMessage);
 
 // "{slug}" of a hero name for "{slug}.velmora.json".
 std::string characterFileSlug(const std::string& name);
+// "{slug}.velmora.json", the name a hero's file is offered under.
+std::string characterFileName(const Character& c);
+// Writes the whole text or nothing: a temporary file beside the target, renamed
+// over it. Throws ExchangeError "Не удалось записать файл: {path}".
+void writeTextFile(const std::string& path, const std::string& text);
 // "velmora-library-{YYYY-MM-DD}.json" for a time in ms (UTC).
 std::string libraryFileName(long long ms);
 // Serialises with two-space indentation, UTF-8 kept as is.

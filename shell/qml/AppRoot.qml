@@ -5,12 +5,11 @@ import Velmora.Shell
 // and what it shows (loading, error, hub, wizard or the open hero's frame).
 Item {
     id: root
-    readonly property bool wide: width >= 960
+    readonly property bool wide: App.display.wide
     readonly property bool edge: width <= 460
-    readonly property bool columns: width >= 1080
 
     Binding {
-        target: App
+        target: App.display
         property: "windowWidth"
         value: Math.round(root.width)
     }
@@ -30,15 +29,23 @@ Item {
         color: Theme.page
         clip: true
 
+        // The hub, the wizard and the frame are files of their own, compiled in
+        // but only loaded when first needed.
         Loader {
             id: screen
             anchors.fill: parent
             anchors.topMargin: memoryNotice.visible ? memoryNotice.height : 0
-            sourceComponent: App.failure !== "" ? errorScreen
-                           : App.alreadyRunning ? alreadyRunning
-                           : !App.loaded ? loadingScreen
-                           : App.creating ? wizard
-                           : App.activeId === "" ? hub : frame
+            readonly property string mode: App.failure !== "" ? "error"
+                                          : App.alreadyRunning ? "running"
+                                          : !App.loaded ? "loading"
+                                          : App.nav.creating ? "wizard"
+                                          : App.session.heroId === "" ? "hub" : "frame"
+            source: mode === "error" ? Qt.resolvedUrl("ErrorScreen.qml")
+                  : mode === "running" ? Qt.resolvedUrl("AlreadyRunning.qml")
+                  : mode === "loading" ? Qt.resolvedUrl("LoadingScreen.qml")
+                  : mode === "wizard" ? "qrc:/Velmora/Shell/screens/wizard/WizardPlaceholder.qml"
+                  : mode === "hub" ? "qrc:/Velmora/Shell/screens/hub/HubScreen.qml"
+                  : Qt.resolvedUrl("Frame.qml")
         }
 
         MemoryNotice {
@@ -61,12 +68,6 @@ Item {
         border.color: Theme.hairline
     }
 
-    Component { id: errorScreen; ErrorScreen {} }
-    Component { id: alreadyRunning; AlreadyRunning {} }
-    Component { id: loadingScreen; LoadingScreen {} }
-    Component { id: wizard; WizardPlaceholder {} }
-    Component { id: hub; HubScreen { columns: root.columns } }
-    Component { id: frame; Frame { wide: root.wide; columns: root.columns; narrowTopBar: card.width < 560 } }
 
     LicenseOverlay {}
 }
