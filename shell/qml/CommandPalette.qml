@@ -5,7 +5,7 @@ import Velmora.Shell
 
 // Go to a destination or a hero, or run an action, by typing part of its name.
 Overlay {
-    id: palette
+    id: paletteOverlay
     accessibleName: "Командная строка"
     shown: App.paletteOpen
     onDismissed: App.paletteOpen = false
@@ -38,19 +38,19 @@ Overlay {
             placeholder: "Перейти к разделу, герою, действию…"
             accessibleName: "Поиск команды"
             trailing: "Esc"
-            onTextChanged: palette.query = text
-            onDownPressed: palette.selected = Math.min(palette.selected + 1, palette.commands.length - 1)
-            onUpPressed: palette.selected = Math.max(palette.selected - 1, 0)
-            onAccepted: palette.run(palette.selected)
+            onTextChanged: paletteOverlay.query = text
+            onDownPressed: paletteOverlay.selected = Math.min(paletteOverlay.selected + 1, paletteOverlay.commands.length - 1)
+            onUpPressed: paletteOverlay.selected = Math.max(paletteOverlay.selected - 1, 0)
+            onAccepted: paletteOverlay.run(paletteOverlay.selected)
         }
         ListView {
             id: list
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(contentHeight, 360)
-            visible: palette.commands.length > 0
+            visible: paletteOverlay.commands.length > 0
             clip: true
-            model: palette.commands
-            currentIndex: palette.selected
+            model: paletteOverlay.commands
+            currentIndex: paletteOverlay.selected
             highlightMoveDuration: 0
             highlightFollowsCurrentItem: true
             boundsBehavior: Flickable.StopAtBounds
@@ -60,7 +60,7 @@ Overlay {
                 id: row
                 required property var modelData
                 required property int index
-                readonly property bool isSelected: index === palette.selected
+                readonly property bool isSelected: index === paletteOverlay.selected
                 width: ListView.view.width
                 implicitHeight: 44
                 hoverEnabled: true
@@ -68,8 +68,8 @@ Overlay {
                 Accessible.role: Accessible.ListItem
                 Accessible.name: modelData.label
                 Accessible.selected: isSelected
-                onHoveredChanged: if (hovered) palette.selected = index
-                onClicked: palette.run(index)
+                onHoveredChanged: if (hovered) paletteOverlay.selected = index
+                onClicked: paletteOverlay.run(index)
                 background: Rectangle {
                     radius: Theme.radiusXs
                     color: row.isSelected ? Theme.accentSoft : "transparent"
@@ -104,7 +104,7 @@ Overlay {
             Layout.fillWidth: true
             Layout.topMargin: 8
             Layout.bottomMargin: 8
-            visible: palette.commands.length === 0
+            visible: paletteOverlay.commands.length === 0
             horizontalAlignment: Text.AlignHCenter
             text: "Ничего не найдено"
             font.family: Theme.ui
