@@ -28,12 +28,30 @@ QHash<int, QByteArray> PaletteModel::roleNames() const {
 }
 
 void PaletteModel::refresh() {
-    const int before = count();
-    beginResetModel();
-    rows_ = filterCommands(paletteCommands(context_()), query_);
-    endResetModel();
+    std::vector<Command> next = filterCommands(paletteCommands(context_()), query_);
+    // The selection goes back to the first entry before the rows change, so a view
+    // never asks for a row the new list lacks.
+    if (selected_ != 0) {
+        selected_ = 0;
+        Q_EMIT selectedChanged();
+    }
+    // Rows are rewritten in place and only the tail is removed or added: a view
+    // keeps its delegates (a reset would cancel ones still being built).
+    const int before = count(), after = static_cast<int>(next.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        rows_.resize(after);
+        endRemoveRows();
+    }
+    const int common = std::min(before, after);
+    for (int i = 0; i < common; ++i) rows_[i] = next[i];
+    if (common > 0) Q_EMIT dataChanged(index(0), index(common - 1));
+    if (after > before) {
+        beginInsertRows({}, before, after - 1);
+        rows_.insert(rows_.end(), next.begin() + before, next.end());
+        endInsertRows();
+    }
     if (count() != before) Q_EMIT countChanged();
-    setSelected(0);
 }
 
 void PaletteModel::setQuery(const QString& q) {

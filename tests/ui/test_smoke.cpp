@@ -196,6 +196,8 @@ void shootStates(const std::vector<State>& states) {
 
 TEST(Smoke, Hub) {
     ASSERT_TRUE(env->app->loaded());
+    // The stored density from here on (without one it follows the window width).
+    env->app->display()->setDensity("table");
     EXPECT_EQ(env->app->heroes()->countLine(), "5 персонажей · выберите, чтобы открыть лист");
     // Hub cards carry the sheet's maximum and armour class.
     for (int i = 0; i < env->app->heroes()->count(); ++i) {

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -170,6 +171,7 @@ TEST(Navigation, KnowledgeRequestsLandByWindowWidth) {
 TEST(HeroList, OneHeroChangedRecomputesAndRedrawsOneRow) {
     BootedApp a;
     HeroListModel& heroes = *a.app.heroes();
+    QAbstractItemModelTester tester(&heroes, QAbstractItemModelTester::FailureReportingMode::Fatal);
     ASSERT_EQ(heroes.count(), 5);
     EXPECT_EQ(heroes.countLine(), "5 персонажей · выберите, чтобы открыть лист");
     const int row = heroes.indexOf("corvus");
@@ -317,12 +319,27 @@ TEST(Palette, OpeningQueryingMovingAndRunning) {
     BootedApp a;
     PaletteModel& p = *a.app.palette();
     Navigation& nav = *a.app.nav();
+    // Aborts on any row signal that does not match the rows (the list changes in place).
+    QAbstractItemModelTester tester(&p, QAbstractItemModelTester::FailureReportingMode::Fatal);
     a.app.session()->openHero("thorn");
 
     p.setQuery("щщщ");
     a.app.togglePalette();
     EXPECT_TRUE(p.query().isEmpty()) << "each opening starts empty";
     for (const auto& c : p.commands()) EXPECT_NE(c.id, "hero:thorn") << "never the open hero";
+
+    // Growing, shrinking and emptying the list leaves exactly the filtered rows.
+    for (const char* q : {"р", "раздел", "", "щщщ", "тема", "е"}) {
+        p.setQuery(QString::fromUtf8(q));
+        PaletteContext ctx;
+        ctx.heroes = {{"brynn", "Бринн Камнещит"}, {"corvus", "Корвус Вейл"}, {"sera", "Сера Полудень"},
+                      {"thorn", "Торн"}, {"vex", "Векс Тень"}};
+        ctx.activeId = "thorn";
+        QStringList want, got;
+        for (const auto& c : filterCommands(paletteCommands(ctx), QString::fromUtf8(q))) want << c.id;
+        for (int i = 0; i < p.rowCount(); ++i) got << p.data(p.index(i), PaletteModel::IdRole).toString();
+        EXPECT_EQ(got, want) << q;
+    }
 
     p.setQuery("раздел");
     EXPECT_EQ(p.count(), 8);
