@@ -80,12 +80,25 @@ int get(Context& ctx) {
     return 0;
 }
 
+int heroGet(Context& ctx) {
+    if (ctx.args.size() != 1) return usageError(ctx, "[--data-dir DIR] hero get ID");
+    KvStores kv(ctx.dataDir);
+    Storage storage(kv);
+    for (const auto& c : storage.loadCharacters())
+        if (c.id == ctx.args[0]) {
+            ctx.out << out(characterToJson(c)) << "\n";
+            return 0;
+        }
+    return reject(ctx, "Герой не найден: " + ctx.args[0]);
+}
+
 Registrar r1("hero check", "hero check FILE", heroCheck);
 Registrar r2("pack check", "pack check FILE", packCheck);
 Registrar r3("boot", "[--data-dir DIR] boot", boot);
 Registrar r4("pack import", "[--data-dir DIR] pack import FILE", packImport);
 Registrar r5("library export", "[--data-dir DIR] library export", libraryExport);
 Registrar r6("get", "[--data-dir DIR] get KIND ID", get);
+Registrar r7("hero get", "[--data-dir DIR] hero get ID", heroGet);
 
 }  // namespace
 }  // namespace vm::cli

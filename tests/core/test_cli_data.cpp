@@ -47,6 +47,15 @@ TEST(Cli, BootSeedsSamplesAndLibraryHasThem) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.err.find("Запись не найдена"), std::string::npos);
 
+    // The stored hero as written: the sample as seeded.
+    RunResult hero = cli.run("hero get sera");
+    ASSERT_EQ(hero.status, 0) << hero.err;
+    EXPECT_EQ(Json::parse(hero.out), vm::sampleHeroes()[2]);
+    RunResult nobody = cli.run("hero get nobody");
+    EXPECT_EQ(nobody.status, 1);
+    EXPECT_EQ(nobody.err, "Герой не найден: nobody\n");
+    EXPECT_EQ(cli.run("hero get").status, 2);
+
     RunResult exported = cli.run("library export");
     ASSERT_EQ(exported.status, 0);
     Json pack = Json::parse(exported.out);
