@@ -100,9 +100,11 @@ void Storage::deleteTemplate(TemplateKind kind, const std::string& id) {
     kv_.remove(kTemplatesDb, std::string(kindKey(kind)) + ":" + id);
 }
 
-std::vector<Json> Storage::loadTemplates() {
+namespace {
+std::vector<Json> parseTemplateRows(const std::vector<std::string>& rows) {
     std::vector<Json> out;
-    for (const auto& text : kv_.values(kTemplatesDb)) {
+    out.reserve(rows.size());
+    for (const auto& text : rows) {
         Json j = Json::parse(text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             std::cerr << "[db] пропущена повреждённая запись шаблона" << std::endl;
@@ -111,6 +113,14 @@ std::vector<Json> Storage::loadTemplates() {
         out.push_back(std::move(j));
     }
     return out;
+}
+}  // namespace
+
+std::vector<Json> Storage::loadTemplates() { return parseTemplateRows(kv_.values(kTemplatesDb)); }
+
+// Every row is written under "{kind}:{id}" with `_kind` set to the same kind.
+std::vector<Json> Storage::loadTemplates(TemplateKind kind) {
+    return parseTemplateRows(kv_.valuesWithPrefix(kTemplatesDb, std::string(kindKey(kind)) + ":"));
 }
 
 // ---- packs ----
