@@ -1,5 +1,7 @@
 #include "engine/data/builtin.h"
 
+#include "core/json_reader.h"
+
 #include <stdexcept>
 #include <unordered_set>
 
@@ -31,7 +33,7 @@ constexpr DataFile kDataFiles[] = {
 }
 
 Json parseArray(std::string_view file, std::string_view text) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    Json doc = readJson(text);
     if (doc.is_discarded()) fail(file, "некорректный JSON");
     if (!doc.is_array()) fail(file, "ожидался массив записей");
     return doc;
