@@ -58,13 +58,13 @@ BuiltinIndex buildBuiltinIndex(std::span<const embedded::File> files) {
             if (df.required) fail(df.path, "файл отсутствует");
             continue;
         }
-        const Json doc = parseArray(df.path, *text);
+        Json doc = parseArray(df.path, *text);
         IdMap& map = index.of(df.kind);
         std::unordered_set<std::string> seen;
         for (std::size_t i = 0; i < doc.size(); ++i) {
             std::string id = recordId(df.path, doc[i], i);
             if (!seen.insert(id).second) fail(df.path, "повтор id «" + id + "»");
-            map.put(makeTemplate(df.kind, doc[i]));
+            map.put(makeTemplate(df.kind, std::move(doc[i])));
         }
     }
     return index;
