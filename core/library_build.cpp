@@ -26,15 +26,15 @@ std::string normalName(const std::string& s) {
     return out;
 }
 
-LibraryPtr buildLibrary(const BuiltinIndex& builtin, const std::vector<Json>& storedTemplates,
+LibraryPtr buildLibrary(const BuiltinIndex& builtin, std::vector<Json> storedTemplates,
                         const std::vector<std::string>& heroBackgroundIds) {
     auto lib = std::make_shared<Library>(builtin);
-    for (const auto& rec : storedTemplates) {
+    for (auto& rec : storedTemplates) {
         auto k = js::optString(rec, "_kind");
         if (!k) continue;
         auto kind = kindFromKey(*k);
         if (!kind) continue;
-        auto t = makeTemplate(*kind, rec);
+        auto t = makeTemplate(*kind, std::move(rec));
         if (t->id.empty()) continue;
         lib->of(*kind).put(std::move(t));
     }

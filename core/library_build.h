@@ -16,7 +16,7 @@ using LibraryPtr = std::shared_ptr<const Library>;
 // Library assembly: built-in records first, stored ones over them in store
 // order, then homebrew backgrounds hide built-in ones with the same name or alias
 // unless a hero uses the built-in one.
-LibraryPtr buildLibrary(const BuiltinIndex& builtin, const std::vector<Json>& storedTemplates,
+LibraryPtr buildLibrary(const BuiltinIndex& builtin, std::vector<Json> storedTemplates,
                         const std::vector<std::string>& heroBackgroundIds);
 // The Library of the stored templates, with the stored heroes' backgrounds
 // protecting the built-in ones they use.

@@ -54,6 +54,8 @@ public:
     void saveTemplates(TemplateKind kind, const std::vector<Json>& records);
     void deleteTemplate(TemplateKind kind, const std::string& id);
     std::vector<Json> loadTemplates();
+    // The stored records of one kind, in the same order as loadTemplates().
+    std::vector<Json> loadTemplates(TemplateKind kind);
 
     // Validates, collects and writes a pack in one atomic write. Throws ExchangeError.
     ImportCounts importPack(const Json& pack);
