@@ -34,7 +34,7 @@ Item {
         Loader {
             id: screen
             anchors.fill: parent
-            anchors.topMargin: memoryNotice.visible ? memoryNotice.height : 0
+            anchors.topMargin: memoryNotice.item ? memoryNotice.item.height : 0
             readonly property string mode: App.failure !== "" ? "error"
                                           : App.alreadyRunning ? "running"
                                           : !App.loaded ? "loading"
@@ -48,10 +48,12 @@ Item {
                   : Qt.resolvedUrl("Frame.qml")
         }
 
-        MemoryNotice {
+        // Rare: made only when the stores fall back to memory.
+        Loader {
             id: memoryNotice
-            visible: App.memoryMode
+            active: App.memoryMode
             width: parent.width
+            sourceComponent: MemoryNotice {}
         }
     }
 
@@ -69,5 +71,10 @@ Item {
     }
 
 
-    LicenseOverlay {}
+    // Made the first time the licence is asked for, then kept (it fades out when closed).
+    Loader {
+        anchors.fill: parent
+        active: App.nav.licenseOpen || item !== null
+        sourceComponent: LicenseOverlay {}
+    }
 }

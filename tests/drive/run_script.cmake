@@ -1,6 +1,7 @@
 # Runs one velmora-drive script on a fresh data folder, then checks what it stored.
 #   cmake -DDRIVER=velmora-drive -DCLI=velmora-cli -DSCRIPT=file.vdrive
-#         [-DHEROES=n] [-DHAS_HEROES=id,id] [-DFAILS_WITH=text] -P run_script.cmake
+#         [-DHEROES=n] [-DHAS_HEROES=id,id] [-DHERO_NAMES=id=name;...] [-DFAILS_WITH=text]
+#         -P run_script.cmake
 # VELMORA_DRIVE_SHOTS=DIR passes --shots DIR/<script name>; VELMORA_DRIVE_KEEP=1
 # keeps the data folder and prints where it is.
 cmake_minimum_required(VERSION 3.25)
@@ -74,4 +75,18 @@ if(NOT HEROES STREQUAL "" OR NOT HAS_HEROES STREQUAL "")
     endif()
   endforeach()
 endif()
+foreach(pair IN LISTS HERO_NAMES)
+  string(REGEX MATCH "^([^=]+)=(.*)$" matched "${pair}")
+  set(id "${CMAKE_MATCH_1}")
+  set(name "${CMAKE_MATCH_2}")
+  execute_process(COMMAND "${CLI}" --data-dir "${data}" hero get "${id}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE json ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    finish("velmora-cli hero get ${id} exited with ${rc}: ${err}")
+  endif()
+  string(JSON stored GET "${json}" name)
+  if(NOT stored STREQUAL name)
+    finish("expected the stored hero ${id} to be named ${name}, it is ${stored}")
+  endif()
+endforeach()
 finish("")
