@@ -110,7 +110,7 @@ TEST(ReadJson, ShippedDataReadsAsNlohmannReadsIt) {
         const Json doc = Json::parse(text);
         EXPECT_TRUE(readsAsNlohmann(doc.dump())) << name << " (compact)";
         // What the stores write: one record per row.
-        if (doc.is_array())
-            for (const auto& rec : doc) ASSERT_TRUE(readsAsNlohmann(rec.dump())) << name << ": " << rec.dump();
+        if (!doc.is_array()) continue;
+        for (const auto& rec : doc) ASSERT_TRUE(readsAsNlohmann(rec.dump())) << name << ": " << rec.dump();
     }
 }
