@@ -1,5 +1,5 @@
 // Reading pasted pages into drafts, and linking texts against the full Library.
-#include "core/appstate.h"
+#include "core/boot.h"
 #include "core/builtin_packs.h"
 #include "core/kvstore.h"
 #include "engine/data/builtin.h"

@@ -1,6 +1,6 @@
 // Stores and Library assembly: first-run pack import, loading heroes, rebuilding
 // the Library over many homebrew records. Real SQLite files in a temp folder.
-#include "core/appstate.h"
+#include "core/library_build.h"
 #include "core/samples.h"
 
 #include <benchmark/benchmark.h>

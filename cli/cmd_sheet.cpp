@@ -2,7 +2,7 @@
 #include "cli/cli.h"
 #include "engine/boot.h"
 #include "engine/data/builtin.h"
-#include "core/appstate.h"
+#include "core/library_build.h"
 #include "core/storage.h"
 #include "engine/sheet.h"
 

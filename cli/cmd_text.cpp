@@ -3,7 +3,7 @@
 #include "cli/cli.h"
 #include "engine/boot.h"
 #include "engine/data/builtin.h"
-#include "core/appstate.h"
+#include "core/library_build.h"
 #include "core/storage.h"
 #include "engine/import/readers.h"
 #include "engine/links.h"

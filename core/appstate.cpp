@@ -1,204 +1,11 @@
 #include "core/appstate.h"
 
-#include "core/samples.h"
-
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
+#include "core/ids.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iostream>
-#include <set>
-#include <sstream>
 
 namespace vm {
 
-// ---- navigation ----
-void NavState::openKb(KbTarget t) { kb_ = std::move(t); notify(); }
-void NavState::clearKb() { kb_.reset(); notify(); }
-void NavState::openRef(RefTarget t) { ref_ = std::move(t); notify(); }
-void NavState::clearRef() { ref_.reset(); notify(); }
-void NavState::notify() {
-    for (auto& fn : listeners_) fn();
-}
-
-// ---- library assembly ----
-std::string normalName(const std::string& s) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(s);
-    int32_t b = 0, e = u.length();
-    while (b < e && (u_isUWhiteSpace(u.char32At(b)) || u_isspace(u.char32At(b)))) b += U16_LENGTH(u.char32At(b));
-    while (e > b) {
-        int32_t p = u.moveIndex32(e, -1);
-        UChar32 c = u.char32At(p);
-        if (!(u_isUWhiteSpace(c) || u_isspace(c))) break;
-        e = p;
-    }
-    icu::UnicodeString t = u.tempSubStringBetween(b, e);
-    t.toLower(icu::Locale("ru"));
-    std::string out;
-    t.toUTF8String(out);
-    return out;
-}
-
-LibraryPtr buildLibrary(const BuiltinIndex& builtin, const std::vector<Json>& storedTemplates,
-                        const std::vector<std::string>& heroBackgroundIds) {
-    auto lib = std::make_shared<Library>(builtin);
-    for (const auto& rec : storedTemplates) {
-        auto k = js::optString(rec, "_kind");
-        if (!k) continue;
-        auto kind = kindFromKey(*k);
-        if (!kind) continue;
-        auto t = makeTemplate(*kind, rec);
-        if (t->id.empty()) continue;
-        lib->of(*kind).put(std::move(t));
-    }
-
-    const IdMap& builtinBgs = builtin.of(TemplateKind::Background);
-    IdMap& bgs = lib->of(TemplateKind::Background);
-    std::set<std::string> homebrewNames;
-    for (const auto& t : bgs)
-        if (!builtinBgs.contains(t->id)) homebrewNames.insert(normalName(t->name));
-    if (!homebrewNames.empty()) {
-        std::set<std::string> used(heroBackgroundIds.begin(), heroBackgroundIds.end());
-        for (const auto& b : builtinBgs) {
-            if (used.count(b->id)) continue;
-            const Template* cur = bgs.get(b->id);
-            if (!cur) continue;
-            bool hidden = false;
-            std::string n = normalName(cur->name);
-            if (!n.empty() && homebrewNames.count(n)) hidden = true;
-            if (!hidden)
-                if (const auto* body = cur->as<BackgroundTemplate>())
-                    for (const auto& alias : body->aliases) {
-                        std::string a = normalName(alias);
-                        if (!a.empty() && homebrewNames.count(a)) hidden = true;
-                    }
-            if (hidden) bgs.erase(b->id);
-        }
-    }
-    return lib;
-}
-
-std::vector<std::string> heroBackgroundIds(const std::vector<Character>& heroes) {
-    std::vector<std::string> ids;
-    for (const auto& c : heroes)
-        if (c.choices.background) ids.push_back(*c.choices.background);
-    return ids;
-}
-
-LibraryPtr buildLibrary(const BuiltinIndex& builtin, Storage& storage) {
-    return buildLibrary(builtin, storage.loadTemplates(), heroBackgroundIds(storage.loadCharacters()));
-}
-
-namespace {
-bool startsWithSrd(const std::string& source) {
-    if (source.size() < 3) return false;
-    auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
-    return lower(source[0]) == 's' && lower(source[1]) == 'r' && lower(source[2]) == 'd';
-}
-}  // namespace
-
-std::vector<TemplatePtr> preferHomebrew(const std::vector<TemplatePtr>& list) {
-    std::vector<TemplatePtr> out;
-    std::unordered_map<std::string, std::size_t> pos;
-    for (const auto& t : list) {
-        std::string key = normalName(t->name);
-        auto it = pos.find(key);
-        if (it == pos.end()) {
-            pos.emplace(key, out.size());
-            out.push_back(t);
-            continue;
-        }
-        const TemplatePtr& kept = out[it->second];
-        if (startsWithSrd(kept->source) && !startsWithSrd(t->source)) {
-            auto merged = std::make_shared<Template>(*t);
-            merged->source = kept->source;
-            merged->raw["source"] = kept->source;
-            out[it->second] = std::move(merged);
-        }
-    }
-    return out;
-}
-
-// ---- boot ----
-const std::vector<BuiltinPack>& builtinPacks() {
-    static const std::vector<BuiltinPack> packs = {{"srd-5e", 3, "srd-5e.json"}};
-    return packs;
-}
-
-void seedFirstRun(Storage& storage) {
-    auto seeded = storage.getMeta("seeded");
-    if (seeded && !seeded->is_null() && *seeded != Json(false)) return;
-    if (storage.kv().values(kCharactersDb).empty()) {
-        Json items = sampleHomebrewItems();
-        storage.saveTemplates(TemplateKind::Item, std::vector<Json>(items.begin(), items.end()));
-        std::vector<Character> heroes;
-        for (const auto& h : sampleHeroes()) heroes.push_back(characterFromJson(h));
-        storage.saveCharacters(heroes);
-    }
-    storage.setMeta("seeded", true);
-}
-
-void installBuiltInPacks(Storage& storage, const BootHooks& hooks) {
-    for (const auto& pack : builtinPacks()) {
-        std::string metaKey = "pack:" + pack.id;
-        auto installed = storage.getMeta(metaKey);
-        if (installed && installed->is_number() && installed->get<double>() == pack.version) continue;
-
-        std::optional<std::string> text;
-        if (hooks.preloadedPack) text = hooks.preloadedPack(pack.id);
-        if (!text && !hooks.packDir.empty()) {
-            std::ifstream f(hooks.packDir + "/" + pack.fileName, std::ios::binary);
-            if (f) {
-                std::ostringstream ss;
-                ss << f.rdbuf();
-                text = ss.str();
-            }
-        }
-        if (!text) continue;
-        Json parsed = Json::parse(*text, nullptr, false);
-        if (parsed.is_discarded()) continue;
-
-        try {
-            // Records the user has edited since (no longer "SRD") are kept.
-            std::set<std::string> edited;
-            for (const auto& rec : storage.loadTemplates()) {
-                auto src = js::optString(rec, "source");
-                auto kind = js::optString(rec, "_kind");
-                if (kind && (!src || *src != "SRD")) edited.insert(*kind + ":" + js::str(rec, "id"));
-            }
-            if (!edited.empty()) {
-                if (Json* templates = parsed.is_object() && parsed.contains("templates") && parsed["templates"].is_object()
-                                          ? &parsed["templates"]
-                                          : nullptr) {
-                    for (const auto& f : kPackFields) {
-                        if (!templates->contains(f.field) || !(*templates)[f.field].is_array()) continue;
-                        Json kept = Json::array();
-                        for (auto& rec : (*templates)[f.field]) {
-                            std::string key = std::string(kindKey(f.kind)) + ":" + js::str(rec, "id");
-                            if (!edited.count(key)) kept.push_back(std::move(rec));
-                        }
-                        (*templates)[f.field] = std::move(kept);
-                    }
-                }
-            }
-            storage.importPack(parsed);
-            storage.setMeta(metaKey, pack.version);
-        } catch (const std::exception& e) {
-            std::cerr << "[packs] не удалось импортировать пак «" << pack.id << "»: " << e.what() << std::endl;
-        }
-    }
-}
-
-LibraryPtr runBoot(Storage& storage, const BuiltinIndex& builtin, const BootHooks& hooks) {
-    seedFirstRun(storage);
-    installBuiltInPacks(storage, hooks);
-    if (hooks.migrateBackgrounds) hooks.migrateBackgrounds(storage);
-    return buildLibrary(builtin, storage);
-}
-
-// ---- app state ----
 AppState::AppState(Storage& storage, Settings& settings, const BuiltinIndex& builtin)
     : storage_(storage), settings_(settings), builtin_(builtin) {
     theme_ = settings_.theme();
@@ -206,8 +13,9 @@ AppState::AppState(Storage& storage, Settings& settings, const BuiltinIndex& bui
     densityControl_ = settings_.densityControl();
 }
 
-void AppState::notify(unsigned flags) {
-    for (auto& fn : listeners_) fn(flags);
+void AppState::notify(unsigned flags, const std::string& heroId) {
+    const StateChange change{flags, heroId};
+    for (auto& fn : listeners_) fn(change);
 }
 
 const Character* AppState::find(const std::string& id) const {
@@ -263,10 +71,11 @@ void AppState::select(std::optional<std::string> id) {
     notify(kChangedActive);
 }
 
-void AppState::save(Character& c) {
+void AppState::save(Character& c, bool added) {
     c.schemaVersion = 1;
     storage_.saveCharacter(c);
-    notify(kChangedCharacters);
+    if (added) notify(kChangedCharacters);
+    else notify(kChangedCharacters | kChangedHero, c.id);
 }
 
 void AppState::upsert(const Character& c) {
@@ -275,8 +84,27 @@ void AppState::upsert(const Character& c) {
         save(*cur);
     } else {
         characters_.push_back(c);
-        save(characters_.back());
+        save(characters_.back(), true);
     }
+}
+
+std::string AppState::importCharacter(Character c) {
+    c.id = newId("char");
+    c.raw["id"] = c.id;
+    upsert(c);
+    return c.id;
+}
+
+std::optional<std::string> AppState::duplicate(const std::string& id) {
+    const Character* src = find(id);
+    if (!src) return std::nullopt;
+    Character copy = *src;
+    copy.id = newId("char");
+    copy.name += " (копия)";
+    copy.raw["id"] = copy.id;
+    copy.raw["name"] = copy.name;
+    upsert(copy);
+    return copy.id;
 }
 
 void AppState::remove(const std::string& id) {

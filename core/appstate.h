@@ -1,8 +1,8 @@
 #pragma once
 // The central state: heroes, the open hero, the Library, the display settings;
-// hero and Library operations; navigation requests; the boot sequence.
+// hero and Library operations.
 #include "core/character.h"
-#include "core/library.h"
+#include "core/library_build.h"
 #include "core/settings.h"
 #include "core/storage.h"
 
@@ -14,79 +14,21 @@
 
 namespace vm {
 
-using LibraryPtr = std::shared_ptr<const Library>;
-
 enum ChangeFlags : unsigned {
     kChangedCharacters = 1u << 0,
     kChangedActive = 1u << 1,
     kChangedLibrary = 1u << 2,
     kChangedLoaded = 1u << 3,
     kChangedDisplay = 1u << 4,
+    // With kChangedCharacters: only the hero `heroId` was replaced, in its place
+    // in the list (no hero added, removed or moved).
+    kChangedHero = 1u << 5,
 };
 
-struct KbTarget {
-    std::string type;
-    std::optional<std::string> entryId;
+struct StateChange {
+    unsigned flags = 0;
+    std::string heroId;  // set with kChangedHero
 };
-
-struct RefTarget {
-    TemplateKind kind;
-    std::string id;
-};
-
-class NavState {
-public:
-    const std::optional<KbTarget>& kbTarget() const { return kb_; }
-    const std::optional<RefTarget>& refTarget() const { return ref_; }
-    void openKb(KbTarget t);
-    void clearKb();
-    void openRef(RefTarget t);
-    void clearRef();
-    void subscribe(std::function<void()> fn) { listeners_.push_back(std::move(fn)); }
-
-private:
-    void notify();
-    std::optional<KbTarget> kb_;
-    std::optional<RefTarget> ref_;
-    std::vector<std::function<void()>> listeners_;
-};
-
-// Library assembly: built-in records first, stored ones over them in store
-// order, then homebrew backgrounds hide built-in ones with the same name or alias
-// unless a hero uses the built-in one.
-LibraryPtr buildLibrary(const BuiltinIndex& builtin, const std::vector<Json>& storedTemplates,
-                        const std::vector<std::string>& heroBackgroundIds);
-// The Library of the stored templates, with the stored heroes' backgrounds
-// protecting the built-in ones they use.
-LibraryPtr buildLibrary(const BuiltinIndex& builtin, Storage& storage);
-std::vector<std::string> heroBackgroundIds(const std::vector<Character>& heroes);
-// Merges same-named entries (trimmed, lower-cased): a later non-SRD record
-// replaces an SRD one and takes over its source; otherwise the first stays.
-std::vector<TemplatePtr> preferHomebrew(const std::vector<TemplatePtr>& list);
-// Trimmed and lower-cased (Unicode).
-std::string normalName(const std::string& s);
-
-struct BuiltinPack {
-    std::string id;
-    int version;
-    std::string fileName;
-};
-const std::vector<BuiltinPack>& builtinPacks();
-
-struct BootHooks {
-    // Tidies stored backgrounds; returns how many were rewritten.
-    std::function<int(Storage&)> migrateBackgrounds;
-    // The contents of a built-in pack by id (embedded in the program), if any.
-    std::function<std::optional<std::string>(const std::string& packId)> preloadedPack;
-    // Folder where pack files are looked up when not preloaded (may be empty).
-    std::string packDir;
-};
-
-void seedFirstRun(Storage& storage);
-void installBuiltInPacks(Storage& storage, const BootHooks& hooks);
-// Steps of the boot before `init`: seed, install packs, tidy backgrounds, build
-// the Library. Throws on failures no step handles itself.
-LibraryPtr runBoot(Storage& storage, const BuiltinIndex& builtin, const BootHooks& hooks);
 
 class AppState {
 public:
@@ -113,6 +55,12 @@ public:
     void select(std::optional<std::string> id);
 
     void upsert(const Character& c);
+    // Stores a hero read from a file under a fresh id (the file's id may be taken);
+    // returns the new id.
+    std::string importCharacter(Character c);
+    // Stores a copy named "{name} (копия)" under a fresh id; returns the copy's id,
+    // nothing when there is no such hero.
+    std::optional<std::string> duplicate(const std::string& id);
     void remove(const std::string& id);
     void patchState(const std::string& id, const Json& patch);
     void patchMoney(const std::string& id, const Json& patch);
@@ -130,15 +78,15 @@ public:
     void deleteTemplateAndReload(TemplateKind kind, const std::string& id);
 
     // Called after every change with the ChangeFlags that changed.
-    void subscribe(std::function<void(unsigned)> fn) { listeners_.push_back(std::move(fn)); }
+    void subscribe(std::function<void(const StateChange&)> fn) { listeners_.push_back(std::move(fn)); }
     // Applying the theme and density to the interface (set by the shell).
     std::function<void(const std::string&)> applyTheme;
     std::function<void(const std::string&)> applyDensity;
 
 private:
     Character* findMutable(const std::string& id);
-    void save(Character& c);
-    void notify(unsigned flags);
+    void save(Character& c, bool added = false);
+    void notify(unsigned flags, const std::string& heroId = {});
 
     Storage& storage_;
     Settings& settings_;
@@ -148,7 +96,7 @@ private:
     LibraryPtr library_;
     bool loaded_ = false;
     std::string theme_, density_, densityControl_;
-    std::vector<std::function<void(unsigned)>> listeners_;
+    std::vector<std::function<void(const StateChange&)>> listeners_;
 };
 
 }  // namespace vm

@@ -227,12 +227,24 @@ void KvStores::remove(const std::string& db, const std::string& key) {
     mem(db).remove(key);
 }
 
-std::vector<std::string> KvStores::values(const std::string& db) {
+std::vector<std::string> KvStores::values(const std::string& db) { return valuesWithPrefix(db, std::string()); }
+
+std::vector<std::string> KvStores::valuesWithPrefix(const std::string& db, const std::string& prefix) {
     if (Db* d = handle(db)) {
         std::vector<std::string> out;
+        // Keys compare bytewise (BINARY collation): those with the prefix are the range
+        // [prefix, end), end being the prefix with its last byte below 0xFF raised by one.
+        std::string end = prefix;
+        while (!end.empty() && static_cast<unsigned char>(end.back()) == 0xFF) end.pop_back();
+        if (!end.empty()) end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
         sqlite3_stmt* st = nullptr;
-        int rc = sqlite3_prepare_v2(d->db, "SELECT value FROM kv ORDER BY key", -1, &st, nullptr);
+        const char* sql = prefix.empty() ? "SELECT value FROM kv ORDER BY key"
+                          : end.empty()  ? "SELECT value FROM kv WHERE key >= ?1 ORDER BY key"
+                                         : "SELECT value FROM kv WHERE key >= ?1 AND key < ?2 ORDER BY key";
+        int rc = sqlite3_prepare_v2(d->db, sql, -1, &st, nullptr);
         if (rc == SQLITE_OK) {
+            if (!prefix.empty()) sqlite3_bind_text(st, 1, prefix.data(), static_cast<int>(prefix.size()), SQLITE_TRANSIENT);
+            if (!end.empty()) sqlite3_bind_text(st, 2, end.data(), static_cast<int>(end.size()), SQLITE_TRANSIENT);
             while ((rc = sqlite3_step(st)) == SQLITE_ROW)
                 out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                                  static_cast<std::size_t>(sqlite3_column_bytes(st, 0)));
@@ -246,7 +258,8 @@ std::vector<std::string> KvStores::values(const std::string& db) {
         switchToMemory(db + ": " + sqlite3_errmsg(d->db));
     }
     std::vector<std::string> out;
-    for (const auto& [k, v] : mem(db).rows) out.push_back(v);
+    for (const auto& [k, v] : mem(db).rows)
+        if (k.compare(0, prefix.size(), prefix) == 0) out.push_back(v);
     return out;
 }
 

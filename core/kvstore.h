@@ -36,6 +36,8 @@ public:
     void remove(const std::string& db, const std::string& key);
     // Values in ascending key order (code points); in memory mode in the order stored.
     std::vector<std::string> values(const std::string& db);
+    // The values whose keys start with `prefix`, in the same order as values().
+    std::vector<std::string> valuesWithPrefix(const std::string& db, const std::string& prefix);
 
     bool memoryMode() const { return memory_; }
     const std::string& dir() const { return dir_; }

@@ -1,5 +1,7 @@
 #include "core/storage.h"
 
+#include "core/json_reader.h"
+
 #include <unicode/uchar.h>
 #include <unicode/locid.h>
 #include <unicode/unistr.h>
@@ -42,7 +44,7 @@ Json ImportCounts::toJson() const {
 std::optional<Json> Storage::getMeta(const std::string& key) {
     auto v = kv_.get(kMetaDb, key);
     if (!v) return std::nullopt;
-    Json j = Json::parse(*v, nullptr, false);
+    Json j = readJson(*v);
     if (j.is_discarded()) return std::nullopt;
     return j;
 }
@@ -62,7 +64,7 @@ void Storage::saveCharacters(const std::vector<Character>& cs) {
 std::vector<Character> Storage::loadCharacters() {
     std::vector<Character> out;
     for (const auto& text : kv_.values(kCharactersDb)) {
-        Json j = Json::parse(text, nullptr, false);
+        Json j = readJson(text);
         if (j.is_discarded() || !j.is_object()) {
             std::cerr << "[db] пропущена повреждённая запись героя" << std::endl;
             continue;
@@ -100,10 +102,12 @@ void Storage::deleteTemplate(TemplateKind kind, const std::string& id) {
     kv_.remove(kTemplatesDb, std::string(kindKey(kind)) + ":" + id);
 }
 
-std::vector<Json> Storage::loadTemplates() {
+namespace {
+std::vector<Json> parseTemplateRows(const std::vector<std::string>& rows) {
     std::vector<Json> out;
-    for (const auto& text : kv_.values(kTemplatesDb)) {
-        Json j = Json::parse(text, nullptr, false);
+    out.reserve(rows.size());
+    for (const auto& text : rows) {
+        Json j = readJson(text);
         if (j.is_discarded() || !j.is_object()) {
             std::cerr << "[db] пропущена повреждённая запись шаблона" << std::endl;
             continue;
@@ -111,6 +115,14 @@ std::vector<Json> Storage::loadTemplates() {
         out.push_back(std::move(j));
     }
     return out;
+}
+}  // namespace
+
+std::vector<Json> Storage::loadTemplates() { return parseTemplateRows(kv_.values(kTemplatesDb)); }
+
+// Every row is written under "{kind}:{id}" with `_kind` set to the same kind.
+std::vector<Json> Storage::loadTemplates(TemplateKind kind) {
+    return parseTemplateRows(kv_.valuesWithPrefix(kTemplatesDb, std::string(kindKey(kind)) + ":"));
 }
 
 // ---- packs ----
@@ -238,7 +250,30 @@ Json parsePackText(const std::string& text) {
     return j;
 }
 
+void writeTextFile(const std::string& path, const std::string& text) {
+    const std::string tmp = path + ".part";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        f << text;
+        f.flush();
+        if (!f) {
+            std::error_code ignored;
+            std::filesystem::remove(tmp, ignored);
+            throw ExchangeError("Не удалось записать файл: " + path);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(tmp, ignored);
+        throw ExchangeError("Не удалось записать файл: " + path);
+    }
+}
+
 // ---- names ----
+std::string characterFileName(const Character& c) { return characterFileSlug(c.name) + ".velmora.json"; }
+
 std::string characterFileSlug(const std::string& name) {
     icu::UnicodeString in = icu::UnicodeString::fromUTF8(name);
     std::vector<UChar32> cps;

@@ -54,6 +54,8 @@ public:
     void saveTemplates(TemplateKind kind, const std::vector<Json>& records);
     void deleteTemplate(TemplateKind kind, const std::string& id);
     std::vector<Json> loadTemplates();
+    // The stored records of one kind, in the same order as loadTemplates().
+    std::vector<Json> loadTemplates(TemplateKind kind);
 
     // Validates, collects and writes a pack in one atomic write. Throws ExchangeError.
     ImportCounts importPack(const Json& pack);
@@ -82,6 +84,11 @@ std::string readTextFile(const std::string& path, const char* fallbackMessage);
 
 // "{slug}" of a hero name for "{slug}.velmora.json".
 std::string characterFileSlug(const std::string& name);
+// "{slug}.velmora.json", the name a hero's file is offered under.
+std::string characterFileName(const Character& c);
+// Writes the whole text or nothing: a temporary file beside the target, renamed
+// over it. Throws ExchangeError "Не удалось записать файл: {path}".
+void writeTextFile(const std::string& path, const std::string& text);
 // "velmora-library-{YYYY-MM-DD}.json" for a time in ms (UTC).
 std::string libraryFileName(long long ms);
 // Serialises with two-space indentation, UTF-8 kept as is.

@@ -41,4 +41,8 @@ TemplatePtr makeTemplate(TemplateKind kind, const Json& record) {
     return std::make_shared<const Template>(parseTemplate(kind, record));
 }
 
+TemplatePtr makeTemplate(TemplateKind kind, Json&& record) {
+    return std::make_shared<const Template>(parseTemplate(kind, std::move(record)));
+}
+
 }  // namespace vm

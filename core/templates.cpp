@@ -733,9 +733,13 @@ TemplateBody emptyBody(TemplateKind kind) {
 }  // namespace
 
 Template parseTemplate(TemplateKind kind, const Json& record) {
+    return parseTemplate(kind, record.is_object() ? Json(record) : Json::object());
+}
+
+Template parseTemplate(TemplateKind kind, Json&& record) {
     Template t;
     t.kind = kind;
-    t.raw = record.is_object() ? record : Json::object();
+    t.raw = record.is_object() ? std::move(record) : Json::object();
     CommonFields common;
     readStruct(t.raw, common);
     t.id = std::move(common.id);

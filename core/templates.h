@@ -413,9 +413,12 @@ struct Template {
 using TemplatePtr = std::shared_ptr<const Template>;
 
 // Reads a record of the given kind. Never throws: wrong types read as absent and
-// the documented defaults apply. `_kind`/`_v` stay in raw.
+// the documented defaults apply. `_kind`/`_v` stay in raw. The rvalue forms move
+// the record into raw instead of copying it.
 Template parseTemplate(TemplateKind kind, const Json& record);
+Template parseTemplate(TemplateKind kind, Json&& record);
 TemplatePtr makeTemplate(TemplateKind kind, const Json& record);
+TemplatePtr makeTemplate(TemplateKind kind, Json&& record);
 
 // Writes the record: raw with every known field overwritten (or removed when unset).
 Json templateToJson(const Template& t);

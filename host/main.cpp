@@ -3,7 +3,7 @@
 // UI thread; one running program per data folder.
 #include "core/kvstore.h"
 #include "core/paths.h"
-#include "shell/appfacade.h"
+#include "shell/app.h"
 #include "shell/fonts.h"
 #include "shell/qsettingsbackend.h"
 #include "shell/shortcuts.h"
@@ -58,16 +58,16 @@ int main(int argc, char* argv[]) {
     vm::ui::loadFonts();
     trace("fonts");
     vm::ui::QSettingsBackend settingsBackend;
-    vm::ui::AppFacade facade({lock ? dataDir : std::string(), &settingsBackend, !lock});
-    vm::ui::AppFacade::setInstance(&facade);
-    QObject::connect(&facade, &vm::ui::AppFacade::aboutToRestart, [&lock] { lock.reset(); });
+    vm::ui::App facade({lock ? dataDir : std::string(), &settingsBackend, !lock});
+    vm::ui::App::setInstance(&facade);
+    QObject::connect(&facade, &vm::ui::App::aboutToRestart, [&lock] { lock.reset(); });
 
     vm::ui::ShortcutFilter shortcuts(facade);
     app.installEventFilter(&shortcuts);
 
     // The boot runs on a worker while the UI thread loads the QML; its result is
     // applied on the UI thread once the event loop runs.
-    QObject::connect(&facade, &vm::ui::AppFacade::loadedChanged, [] { trace("boot applied"); });
+    QObject::connect(&facade, &vm::ui::App::loadedChanged, [] { trace("boot applied"); });
     if (lock) facade.startBoot();
 
     QQmlApplicationEngine engine;
@@ -85,11 +85,11 @@ int main(int argc, char* argv[]) {
         // Interactive: the boot has finished and a frame synchronised after that
         // (so holding the hub) has been presented.
         auto stage = std::make_shared<std::atomic<int>>(0);  // 1 loaded, 2 synchronised since
-        QObject::connect(&facade, &vm::ui::AppFacade::loadedChanged, window, [stage, window] {
+        QObject::connect(&facade, &vm::ui::App::loadedChanged, window, [stage, window] {
             stage->store(1);
             window->update();
         });
-        QObject::connect(&facade, &vm::ui::AppFacade::failureChanged, &app, [] { QCoreApplication::exit(2); });
+        QObject::connect(&facade, &vm::ui::App::failureChanged, &app, [] { QCoreApplication::exit(2); });
         QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [stage] {
             int expected = 1;
             stage->compare_exchange_strong(expected, 2);

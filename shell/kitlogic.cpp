@@ -1,5 +1,7 @@
 #include "shell/kitlogic.h"
 
+#include "shell/screens.h"
+
 #include "core/character.h"
 #include "core/storage.h"
 #include "engine/vocab.h"
@@ -221,15 +223,9 @@ QString heroColorKey(const std::optional<std::string>& chosen, const QString& fi
 
 std::vector<Command> paletteCommands(const PaletteContext& ctx) {
     std::vector<Command> out;
-    static const char* const kNav[][3] = {
-        {"boy", "Бой", "ra-crossed-swords"},     {"hero", "Герой", "ra-helmet"},
-        {"items", "Инвентарь", "ra-vest"},       {"spells", "Заклинания", "ra-book"},
-        {"beasts", "Существа", "ra-wolf-howl"},  {"journal", "Журнал", "ra-quill-ink"},
-        {"know", "База знаний", "ra-scroll-unfurled"}, {"build", "Конструктор", "ra-anvil"},
-    };
-    for (const auto& n : kNav)
-        out.push_back({QStringLiteral("nav:") + QString::fromLatin1(n[0]), QString::fromUtf8(n[1]),
-                       QStringLiteral("Раздел"), QString::fromLatin1(n[2])});
+    for (ScreenGroup g : {ScreenGroup::Hero, ScreenGroup::Library})
+        for (const QString& id : groupScreens(g))
+            out.push_back({QStringLiteral("nav:") + id, Screens::label(id), QStringLiteral("Раздел"), Screens::icon(id)});
     for (const auto& h : ctx.heroes)
         if (h.id != ctx.activeId)
             out.push_back({QStringLiteral("hero:") + h.id, h.name, QStringLiteral("Открыть героя"), QStringLiteral("ra-hood")});

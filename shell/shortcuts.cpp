@@ -1,6 +1,7 @@
 #include "shell/shortcuts.h"
 
-#include "shell/appfacade.h"
+#include "shell/app.h"
+#include "shell/navigation.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -51,8 +52,8 @@ bool isHelpKey(const QKeyEvent& e) {
 bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !qobject_cast<QWindow*>(watched)) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
-    const bool heroOpen = app_.loaded() && !app_.activeId().isEmpty() && !app_.creating() && app_.failure().isEmpty();
-    if (ke->key() == Qt::Key_Escape && !ke->isAutoRepeat()) return app_.closeTopmost();
+    const bool heroOpen = app_.heroShown();
+    if (ke->key() == Qt::Key_Escape && !ke->isAutoRepeat()) return app_.nav()->closeTopmost();
     if (!heroOpen) return false;
     if (isPaletteChord(*ke)) {
         if (!ke->isAutoRepeat()) app_.togglePalette();

@@ -8,7 +8,7 @@ class QKeyEvent;
 
 namespace vm::ui {
 
-class AppFacade;
+class App;
 
 // Whether a key press is Ctrl+K / Cmd+K: the K key by its key code, its letter
 // ("k", "K") or its physical position (the key that types "л" in the Russian layout).
@@ -18,13 +18,13 @@ bool isHelpKey(const QKeyEvent& e);
 class ShortcutFilter : public QObject {
     Q_OBJECT
 public:
-    explicit ShortcutFilter(AppFacade& app, QObject* parent = nullptr) : QObject(parent), app_(app) {}
+    explicit ShortcutFilter(App& app, QObject* parent = nullptr) : QObject(parent), app_(app) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    AppFacade& app_;
+    App& app_;
 };
 
 }  // namespace vm::ui

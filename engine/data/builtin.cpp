@@ -1,5 +1,7 @@
 #include "engine/data/builtin.h"
 
+#include "core/json_reader.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <unordered_set>
@@ -41,7 +43,7 @@ constexpr DataFile kDataFiles[] = {
 }
 
 Json parseArray(std::string_view file, std::string_view text) {
-    Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    Json doc = readJson(text);
     if (doc.is_discarded()) fail(file, "некорректный JSON");
     if (!doc.is_array()) fail(file, "ожидался массив записей");
     return doc;
@@ -66,13 +68,13 @@ BuiltinIndex buildBuiltinIndex(std::span<const embedded::File> files) {
             if (df.required) fail(df.path, "файл отсутствует");
             continue;
         }
-        const Json doc = parseArray(df.path, *text);
+        Json doc = parseArray(df.path, *text);
         IdMap& map = index.of(df.kind);
         std::unordered_set<std::string> seen;
         for (std::size_t i = 0; i < doc.size(); ++i) {
             std::string id = recordId(df.path, doc[i], i);
             if (!seen.insert(id).second) fail(df.path, "повтор id «" + id + "»");
-            map.put(makeTemplate(df.kind, doc[i]));
+            map.put(makeTemplate(df.kind, std::move(doc[i])));
         }
     }
     return index;

@@ -412,7 +412,7 @@ std::optional<Template> normalizeBackground(const Template& background) {
 
 int migrateBackgrounds(Storage& storage) {
     std::vector<Json> changed;
-    for (const auto& record : storage.loadTemplates()) {
+    for (const auto& record : storage.loadTemplates(TemplateKind::Background)) {
         if (js::str(record, "_kind") != "background") continue;
         Template t = parseTemplate(TemplateKind::Background, record);
         if (t.id.empty()) continue;

@@ -5,12 +5,11 @@ import Velmora.Shell
 // and what it shows (loading, error, hub, wizard or the open hero's frame).
 Item {
     id: root
-    readonly property bool wide: width >= 960
+    readonly property bool wide: App.display.wide
     readonly property bool edge: width <= 460
-    readonly property bool columns: width >= 1080
 
     Binding {
-        target: App
+        target: App.display
         property: "windowWidth"
         value: Math.round(root.width)
     }
@@ -30,21 +29,31 @@ Item {
         color: Theme.page
         clip: true
 
+        // The hub, the wizard and the frame are files of their own, compiled in
+        // but only loaded when first needed.
         Loader {
             id: screen
             anchors.fill: parent
-            anchors.topMargin: memoryNotice.visible ? memoryNotice.height : 0
-            sourceComponent: App.failure !== "" ? errorScreen
-                           : App.alreadyRunning ? alreadyRunning
-                           : !App.loaded ? loadingScreen
-                           : App.creating ? wizard
-                           : App.activeId === "" ? hub : frame
+            anchors.topMargin: memoryNotice.item ? memoryNotice.item.height : 0
+            readonly property string mode: App.failure !== "" ? "error"
+                                          : App.alreadyRunning ? "running"
+                                          : !App.loaded ? "loading"
+                                          : App.nav.creating ? "wizard"
+                                          : App.session.heroId === "" ? "hub" : "frame"
+            source: mode === "error" ? Qt.resolvedUrl("ErrorScreen.qml")
+                  : mode === "running" ? Qt.resolvedUrl("AlreadyRunning.qml")
+                  : mode === "loading" ? Qt.resolvedUrl("LoadingScreen.qml")
+                  : mode === "wizard" ? "qrc:/Velmora/Shell/screens/wizard/WizardPlaceholder.qml"
+                  : mode === "hub" ? "qrc:/Velmora/Shell/screens/hub/HubScreen.qml"
+                  : Qt.resolvedUrl("Frame.qml")
         }
 
-        MemoryNotice {
+        // Rare: made only when the stores fall back to memory.
+        Loader {
             id: memoryNotice
-            visible: App.memoryMode
+            active: App.memoryMode
             width: parent.width
+            sourceComponent: MemoryNotice {}
         }
     }
 
@@ -61,12 +70,11 @@ Item {
         border.color: Theme.hairline
     }
 
-    Component { id: errorScreen; ErrorScreen {} }
-    Component { id: alreadyRunning; AlreadyRunning {} }
-    Component { id: loadingScreen; LoadingScreen {} }
-    Component { id: wizard; WizardPlaceholder {} }
-    Component { id: hub; HubScreen { columns: root.columns } }
-    Component { id: frame; Frame { wide: root.wide; columns: root.columns; narrowTopBar: card.width < 560 } }
 
-    LicenseOverlay {}
+    // Made the first time the licence is asked for, then kept (it fades out when closed).
+    Loader {
+        anchors.fill: parent
+        active: App.nav.licenseOpen || item !== null
+        sourceComponent: LicenseOverlay {}
+    }
 }

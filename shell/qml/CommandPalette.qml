@@ -5,28 +5,15 @@ import Velmora.Shell
 
 // Go to a destination or a hero, or run an action, by typing part of its name.
 Overlay {
-    id: palette
+    id: paletteOverlay
     accessibleName: "Командная строка"
-    shown: App.paletteOpen
-    onDismissed: App.paletteOpen = false
+    shown: App.nav.paletteOpen
+    onDismissed: App.nav.paletteOpen = false
     maxWidth: 520
     padding: 12
 
-    property string query: ""
-    property int selected: 0
-    readonly property var commands: {
-        App.heroes; App.activeId; App.dark; App.density
-        return App.paletteCommands(query)
-    }
-    onQueryChanged: selected = 0
-    onAboutToShow: {
-        search.text = ""
-        selected = 0
-    }
-
-    function run(index) {
-        if (index >= 0 && index < commands.length) App.runCommand(commands[index].id)
-    }
+    readonly property var commands: App.palette
+    onAboutToShow: search.text = ""
 
     contentItem: ColumnLayout {
         objectName: "paletteContent"
@@ -38,19 +25,19 @@ Overlay {
             placeholder: "Перейти к разделу, герою, действию…"
             accessibleName: "Поиск команды"
             trailing: "Esc"
-            onTextChanged: palette.query = text
-            onDownPressed: palette.selected = Math.min(palette.selected + 1, palette.commands.length - 1)
-            onUpPressed: palette.selected = Math.max(palette.selected - 1, 0)
-            onAccepted: palette.run(palette.selected)
+            onTextChanged: paletteOverlay.commands.query = text
+            onDownPressed: paletteOverlay.commands.moveSelection(1)
+            onUpPressed: paletteOverlay.commands.moveSelection(-1)
+            onAccepted: paletteOverlay.commands.run(-1)
         }
         ListView {
             id: list
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(contentHeight, 360)
-            visible: palette.commands.length > 0
+            visible: paletteOverlay.commands.count > 0
             clip: true
-            model: palette.commands
-            currentIndex: palette.selected
+            model: paletteOverlay.commands
+            currentIndex: paletteOverlay.commands.selected
             highlightMoveDuration: 0
             highlightFollowsCurrentItem: true
             boundsBehavior: Flickable.StopAtBounds
@@ -58,18 +45,20 @@ Overlay {
             onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
             delegate: T.ItemDelegate {
                 id: row
-                required property var modelData
+                required property string label
+                required property string hint
+                required property string commandIcon
                 required property int index
-                readonly property bool isSelected: index === palette.selected
+                readonly property bool isSelected: index === paletteOverlay.commands.selected
                 width: ListView.view.width
                 implicitHeight: 44
                 hoverEnabled: true
                 focusPolicy: Qt.NoFocus
                 Accessible.role: Accessible.ListItem
-                Accessible.name: modelData.label
+                Accessible.name: label
                 Accessible.selected: isSelected
-                onHoveredChanged: if (hovered) palette.selected = index
-                onClicked: palette.run(index)
+                onHoveredChanged: if (hovered) paletteOverlay.commands.selected = index
+                onClicked: paletteOverlay.commands.run(index)
                 background: Rectangle {
                     radius: Theme.radiusXs
                     color: row.isSelected ? Theme.accentSoft : "transparent"
@@ -78,12 +67,12 @@ Overlay {
                     spacing: 10
                     Icon {
                         Layout.leftMargin: 8
-                        name: row.modelData.icon
+                        name: row.commandIcon
                         color: row.isSelected ? Theme.accent : Theme.muted
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: row.modelData.label
+                        text: row.label
                         elide: Text.ElideRight
                         font.family: Theme.ui
                         font.pixelSize: Theme.fs15
@@ -92,7 +81,7 @@ Overlay {
                     }
                     Text {
                         Layout.rightMargin: 8
-                        text: row.modelData.hint
+                        text: row.hint
                         font.family: Theme.ui
                         font.pixelSize: Theme.fs12
                         color: Theme.faint
@@ -104,7 +93,7 @@ Overlay {
             Layout.fillWidth: true
             Layout.topMargin: 8
             Layout.bottomMargin: 8
-            visible: palette.commands.length === 0
+            visible: paletteOverlay.commands.count === 0
             horizontalAlignment: Text.AlignHCenter
             text: "Ничего не найдено"
             font.family: Theme.ui

@@ -3,15 +3,13 @@ import QtQuick.Layouts
 import Velmora.Shell
 
 // The open hero: top bar, sidebar (wide) or bottom tabs (narrow), the screen of
-// the current destination, and the palette and help overlays.
+// the current destination, and the palette and help overlays. Each screen is
+// loaded the first time it is shown and kept while the frame lives.
 Item {
     id: frame
-    property bool wide: false
-    property bool columns: false
-    property bool narrowTopBar: false
-    readonly property var tabValues: ["boy", "items", "beasts", "hero", "more"]
-    readonly property var known: ["boy", "hero", "items", "spells", "beasts", "journal", "know", "build", "more"]
-    readonly property string screenKey: known.indexOf(App.destination) >= 0 ? App.destination : "more"
+    readonly property bool wide: App.display.wide
+    readonly property bool narrowTopBar: width < 560
+    readonly property string screenKey: Screens.resolve(App.nav.destination)
 
     ColumnLayout {
         anchors.fill: parent
@@ -24,9 +22,9 @@ Item {
 
         Rectangle {
             Layout.fillWidth: true
-            visible: App.frameNotice !== ""
+            visible: App.notices.frameText !== ""
             implicitHeight: noticeRow.implicitHeight + 12
-            color: App.frameNoticeIsError ? Theme.dangerSoft : Theme.positiveSoft
+            color: App.notices.frameIsError ? Theme.dangerSoft : Theme.positiveSoft
             RowLayout {
                 id: noticeRow
                 anchors.fill: parent
@@ -34,25 +32,25 @@ Item {
                 anchors.rightMargin: 6
                 spacing: 8
                 Icon {
-                    name: App.frameNoticeIsError ? "ra-cancel" : "ra-check"
+                    name: App.notices.frameIsError ? "ra-cancel" : "ra-check"
                     size: Theme.iconSm
-                    color: App.frameNoticeIsError ? Theme.danger : Theme.positive
+                    color: App.notices.frameIsError ? Theme.danger : Theme.positive
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: App.frameNotice
+                    text: App.notices.frameText
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font.family: Theme.ui
                     font.pixelSize: Theme.fs13
-                    color: App.frameNoticeIsError ? Theme.danger : Theme.positive
+                    color: App.notices.frameIsError ? Theme.danger : Theme.positive
                 }
                 KButton {
                     size: "sm"
                     variant: "ghost"
                     iconOnly: true
                     text: "скрыть"
-                    onClicked: App.clearFrameNotice()
+                    onClicked: App.notices.clearFrame()
                     Text {
                         anchors.centerIn: parent
                         text: "✕"
@@ -75,32 +73,30 @@ Item {
                 Layout.preferredWidth: Theme.sidebarWidth
             }
 
-            Loader {
+            Item {
+                id: screens
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                sourceComponent: frame.screenKey === "more" ? moreScreen : placeholder
+
+                Repeater {
+                    model: Screens.all
+                    ScreenLoader {
+                        required property var modelData
+                        anchors.fill: parent
+                        screen: modelData
+                        current: frame.screenKey === modelData.id
+                    }
+                }
             }
         }
 
         BottomNav {
             visible: !frame.wide
             Layout.fillWidth: true
-            items: App.bottomTabs
-            current: frame.tabValues.indexOf(App.destination) >= 0 ? App.destination : "more"
-            onActivated: value => App.navigate(value)
+            items: Screens.tabs
+            current: Screens.tabFor(App.nav.destination)
+            onActivated: value => App.nav.navigate(value)
         }
-    }
-
-    Component {
-        id: placeholder
-        PlaceholderScreen {
-            title: App.destinationLabel(frame.screenKey)
-            columns: frame.columns
-        }
-    }
-    Component {
-        id: moreScreen
-        MoreScreen { columns: frame.columns }
     }
 
     CommandPalette {}

@@ -7,8 +7,8 @@ import Velmora.Shell
 Overlay {
     id: help
     accessibleName: "Справка"
-    shown: App.helpOpen
-    onDismissed: App.helpOpen = false
+    shown: App.nav.helpOpen
+    onDismissed: App.nav.helpOpen = false
     maxWidth: 600
     height: parent ? Math.min(implicitHeight, parent.height - 24) : implicitHeight
 
@@ -50,7 +50,7 @@ Overlay {
                 variant: "ghost"
                 iconOnly: true
                 text: "закрыть"
-                onClicked: App.helpOpen = false
+                onClicked: App.nav.helpOpen = false
                 Text {
                     anchors.centerIn: parent
                     text: "✕"

@@ -6,19 +6,19 @@ import Velmora.Shell
 // The open hero's crest and first name; opens the list of heroes and "Создать героя".
 T.AbstractButton {
     id: button
-    readonly property var hero: App.activeHero
-    readonly property bool hasHero: hero.id !== undefined
+    readonly property var hero: App.session.hero
+    readonly property bool hasHero: App.session.open
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     implicitHeight: Theme.controlSm + 4
     implicitWidth: row.implicitWidth + 16
     Accessible.role: Accessible.ButtonMenu
     Accessible.name: "сменить героя"
-    onClicked: App.switcherOpen = !App.switcherOpen
+    onClicked: App.nav.switcherOpen = !App.nav.switcherOpen
 
     background: Rectangle {
         radius: height / 2
-        color: button.down ? Theme.pressed : button.hovered || App.switcherOpen ? Theme.hover : Theme.raised
+        color: button.down ? Theme.pressed : button.hovered || App.nav.switcherOpen ? Theme.hover : Theme.raised
         border.width: button.visualFocus ? 2 : 1
         border.color: button.visualFocus ? Theme.accent : Theme.hairline
     }
@@ -52,8 +52,8 @@ T.AbstractButton {
 
     MenuPopup {
         id: menu
-        shown: App.switcherOpen
-        onDismissed: App.switcherOpen = false
+        shown: App.nav.switcherOpen
+        onDismissed: App.nav.switcherOpen = false
         accessibleName: "сменить героя"
         y: button.height + 6
         x: 0
@@ -65,15 +65,19 @@ T.AbstractButton {
                 model: App.heroes
                 T.AbstractButton {
                     id: entry
-                    required property var modelData
-                    readonly property bool current: modelData.id === App.activeId
+                    required property string heroId
+                    required property string name
+                    required property string crestIcon
+                    required property string colorKey
+                    required property string line
+                    readonly property bool current: heroId === App.session.heroId
                     Layout.fillWidth: true
                     implicitHeight: 52
                     hoverEnabled: true
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.MenuItem
-                    Accessible.name: modelData.name
-                    onClicked: App.selectHero(modelData.id)
+                    Accessible.name: name
+                    onClicked: App.session.selectHero(heroId)
                     Keys.onReturnPressed: clicked()
                     background: Rectangle {
                         radius: Theme.radiusXs
@@ -88,8 +92,8 @@ T.AbstractButton {
                         anchors.rightMargin: 10
                         spacing: 10
                         Crest {
-                            icon: entry.modelData.icon
-                            colorKey: entry.modelData.colorKey
+                            icon: entry.crestIcon
+                            colorKey: entry.colorKey
                             size: 34
                         }
                         ColumnLayout {
@@ -97,7 +101,7 @@ T.AbstractButton {
                             spacing: 0
                             Text {
                                 Layout.fillWidth: true
-                                text: entry.modelData.name
+                                text: entry.name
                                 elide: Text.ElideRight
                                 font.family: Theme.ui
                                 font.bold: true
@@ -106,7 +110,7 @@ T.AbstractButton {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: entry.modelData.line
+                                text: entry.line
                                 elide: Text.ElideRight
                                 font.family: Theme.ui
                                 font.pixelSize: Theme.fs12
@@ -129,7 +133,7 @@ T.AbstractButton {
                 Layout.fillWidth: true
                 iconName: "ra-plus-circle"
                 label: "Создать героя"
-                onClicked: App.creating = true
+                onClicked: App.nav.creating = true
             }
         }
     }

@@ -8,8 +8,8 @@ Overlay {
     id: dialog
     accessibleName: "Лицензия CC-BY-4.0"
     maxWidth: 640
-    shown: App.licenseOpen
-    onDismissed: App.licenseOpen = false
+    shown: App.nav.licenseOpen
+    onDismissed: App.nav.licenseOpen = false
     height: parent ? Math.min(parent.height - 48, 720) : 600
 
     contentItem: ColumnLayout {
@@ -29,7 +29,7 @@ Overlay {
                 variant: "ghost"
                 iconOnly: true
                 text: "закрыть"
-                onClicked: App.licenseOpen = false
+                onClicked: App.nav.licenseOpen = false
                 Text {
                     anchors.centerIn: parent
                     text: "✕"

@@ -6,12 +6,11 @@ import Velmora.Shell
 Item {
     id: screen
     property string title: ""
-    property bool columns: false
 
     Text {
         x: Math.round((screen.width - width) / 2)
         y: 20
-        width: Math.min(screen.columns ? Theme.contentMax : screen.width, screen.width) - 32
+        width: Math.min(App.display.columns ? Theme.contentMax : screen.width, screen.width) - 32
         text: screen.title
         font.family: Theme.display
         font.weight: Font.DemiBold

@@ -6,9 +6,9 @@ import Velmora.Shell
 // lives, the palette, help, and the open hero's export, print, copy and removal.
 MenuPopup {
     id: menu
-    shown: App.menuOpen
+    shown: App.nav.menuOpen
     trapFocus: true
-    onDismissed: App.menuOpen = false
+    onDismissed: App.nav.menuOpen = false
     accessibleName: "настройки"
     margins: 8
     width: 290
@@ -17,16 +17,16 @@ MenuPopup {
         spacing: 2
         MenuItemRow {
             Layout.fillWidth: true
-            iconName: App.dark ? "ra-sun" : "ra-moon"
-            label: App.dark ? "Светлая тема" : "Тёмная тема"
-            onClicked: App.toggleTheme()
+            iconName: App.display.dark ? "ra-sun" : "ra-moon"
+            label: App.display.dark ? "Светлая тема" : "Тёмная тема"
+            onClicked: App.display.toggleTheme()
         }
         MenuItemRow {
             Layout.fillWidth: true
-            visible: App.densityControl === "menu"
+            visible: App.display.densityControl === "menu"
             iconName: "ra-book"
-            label: App.density === "prep" ? "Режим: Подготовка" : "Режим: Стол"
-            onClicked: App.toggleDensity()
+            label: App.display.density === "prep" ? "Режим: Подготовка" : "Режим: Стол"
+            onClicked: App.display.toggleDensity()
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -48,8 +48,8 @@ MenuPopup {
                 size: "sm"
                 accessibleName: "Переключатель режима"
                 options: [{ value: "bar", label: "Полоса" }, { value: "topbar", label: "Топбар" }, { value: "menu", label: "Меню" }]
-                current: App.densityControl
-                onActivated: value => App.setDensityControl(value)
+                current: App.display.densityControl
+                onActivated: value => App.display.setDensityControl(value)
             }
         }
         MenuItemRow {
@@ -57,21 +57,21 @@ MenuPopup {
             iconName: "ra-magnifying-glass"
             label: "Командная строка"
             trailingText: "Ctrl+K"
-            onClicked: { App.menuOpen = false; App.paletteOpen = true }
+            onClicked: { App.nav.menuOpen = false; App.nav.paletteOpen = true }
         }
         MenuItemRow {
             Layout.fillWidth: true
             iconName: "ra-help"
             label: "Справка"
             trailingText: "?"
-            onClicked: { App.menuOpen = false; App.helpOpen = true }
+            onClicked: { App.nav.menuOpen = false; App.nav.helpOpen = true }
         }
         Separator { Layout.topMargin: 4; Layout.bottomMargin: 4 }
         MenuItemRow {
             Layout.fillWidth: true
             iconName: "ra-save"
             label: "Экспортировать JSON"
-            onClicked: App.exportActive()
+            onClicked: App.session.exportHero()
         }
         MenuItemRow {
             Layout.fillWidth: true
@@ -84,14 +84,14 @@ MenuPopup {
             Layout.fillWidth: true
             iconName: "ra-double-team"
             label: "Дублировать"
-            onClicked: App.duplicateActive()
+            onClicked: App.session.duplicateHero()
         }
         MenuItemRow {
             Layout.fillWidth: true
             iconName: "ra-x-mark"
             label: "Удалить героя"
             danger: true
-            onClicked: App.removeActive()
+            onClicked: App.session.removeHero()
         }
     }
 }

@@ -26,7 +26,7 @@ Rectangle {
         spacing: 2
 
         Repeater {
-            model: App.sidebarGroups
+            model: Screens.sidebarGroups
             ColumnLayout {
                 required property var modelData
                 required property int index
@@ -49,7 +49,7 @@ Rectangle {
                     T.AbstractButton {
                         id: entry
                         required property var modelData
-                        readonly property bool current: modelData.value === App.destination
+                        readonly property bool current: modelData.id === App.nav.destination
                         Layout.fillWidth: true
                         implicitHeight: Theme.controlSm + 4
                         hoverEnabled: true
@@ -57,7 +57,7 @@ Rectangle {
                         Accessible.role: Accessible.ListItem
                         Accessible.name: modelData.label
                         Accessible.selected: current
-                        onClicked: App.navigate(modelData.value)
+                        onClicked: App.nav.navigate(modelData.id)
                         background: Rectangle {
                             radius: Theme.radiusSm
                             color: entry.current ? Theme.accentSoft : entry.down ? Theme.pressed : entry.hovered ? Theme.hover : "transparent"

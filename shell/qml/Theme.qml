@@ -6,8 +6,8 @@ import Velmora.Shell
 QtObject {
     id: theme
 
-    readonly property bool dark: App.dark
-    readonly property bool table: App.density !== "prep"
+    readonly property bool dark: App.display.dark
+    readonly property bool table: App.display.density !== "prep"
 
     // ---- key colours ----
     readonly property color accent: dark ? "#6FA0FF" : "#1E50C8"

@@ -28,7 +28,7 @@ Rectangle {
             variant: "ghost"
             iconOnly: true
             text: "к списку героев"
-            onClicked: App.backToHub()
+            onClicked: App.session.backToHub()
             Text {
                 anchors.centerIn: parent
                 text: "←"
@@ -61,16 +61,16 @@ Rectangle {
         Item { Layout.fillWidth: true }
 
         HeroSwitcher {
-            Layout.maximumWidth: bar.narrow && App.densityControl === "topbar" ? 112 : 240
+            Layout.maximumWidth: bar.narrow && App.display.densityControl === "topbar" ? 112 : 240
         }
 
         Segmented {
-            visible: App.densityControl === "topbar"
+            visible: App.display.densityControl === "topbar"
             size: "sm"
             accessibleName: "Плотность листа"
             options: [{ value: "table", label: "Стол" }, { value: "prep", label: "Подготовка" }]
-            current: App.density
-            onActivated: value => App.setDensity(value)
+            current: App.display.density
+            onActivated: value => App.display.setDensity(value)
         }
 
         KButton {
@@ -79,7 +79,7 @@ Rectangle {
             iconOnly: true
             iconName: "ra-cog"
             text: "настройки"
-            onClicked: App.menuOpen = !App.menuOpen
+            onClicked: App.nav.menuOpen = !App.nav.menuOpen
             SettingsMenu {
                 y: gear.height + 6
                 x: gear.width - width

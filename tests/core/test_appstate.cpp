@@ -1,4 +1,6 @@
 #include "core/appstate.h"
+#include "core/boot.h"
+#include "core/nav.h"
 #include "core/samples.h"
 #include "support/tempdir.h"
 
@@ -168,7 +170,7 @@ TEST(AppState, HeroOperations) {
     Fixture f;
     f.boot();
     unsigned changes = 0;
-    f.app.subscribe([&](unsigned flags) { changes |= flags; });
+    f.app.subscribe([&](const StateChange& c) { changes |= c.flags; });
 
     f.app.addInventoryItem("corvus", "dagger");
     EXPECT_EQ(f.app.find("corvus")->inventoryEntry("dagger")->quantity(), 3);
@@ -225,6 +227,64 @@ TEST(AppState, HeroOperations) {
     copy.id = "sera-2";
     f.app.upsert(copy);
     EXPECT_EQ(f.app.characters().back().id, "sera-2");
+}
+
+// Screens redraw one hero's row when only that hero changed in place; anything
+// that adds, removes or reorders heroes is announced without a hero.
+TEST(AppState, ChangesNameTheOneHeroReplacedInPlace) {
+    Fixture f;
+    f.boot();
+    std::vector<StateChange> seen;
+    f.app.subscribe([&](const StateChange& c) { seen.push_back(c); });
+    auto last = [&] { return seen.empty() ? StateChange{} : seen.back(); };
+
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool inPlace;
+        std::string hero;
+    };
+    Character sera = *f.app.find("sera");
+    Character fresh = sera;
+    fresh.id = "sera-2";
+    const std::vector<Case> cases = {
+        {"patchState", [&] { f.app.patchState("corvus", Json{{"hp", 3}}); }, true, "corvus"},
+        {"patchMoney", [&] { f.app.patchMoney("brynn", Json{{"gp", 1}}); }, true, "brynn"},
+        {"addInventoryItem", [&] { f.app.addInventoryItem("thorn", "rope"); }, true, "thorn"},
+        {"upsert of a stored hero", [&] { f.app.upsert(sera); }, true, "sera"},
+        {"upsert of a new hero", [&] { f.app.upsert(fresh); }, false, ""},
+        {"remove", [&] { f.app.remove("sera-2"); }, false, ""},
+    };
+    for (const auto& c : cases) {
+        seen.clear();
+        c.act();
+        ASSERT_EQ(seen.size(), 1u) << c.what;
+        EXPECT_TRUE(last().flags & kChangedCharacters) << c.what;
+        EXPECT_EQ(bool(last().flags & kChangedHero), c.inPlace) << c.what;
+        EXPECT_EQ(last().heroId, c.hero) << c.what;
+    }
+}
+
+TEST(AppState, ImportAndDuplicateTakeFreshIds) {
+    Fixture f;
+    f.boot();
+    const std::size_t before = f.app.characters().size();
+    Character fromFile = *f.app.find("thorn");  // a file may carry an id already in use
+    const std::string imported = f.app.importCharacter(fromFile);
+    EXPECT_NE(imported, "thorn");
+    EXPECT_EQ(imported.rfind("hb-char-", 0), 0u) << imported;
+    EXPECT_EQ(f.app.find("thorn")->name, "Торн") << "the stored hero is untouched";
+
+    auto copy = f.app.duplicate("thorn");
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_NE(*copy, imported);
+    const Character* c = f.app.find(*copy);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->name, "Торн (копия)");
+    EXPECT_EQ(c->state.hp, f.app.find("thorn")->state.hp) << "the play state is copied";
+    EXPECT_EQ(f.app.characters().size(), before + 2);
+    EXPECT_EQ(f.storage.loadCharacters().size(), before + 2) << "both written through";
+    EXPECT_FALSE(f.app.duplicate("nobody").has_value());
 }
 
 TEST(Settings, DefaultsGuardsAndFavorites) {

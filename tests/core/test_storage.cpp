@@ -65,6 +65,42 @@ TEST(KvStores, NotADatabaseFallsBackToMemoryWithOneWarning) {
     EXPECT_EQ(content.rfind("this is not a database", 0), 0u) << "the damaged file is not overwritten";
 }
 
+// Keys next to the prefix in byte order: shorter, one byte past it (';' follows ':'),
+// longer without the separator, Cyrillic after it, and prefixes ending in 0xFF bytes.
+TEST(KvStores, ValuesWithPrefixTakeOnlyThoseKeysInOrder) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"background;", "semicolon"}, {"background:б", "cyr"}, {"backgroun", "short"},
+        {"background:", "bare"},      {"backgrounds", "plural"}, {"class:a", "class"},
+        {"background:a", "a"},        {"x\xFF", "ff"},          {"x\xFF\x01", "ff1"},
+        {"y", "after-ff"},           {"\xFF\xFFz", "all-ff"},
+    };
+    struct Case {
+        std::string prefix;
+        std::vector<std::string> persistent;  // key order
+        std::vector<std::string> memory;      // stored order
+    };
+    const Case cases[] = {
+        {"background:", {"bare", "a", "cyr"}, {"cyr", "bare", "a"}},
+        {"class:", {"class"}, {"class"}},
+        {"background", {"bare", "a", "cyr", "semicolon", "plural"}, {"semicolon", "cyr", "bare", "plural", "a"}},
+        {"x\xFF", {"ff", "ff1"}, {"ff", "ff1"}},
+        {"\xFF", {"all-ff"}, {"all-ff"}},  // no upper bound
+        {"z", {}, {}},
+    };
+    TempDir dir;
+    KvStores disk(dir.str());
+    ASSERT_FALSE(disk.memoryMode());
+    auto mem = KvStores::inMemory();
+    disk.setMany(kTemplatesDb, rows);
+    mem->setMany(kTemplatesDb, rows);
+    for (const Case& c : cases) {
+        EXPECT_EQ(disk.valuesWithPrefix(kTemplatesDb, c.prefix), c.persistent) << c.prefix;
+        EXPECT_EQ(mem->valuesWithPrefix(kTemplatesDb, c.prefix), c.memory) << c.prefix;
+    }
+    EXPECT_EQ(disk.valuesWithPrefix(kTemplatesDb, ""), disk.values(kTemplatesDb));
+    EXPECT_EQ(mem->valuesWithPrefix(kTemplatesDb, ""), mem->values(kTemplatesDb));
+}
+
 TEST(KvStores, UnwritableDataDirFallsBackToMemory) {
     TempDir dir;
     std::string file = dir.str() + "/plain-file";

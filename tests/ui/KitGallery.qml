@@ -156,8 +156,8 @@ Rectangle {
                 padding: "none"
                 BottomNav {
                     Layout.fillWidth: true
-                    items: App.bottomTabs.map((t, i) => Object.assign({ badge: i === 4 ? 2 : "" }, t))
-                    current: "boy"
+                    items: Screens.tabs.map((t, i) => Object.assign({ badge: i === 4 ? 2 : "" }, t))
+                    current: "combat"
                 }
             }
             Card {

@@ -28,8 +28,8 @@ PaletteContext threeHeroes() {
 
 TEST(Palette, ListsDestinationsOtherHeroesThenActions) {
     auto cmds = paletteCommands(threeHeroes());
-    EXPECT_EQ(ids(cmds), QStringList({"nav:boy", "nav:hero", "nav:items", "nav:spells", "nav:beasts", "nav:journal",
-                                      "nav:know", "nav:build", "hero:thorn", "hero:sera", "act:theme", "act:density",
+    EXPECT_EQ(ids(cmds), QStringList({"nav:combat", "nav:hero", "nav:inventory", "nav:spellbook", "nav:companions", "nav:journal",
+                                      "nav:knowledge", "nav:constructor", "hero:thorn", "hero:sera", "act:theme", "act:density",
                                       "act:create", "act:print", "act:help"}));
 }
 
@@ -70,7 +70,7 @@ TEST(Palette, FilterMatchesLabelOrHintTrimmedAndCaseless) {
         {"", ids(cmds)},
         {"  ТОРН ", {"hero:thorn"}},
         {"сера", {"hero:sera"}},
-        {"раздел", {"nav:boy", "nav:hero", "nav:items", "nav:spells", "nav:beasts", "nav:journal", "nav:know", "nav:build"}},
+        {"раздел", {"nav:combat", "nav:hero", "nav:inventory", "nav:spellbook", "nav:companions", "nav:journal", "nav:knowledge", "nav:constructor"}},
         {"открыть героя", {"hero:thorn", "hero:sera"}},
         {"герой", {"nav:hero"}},
         {"героя", {"hero:thorn", "hero:sera", "act:create"}},

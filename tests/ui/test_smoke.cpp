@@ -4,7 +4,15 @@
 // saved as DIR/{screen}-{hero}-{theme}-{width}.png.
 #include "core/json.h"
 #include "core/storage.h"
-#include "shell/appfacade.h"
+#include "shell/app.h"
+#include "shell/display.h"
+#include "shell/herolist.h"
+#include "shell/navigation.h"
+#include "shell/notices.h"
+#include "shell/palette.h"
+#include "shell/screens.h"
+#include "shell/session.h"
+#include "shell/screens/hub/hubviewmodel.h"
 #include "shell/fonts.h"
 #include "shell/qsettingsbackend.h"
 #include "shell/shortcuts.h"
@@ -24,11 +32,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Velmora_ShellPlugin)
 
-using vm::ui::AppFacade;
+using vm::ui::App;
 
 namespace {
 
@@ -44,7 +53,7 @@ void collectWarnings(QtMsgType type, const QMessageLogContext& ctx, const QStrin
 struct Env {
     QTemporaryDir tmp;
     std::unique_ptr<vm::ui::QSettingsBackend> settings;
-    std::unique_ptr<AppFacade> app;
+    std::unique_ptr<App> app;
     std::unique_ptr<vm::ui::ShortcutFilter> keys;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow* window = nullptr;
@@ -61,11 +70,11 @@ void settle(int ms = 0) {
 }
 
 void setTheme(const QString& theme) {
-    if (env->app->theme() != theme) {
-        env->app->toggleTheme();
+    if (env->app->display()->theme() != theme) {
+        env->app->display()->toggleTheme();
         settle(250);  // colour transitions
     }
-    ASSERT_EQ(env->app->theme(), theme);
+    ASSERT_EQ(env->app->display()->theme(), theme);
 }
 
 void setWidth(QWindow* w, int width) {
@@ -82,7 +91,7 @@ void shot(QQuickWindow* w, const QString& screen, const QString& hero, bool popu
     settle(popup ? 230 : 200);  // closing popups fade out too
     QImage img = w->grabWindow();
     QString name = QStringLiteral("%1/%2-%3-%4-%5.png")
-                       .arg(env->shotsDir, screen, hero, env->app->theme())
+                       .arg(env->shotsDir, screen, hero, env->app->display()->theme())
                        .arg(w->width());
     EXPECT_TRUE(img.save(name)) << name.toStdString();
 }
@@ -94,7 +103,7 @@ void expectNoWarnings(const std::string& where) {
 
 QStringList heroIds() {
     QStringList ids;
-    for (const QVariant& h : env->app->heroes()) ids << h.toMap().value("id").toString();
+    for (int i = 0; i < env->app->heroes()->count(); ++i) ids << env->app->heroes()->get(i).value("id").toString();
     return ids;
 }
 
@@ -145,14 +154,54 @@ TEST(Smoke, LoadingScreenInBothThemes) {
     expectNoWarnings("boot");
 }
 
-TEST(Smoke, EveryScreenForEveryHeroInBothThemesAndThreeWidths) {
-    ASSERT_TRUE(env->app->loaded());
+// Runs `look` in both themes at the three widths; any warning fails with where it was.
+void forEachLook(const std::string& what, const std::function<void(const std::string& at)>& look) {
+    for (const char* theme : kThemes) {
+        setTheme(theme);
+        for (int w : kWidths) {
+            setWidth(env->window, w);
+            const std::string at = what + " " + theme + " " + std::to_string(w);
+            look(at);
+            settle(200);
+            expectNoWarnings(at);
+        }
+    }
+}
+
+// One state of one screen: how to get there from the open hero's first screen
+// and back again.
+struct State {
+    std::string name;
+    bool popup;
+    std::function<void()> enter;
+    std::function<void()> leave;
+};
+
+void shootStates(const std::vector<State>& states) {
     const QStringList heroes = heroIds();
     ASSERT_EQ(heroes.size(), 5);
-    EXPECT_EQ(env->app->heroCountLine(), "5 персонажей · выберите, чтобы открыть лист");
+    forEachLook(states.front().name, [&](const std::string&) {
+        for (const QString& id : heroes) {
+            env->app->session()->openHero(id);
+            ASSERT_EQ(env->app->session()->heroId(), id);
+            for (const State& s : states) {
+                s.enter();
+                shot(env->window, QString::fromStdString(s.name), id, s.popup);
+                if (s.leave) s.leave();
+            }
+        }
+    });
+    env->app->session()->backToHub();
+}
+
+TEST(Smoke, Hub) {
+    ASSERT_TRUE(env->app->loaded());
+    // The stored density from here on (without one it follows the window width).
+    env->app->display()->setDensity("table");
+    EXPECT_EQ(env->app->heroes()->countLine(), "5 персонажей · выберите, чтобы открыть лист");
     // Hub cards carry the sheet's maximum and armour class.
-    for (const QVariant& h : env->app->heroes()) {
-        QVariantMap m = h.toMap();
+    for (int i = 0; i < env->app->heroes()->count(); ++i) {
+        QVariantMap m = env->app->heroes()->get(i);
         EXPECT_GT(m.value("hpMax").toInt(), 0) << m.value("id").toString().toStdString();
         EXPECT_EQ(m.value("hpText").toString(),
                   QStringLiteral("%1/%2").arg(m.value("hp").toInt()).arg(m.value("hpMax").toInt()));
@@ -160,83 +209,81 @@ TEST(Smoke, EveryScreenForEveryHeroInBothThemesAndThreeWidths) {
         EXPECT_GE(m.value("acText").toString().toInt(&numeric), 10) << m.value("id").toString().toStdString();
         EXPECT_TRUE(numeric);
     }
-    const QStringList destinations = {"boy", "hero", "items", "spells", "beasts", "journal", "know", "build", "more"};
+    forEachLook("hub", [](const std::string&) {
+        env->app->session()->backToHub();
+        shot(env->window, "hub", "all");
+    });
+}
 
-    for (const char* theme : kThemes) {
-        setTheme(theme);
-        for (int w : kWidths) {
-            setWidth(env->window, w);
-            const std::string at = std::string(theme) + " " + std::to_string(w);
-            env->app->backToHub();
-            shot(env->window, "hub", "all");
-            env->app->setCreating(true);
-            shot(env->window, "wizard", "none");
-            env->app->setCreating(false);
-            expectNoWarnings("hub " + at);
+TEST(Smoke, Wizard) {
+    forEachLook("wizard", [](const std::string&) {
+        env->app->nav()->setCreating(true);
+        shot(env->window, "wizard", "none");
+        env->app->nav()->setCreating(false);
+    });
+}
 
-            for (const QString& id : heroes) {
-                env->app->openHero(id);
-                ASSERT_EQ(env->app->activeId(), id);
-                ASSERT_EQ(env->app->destination(), "boy");
-                for (const QString& d : destinations) {
-                    env->app->navigate(d);
-                    shot(env->window, d, id);
-                }
-                env->app->navigate("more");
-                for (const QVariant& e : AppFacade::moreEntries()) {
-                    env->app->setMoreEntry(e.toMap().value("id").toString());
-                    shot(env->window, "more-" + e.toMap().value("id").toString(), id);
-                }
-                env->app->navigate("boy");
+// Every destination of the screen table, then every entry of "Ещё".
+TEST(Smoke, HeroScreens) {
+    std::vector<State> states;
+    for (const auto& row : vm::ui::screenTable())
+        states.push_back({row.id, false, [id = QString::fromLatin1(row.id)] { env->app->nav()->navigate(id); }, {}});
+    shootStates(states);
 
-                env->app->setMenuOpen(true);
-                shot(env->window, "menu", id, true);
-                env->app->setMenuOpen(false);
-                env->app->setSwitcherOpen(true);
-                shot(env->window, "switcher", id, true);
-                env->app->setSwitcherOpen(false);
-                env->app->setPaletteOpen(true);
-                shot(env->window, "palette", id, true);
-                for (auto [query, name] : {std::pair{"герой", "palette-filtered"}, std::pair{"щщщ", "palette-empty"}}) {
-                    typeText(QString::fromUtf8(query));
-                    shot(env->window, name, id);
-                    for (int i = 0; i < 5; ++i) QTest::keyClick(env->window, Qt::Key_Backspace);
-                }
-                env->app->setPaletteOpen(false);
-                env->app->setHelpOpen(true);
-                shot(env->window, "help", id, true);
-                env->app->setHelpOpen(false);
+    states.clear();
+    for (const QVariant& e : vm::ui::Screens::more())
+        states.push_back({"more-" + e.toMap().value("id").toString().toStdString(), false, [id = e.toMap().value("id").toString()] {
+                              env->app->nav()->navigate("more");
+                              env->app->nav()->setMoreEntry(id);
+                          }, [] { env->app->nav()->navigate("combat"); }});
+    shootStates(states);
+}
 
-                env->app->setDensityControl("topbar");
-                shot(env->window, "topbar-density", id);
-                env->app->setDensityControl("menu");
-                env->app->setMenuOpen(true);
-                shot(env->window, "menu-density", id, true);
-                env->app->setMenuOpen(false);
-                env->app->setDensity("prep");
-                shot(env->window, "prep", id);
-                env->app->setDensity("table");
-                env->app->setDensityControl("bar");
-                settle(200);
-                expectNoWarnings("hero " + id.toStdString() + " " + at);
-            }
-            env->app->setLicenseOpen(true);
-            shot(env->window, "license", "none", true);
-            env->app->setLicenseOpen(false);
-            env->app->backToHub();
-            settle(200);
-            expectNoWarnings("licence " + at);
-        }
-    }
+TEST(Smoke, MenusPaletteAndHelp) {
+    using N = vm::ui::Navigation;
+    auto overlay = [](const char* name, N::Overlay o) {
+        return State{name, true, [o] { env->app->nav()->open(o); }, [o] { env->app->nav()->close(o); }};
+    };
+    auto query = [](const char* name, const char* text) {
+        return State{name, false, [text] { typeText(QString::fromUtf8(text)); },
+                     [] { for (int i = 0; i < 5; ++i) QTest::keyClick(env->window, Qt::Key_Backspace); }};
+    };
+    shootStates({overlay("menu", N::Menu), overlay("switcher", N::Switcher),
+                 State{"palette", true, [] { env->app->nav()->open(N::Palette); }, {}},
+                 query("palette-filtered", "герой"), query("palette-empty", "щщщ"),
+                 State{"help", true, [] {
+                           env->app->nav()->close(N::Palette);
+                           env->app->nav()->open(N::Help);
+                       }, [] { env->app->nav()->close(N::Help); }}});
+}
+
+TEST(Smoke, DensityPlacesAndModes) {
+    shootStates({{"topbar-density", false, [] { env->app->display()->setDensityControl("topbar"); }, {}},
+                 {"menu-density", true, [] {
+                      env->app->display()->setDensityControl("menu");
+                      env->app->nav()->open(vm::ui::Navigation::Menu);
+                  }, [] { env->app->nav()->close(vm::ui::Navigation::Menu); }},
+                 {"prep", false, [] { env->app->display()->setDensity("prep"); }, [] {
+                      env->app->display()->setDensity("table");
+                      env->app->display()->setDensityControl("bar");
+                  }}});
+}
+
+TEST(Smoke, Licence) {
+    forEachLook("licence", [](const std::string&) {
+        env->app->nav()->setLicenseOpen(true);
+        shot(env->window, "license", "none", true);
+        env->app->nav()->setLicenseOpen(false);
+    });
 }
 
 TEST(Keys, CtrlKByRussianLayoutQuestionMarkAndEscapeOrder) {
     setWidth(env->window, 1200);
-    env->app->openHero("thorn");
+    env->app->session()->openHero("thorn");
     settle();
     // Ctrl with the K key under the Russian layout: the key code is "Л".
     press(0x041B, Qt::ControlModifier, QStringLiteral("л"));
-    ASSERT_TRUE(env->app->paletteOpen());
+    ASSERT_TRUE(env->app->nav()->paletteOpen());
     settle(250);
     QQuickItem* focus = env->window->activeFocusItem();
     ASSERT_TRUE(focus);
@@ -245,7 +292,7 @@ TEST(Keys, CtrlKByRussianLayoutQuestionMarkAndEscapeOrder) {
     // "?" typed into the search field is text, not the help shortcut.
     QTest::keyClick(env->window, '?', Qt::ShiftModifier);
     settle();
-    EXPECT_FALSE(env->app->helpOpen());
+    EXPECT_FALSE(env->app->nav()->helpOpen());
     EXPECT_EQ(focus->property("text").toString(), "?");
 
     // Tab never leaves the palette.
@@ -259,40 +306,39 @@ TEST(Keys, CtrlKByRussianLayoutQuestionMarkAndEscapeOrder) {
     // Ctrl+K again closes it; "?" outside a text field opens help; Escape closes
     // help before anything else.
     press(Qt::Key_K, Qt::ControlModifier);
-    EXPECT_FALSE(env->app->paletteOpen());
+    EXPECT_FALSE(env->app->nav()->paletteOpen());
     settle(250);
     press(Qt::Key_Question, Qt::ShiftModifier, QStringLiteral("?"));
-    EXPECT_TRUE(env->app->helpOpen());
-    env->app->setMenuOpen(true);
+    EXPECT_TRUE(env->app->nav()->helpOpen());
+    env->app->nav()->setMenuOpen(true);
     press(Qt::Key_Escape);
-    EXPECT_FALSE(env->app->helpOpen());
-    EXPECT_TRUE(env->app->menuOpen());
+    EXPECT_FALSE(env->app->nav()->helpOpen());
+    EXPECT_TRUE(env->app->nav()->menuOpen());
     press(Qt::Key_Escape);
-    EXPECT_FALSE(env->app->menuOpen());
+    EXPECT_FALSE(env->app->nav()->menuOpen());
     settle(250);
     expectNoWarnings("keys");
 }
 
 TEST(Keys, PaletteArrowsEnterAndHeroCommands) {
-    env->app->openHero("thorn");
-    env->app->navigate("hero");
+    env->app->session()->openHero("thorn");
+    env->app->nav()->navigate("hero");
     settle();
     press(Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
-    ASSERT_TRUE(env->app->paletteOpen());
+    ASSERT_TRUE(env->app->nav()->paletteOpen());
     settle(250);
-    QVariantList all = env->app->paletteCommands("");
-    for (const QVariant& c : all) EXPECT_NE(c.toMap().value("id").toString(), "hero:thorn") << "the open hero is not listed";
+    for (const auto& c : env->app->palette()->commands()) EXPECT_NE(c.id, "hero:thorn") << "the open hero is not listed";
     typeText(QStringLiteral("вект"));  // no match
     settle();
-    EXPECT_TRUE(env->app->paletteCommands("вект").isEmpty());
+    EXPECT_EQ(env->app->palette()->count(), 0);
     for (int i = 0; i < 4; ++i) QTest::keyClick(env->window, Qt::Key_Backspace);
     typeText(QStringLiteral("векс"));
     settle();
     QTest::keyClick(env->window, Qt::Key_Return);
     settle();
-    EXPECT_FALSE(env->app->paletteOpen());
-    EXPECT_EQ(env->app->activeId(), "vex");
-    EXPECT_EQ(env->app->destination(), "boy");
+    EXPECT_FALSE(env->app->nav()->paletteOpen());
+    EXPECT_EQ(env->app->session()->heroId(), "vex");
+    EXPECT_EQ(env->app->nav()->destination(), "combat");
 
     // Down moves the selection, stopping at the end: from "Бой" two steps down is "Инвентарь".
     press(Qt::Key_K, Qt::ControlModifier);
@@ -301,42 +347,43 @@ TEST(Keys, PaletteArrowsEnterAndHeroCommands) {
     for (int i = 0; i < 2; ++i) QTest::keyClick(env->window, Qt::Key_Down);
     QTest::keyClick(env->window, Qt::Key_Return);
     settle(250);
-    EXPECT_EQ(env->app->destination(), "items");
+    EXPECT_EQ(env->app->nav()->destination(), "inventory");
     expectNoWarnings("palette");
 }
 
 TEST(Keys, SettingsMenuTrapsAndReturnsFocus) {
-    env->app->openHero("sera");
+    env->app->session()->openHero("sera");
     settle();
     QQuickItem* before = env->window->activeFocusItem();
-    env->app->setMenuOpen(true);
+    env->app->nav()->setMenuOpen(true);
     settle(250);
     QQuickItem* first = env->window->activeFocusItem();
     ASSERT_TRUE(first);
     EXPECT_NE(first, before);
-    EXPECT_EQ(first->property("label").toString(), env->app->dark() ? "Светлая тема" : "Тёмная тема");
+    EXPECT_EQ(first->property("label").toString(), env->app->display()->dark() ? "Светлая тема" : "Тёмная тема");
     press(Qt::Key_Escape);
     settle(250);
-    EXPECT_FALSE(env->app->menuOpen());
+    EXPECT_FALSE(env->app->nav()->menuOpen());
     EXPECT_EQ(env->window->activeFocusItem(), before);
     expectNoWarnings("menu focus");
 }
 
 TEST(Hub, DuplicateRemoveAndImports) {
-    const int start = env->app->heroes().size();
-    env->app->openHero("thorn");
-    env->app->duplicateActive();
+    vm::ui::HubViewModel hub(env->app.get());
+    const int start = env->app->heroes()->count();
+    env->app->session()->openHero("thorn");
+    env->app->session()->duplicateHero();
     settle();
-    QVariantMap copy = env->app->activeHero();
+    QVariantMap copy = env->app->session()->hero();
     EXPECT_EQ(copy.value("name").toString(), "Торн (копия)");
     EXPECT_NE(copy.value("id").toString(), "thorn");
-    EXPECT_EQ(env->app->destination(), "boy");
-    EXPECT_EQ(env->app->heroes().size(), start + 1);
+    EXPECT_EQ(env->app->nav()->destination(), "combat");
+    EXPECT_EQ(env->app->heroes()->count(), start + 1);
 
-    env->app->removeActive();
+    env->app->session()->removeHero();
     settle();
-    EXPECT_TRUE(env->app->activeId().isEmpty()) << "removing the open hero shows the hub";
-    EXPECT_EQ(env->app->heroes().size(), start);
+    EXPECT_TRUE(env->app->session()->heroId().isEmpty()) << "removing the open hero shows the hub";
+    EXPECT_EQ(env->app->heroes()->count(), start);
 
     // The same character file imported twice gives two heroes with different ids.
     const QString file = env->tmp.filePath("hero.velmora.json");
@@ -347,29 +394,29 @@ TEST(Hub, DuplicateRemoveAndImports) {
              "state":{"hp":15,"conditions":[]},"schemaVersion":1}})");
         std::ofstream(file.toStdString()) << j.dump();
     }
-    env->app->importHeroFile(file);
-    QString first = env->app->activeId();
-    env->app->backToHub();
-    env->app->importHeroFile(file);
-    QString second = env->app->activeId();
+    hub.importHeroFile(file);
+    QString first = env->app->session()->heroId();
+    env->app->session()->backToHub();
+    hub.importHeroFile(file);
+    QString second = env->app->session()->heroId();
     EXPECT_FALSE(first.isEmpty());
     EXPECT_NE(first, second);
-    EXPECT_TRUE(env->app->error().isEmpty()) << env->app->error().toStdString();
-    env->app->backToHub();
+    EXPECT_TRUE(env->app->notices()->hubError().isEmpty()) << env->app->notices()->hubError().toStdString();
+    env->app->session()->backToHub();
 
     const QString bad = env->tmp.filePath("bad.json");
     std::ofstream(bad.toStdString()) << "{\"format\":\"velmora-character\"";
-    env->app->importHeroFile(bad);
-    EXPECT_FALSE(env->app->error().isEmpty());
-    EXPECT_TRUE(env->app->activeId().isEmpty());
+    hub.importHeroFile(bad);
+    EXPECT_FALSE(env->app->notices()->hubError().isEmpty());
+    EXPECT_TRUE(env->app->session()->heroId().isEmpty());
 
     const QString pack = env->tmp.filePath("feats.json");
     std::ofstream(pack.toStdString())
         << R"({"format":"velmora-pack","version":1,"name":"Черты","templates":{"feats":[
               {"id":"f-a","name":"Первая","text":"а"},{"id":"f-b","name":"Вторая","text":"б"},{"id":"f-c","name":"Третья","text":"в"}]}})";
-    env->app->importPackFile(pack);
-    EXPECT_EQ(env->app->notice(), "Пак импортирован: 3 черты.");
-    EXPECT_TRUE(env->app->error().isEmpty()) << env->app->error().toStdString();
+    hub.importPackFile(pack);
+    EXPECT_EQ(env->app->notices()->hubNotice(), "Пак импортирован: 3 черты.");
+    EXPECT_TRUE(env->app->notices()->hubError().isEmpty()) << env->app->notices()->hubError().toStdString();
     settle();
     for (const char* theme : kThemes) {
         setTheme(theme);
@@ -478,9 +525,9 @@ int main(int argc, char** argv) {
     if (!e.shotsDir.isEmpty()) QDir().mkpath(e.shotsDir);
     vm::ui::loadFonts();
     e.settings = std::make_unique<vm::ui::QSettingsBackend>(e.tmp.filePath("settings.ini"));
-    e.app = std::make_unique<AppFacade>(
-        AppFacade::Options{QDir(e.tmp.path()).filePath("stores").toStdString(), e.settings.get(), false});
-    AppFacade::setInstance(e.app.get());
+    e.app = std::make_unique<App>(
+        App::Options{QDir(e.tmp.path()).filePath("stores").toStdString(), e.settings.get(), false});
+    App::setInstance(e.app.get());
     e.keys = std::make_unique<vm::ui::ShortcutFilter>(*e.app);
     app.installEventFilter(e.keys.get());
     e.engine = std::make_unique<QQmlApplicationEngine>();

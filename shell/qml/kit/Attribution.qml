@@ -16,7 +16,7 @@ Text {
     text: (full ? "В программе использованы материалы System Reference Document 5.1 (SRD 5.1) издательства Wizards of the Coast LLC, распространяемые по лицензии "
                 : "Правила: SRD 5.1 · лицензия ")
           + "<a href=\"license\">CC-BY-4.0</a>" + (full ? "." : "")
-    onLinkActivated: App.licenseOpen = true
+    onLinkActivated: App.nav.licenseOpen = true
     HoverHandler {
         cursorShape: line.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
     }

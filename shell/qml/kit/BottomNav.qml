@@ -3,8 +3,8 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Velmora.Shell
 
-// Bottom tabs: one button per item ({value, label, icon, badge}); the current
-// one is marked; a click reports the item's value.
+// Bottom tabs: one button per item ({id, label, icon, badge}); the current
+// one is marked; a click reports the item's id.
 Rectangle {
     id: nav
     property var items: []
@@ -30,7 +30,7 @@ Rectangle {
             T.AbstractButton {
                 id: tab
                 required property var modelData
-                readonly property bool selected: modelData.value === nav.current
+                readonly property bool selected: modelData.id === nav.current
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 hoverEnabled: true
@@ -38,7 +38,7 @@ Rectangle {
                 Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.label
                 Accessible.selected: selected
-                onClicked: nav.activated(modelData.value)
+                onClicked: nav.activated(modelData.id)
                 background: Rectangle {
                     color: tab.down ? Theme.pressed : tab.hovered ? Theme.hover : "transparent"
                     border.width: tab.visualFocus ? 2 : 0

@@ -14,7 +14,7 @@ Item {
             iconOnly: true
             iconName: "ra-return-arrow"
             text: "назад"
-            onClicked: App.creating = false
+            onClicked: App.nav.creating = false
         }
         Text {
             Layout.fillWidth: true

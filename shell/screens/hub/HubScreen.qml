@@ -6,7 +6,8 @@ import Velmora.Shell
 // The first screen of every run: the heroes, creating and importing.
 Item {
     id: hub
-    property bool columns: false
+
+    HubViewModel { id: vm }
 
     Flickable {
         id: scroller
@@ -53,7 +54,7 @@ Item {
                     }
                     Text {
                         Layout.fillWidth: true
-                        text: App.heroCountLine
+                        text: App.heroes.countLine
                         wrapMode: Text.WordWrap
                         font.family: Theme.ui
                         font.pixelSize: Theme.fs13
@@ -65,12 +66,12 @@ Item {
                     Layout.alignment: Qt.AlignTop
                     variant: "ghost"
                     iconOnly: true
-                    iconName: App.dark ? "ra-sun" : "ra-moon"
-                    text: App.dark ? "светлая тема" : "тёмная тема"
-                    onClicked: App.toggleTheme()
+                    iconName: App.display.dark ? "ra-sun" : "ra-moon"
+                    text: App.display.dark ? "светлая тема" : "тёмная тема"
+                    onClicked: App.display.toggleTheme()
                     Tip {
                         visible: themeButton.hovered
-                        text: App.dark ? "Светлая тема" : "Тёмная тема"
+                        text: App.display.dark ? "Светлая тема" : "Тёмная тема"
                     }
                 }
             }
@@ -79,7 +80,7 @@ Item {
 
             Card {
                 Layout.fillWidth: true
-                visible: App.heroes.length === 0
+                visible: App.heroes.count === 0
                 variant: "inset"
                 padding: "lg"
                 RowLayout {
@@ -108,11 +109,9 @@ Item {
                 Repeater {
                     model: App.heroes
                     HeroCard {
-                        required property var modelData
                         Layout.fillWidth: true
                         Layout.preferredWidth: 10
-                        hero: modelData
-                        onClicked: App.openHero(modelData.id)
+                        onClicked: App.session.openHero(heroId)
                     }
                 }
             }
@@ -126,23 +125,23 @@ Item {
                     variant: "primary"
                     text: "Создать героя"
                     iconName: "ra-plus-circle"
-                    onClicked: App.creating = true
+                    onClicked: vm.createHero()
                 }
                 KButton {
                     text: "Импорт героя"
                     iconName: "ra-angel-wings"
-                    onClicked: App.importHeroDialog()
+                    onClicked: vm.importHeroDialog()
                 }
                 KButton {
                     text: "Импорт пака"
                     iconName: "ra-book"
-                    onClicked: App.importPackDialog()
+                    onClicked: vm.importPackDialog()
                 }
             }
 
             RowLayout {
                 Layout.fillWidth: true
-                visible: App.notice !== ""
+                visible: App.notices.hubNotice !== ""
                 spacing: 8
                 Icon {
                     name: "ra-check"
@@ -151,7 +150,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: App.notice
+                    text: App.notices.hubNotice
                     wrapMode: Text.WordWrap
                     font.family: Theme.ui
                     font.pixelSize: Theme.fs13
@@ -161,7 +160,7 @@ Item {
             }
             RowLayout {
                 Layout.fillWidth: true
-                visible: App.error !== ""
+                visible: App.notices.hubError !== ""
                 spacing: 8
                 Icon {
                     name: "ra-cancel"
@@ -170,7 +169,7 @@ Item {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: App.error
+                    text: App.notices.hubError
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font.family: Theme.ui

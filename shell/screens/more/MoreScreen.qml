@@ -7,11 +7,10 @@ import Velmora.Shell
 // with a way back above it.
 Item {
     id: more
-    property bool columns: false
+    readonly property var entries: Screens.more
     readonly property var chosen: {
-        const entries = App.moreEntries
         for (let i = 0; i < entries.length; ++i)
-            if (entries[i].id === App.moreEntry || entries[i].opens === App.moreEntry) return entries[i]
+            if (entries[i].id === App.nav.moreEntry) return entries[i]
         return null
     }
 
@@ -25,7 +24,7 @@ Item {
 
         ColumnLayout {
             id: list
-            width: Math.min(more.columns ? Theme.contentMax : more.width, more.width) - 32
+            width: Math.min(App.display.columns ? Theme.contentMax : more.width, more.width) - 32
             x: Math.round((more.width - width) / 2)
             y: 20
             spacing: Theme.gap
@@ -48,7 +47,7 @@ Item {
                 color: Theme.muted
             }
             Repeater {
-                model: App.moreEntries
+                model: more.entries
                 T.AbstractButton {
                     id: entry
                     required property var modelData
@@ -57,8 +56,8 @@ Item {
                     hoverEnabled: true
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.Button
-                    Accessible.name: modelData.title
-                    onClicked: App.moreEntry = modelData.id
+                    Accessible.name: modelData.label
+                    onClicked: App.nav.moreEntry = modelData.id
                     Keys.onReturnPressed: clicked()
                     background: Rectangle {
                         radius: Theme.radius
@@ -88,7 +87,7 @@ Item {
                             Layout.fillWidth: true
                             spacing: 2
                             Text {
-                                text: entry.modelData.title
+                                text: entry.modelData.label
                                 font.family: Theme.display
                                 font.weight: Font.DemiBold
                                 font.pixelSize: Theme.fs22
@@ -96,7 +95,7 @@ Item {
                             }
                             Text {
                                 Layout.fillWidth: true
-                                text: entry.modelData.line
+                                text: entry.modelData.moreLine
                                 wrapMode: Text.WordWrap
                                 font.family: Theme.ui
                                 font.pixelSize: Theme.fs13
@@ -126,13 +125,20 @@ Item {
             size: "sm"
             text: "‹ Ещё"
             Accessible.name: "назад в «Ещё»"
-            onClicked: App.moreEntry = ""
+            onClicked: App.nav.moreEntry = ""
         }
-        PlaceholderScreen {
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            columns: more.columns
-            title: more.chosen !== null ? App.destinationLabel(more.chosen.opens) : ""
+            Repeater {
+                model: more.entries
+                ScreenLoader {
+                    required property var modelData
+                    anchors.fill: parent
+                    screen: modelData
+                    current: more.chosen !== null && more.chosen.id === modelData.id
+                }
+            }
         }
     }
 }

@@ -6,13 +6,24 @@ import Velmora.Shell
 // One hero in the hub: crest, name, level, race and classes, hit points and armour class.
 T.AbstractButton {
     id: card
-    property var hero: ({})
-    readonly property color tone: Theme.heroColor(hero.colorKey)
+    // One row of the hero list model.
+    required property string heroId
+    required property string name
+    required property string crestIcon
+    required property string colorKey
+    required property int level
+    required property string line
+    required property int hpMax
+    required property int hpPercent
+    required property bool hpLow
+    required property string hpText
+    required property string acText
+    readonly property color tone: Theme.heroColor(colorKey)
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     implicitHeight: body.implicitHeight + 2 * Theme.padMd
     Accessible.role: Accessible.Button
-    Accessible.name: hero.name + ", ур. " + hero.level
+    Accessible.name: name + ", ур. " + level
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
 
@@ -47,8 +58,8 @@ T.AbstractButton {
             Layout.fillWidth: true
             spacing: 12
             Crest {
-                icon: card.hero.icon
-                colorKey: card.hero.colorKey
+                icon: card.crestIcon
+                colorKey: card.colorKey
                 size: 48
             }
             ColumnLayout {
@@ -59,7 +70,7 @@ T.AbstractButton {
                     spacing: 8
                     Text {
                         Layout.fillWidth: true
-                        text: card.hero.name
+                        text: card.name
                         elide: Text.ElideRight
                         font.family: Theme.display
                         font.weight: Font.DemiBold
@@ -67,7 +78,7 @@ T.AbstractButton {
                         color: Theme.text
                     }
                     Text {
-                        text: "ур. " + card.hero.level
+                        text: "ур. " + card.level
                         font.family: Theme.ui
                         font.bold: true
                         font.pixelSize: Theme.fs13
@@ -76,7 +87,7 @@ T.AbstractButton {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: card.hero.line
+                    text: card.line
                     elide: Text.ElideRight
                     font.family: Theme.ui
                     font.pixelSize: Theme.fs13
@@ -93,15 +104,15 @@ T.AbstractButton {
 
         Rectangle {
             Layout.fillWidth: true
-            visible: card.hero.hpMax > 0
+            visible: card.hpMax > 0
             implicitHeight: 6
             radius: 3
             color: Theme.sunken
             Rectangle {
-                width: parent.width * card.hero.hpPercent / 100
+                width: parent.width * card.hpPercent / 100
                 height: parent.height
                 radius: 3
-                color: card.hero.hpLow ? Theme.danger : Theme.positive
+                color: card.hpLow ? Theme.danger : Theme.positive
             }
         }
 
@@ -113,15 +124,15 @@ T.AbstractButton {
                 Icon {
                     name: "ra-health"
                     size: Theme.iconSm
-                    color: card.hero.hpLow ? Theme.danger : Theme.muted
+                    color: card.hpLow ? Theme.danger : Theme.muted
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
-                    text: card.hero.hpText
+                    text: card.hpText
                     font.family: Theme.ui
                     font.bold: true
                     font.pixelSize: Theme.fs15
-                    color: card.hero.hpLow ? Theme.danger : Theme.text
+                    color: card.hpLow ? Theme.danger : Theme.text
                     anchors.verticalCenter: parent.verticalCenter
                 }
             }
@@ -133,7 +144,7 @@ T.AbstractButton {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
-                    text: card.hero.acText
+                    text: card.acText
                     font.family: Theme.ui
                     font.bold: true
                     font.pixelSize: Theme.fs15

@@ -1,0 +1,88 @@
+#include "core/boot.h"
+
+#include "core/samples.h"
+
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+namespace vm {
+
+const std::vector<BuiltinPack>& builtinPacks() {
+    static const std::vector<BuiltinPack> packs = {{"srd-5e", 3, "srd-5e.json"}};
+    return packs;
+}
+
+void seedFirstRun(Storage& storage) {
+    auto seeded = storage.getMeta("seeded");
+    if (seeded && !seeded->is_null() && *seeded != Json(false)) return;
+    if (storage.kv().values(kCharactersDb).empty()) {
+        Json items = sampleHomebrewItems();
+        storage.saveTemplates(TemplateKind::Item, std::vector<Json>(items.begin(), items.end()));
+        std::vector<Character> heroes;
+        for (const auto& h : sampleHeroes()) heroes.push_back(characterFromJson(h));
+        storage.saveCharacters(heroes);
+    }
+    storage.setMeta("seeded", true);
+}
+
+void installBuiltInPacks(Storage& storage, const BootHooks& hooks) {
+    for (const auto& pack : builtinPacks()) {
+        std::string metaKey = "pack:" + pack.id;
+        auto installed = storage.getMeta(metaKey);
+        if (installed && installed->is_number() && installed->get<double>() == pack.version) continue;
+
+        std::optional<std::string> text;
+        if (hooks.preloadedPack) text = hooks.preloadedPack(pack.id);
+        if (!text && !hooks.packDir.empty()) {
+            std::ifstream f(hooks.packDir + "/" + pack.fileName, std::ios::binary);
+            if (f) {
+                std::ostringstream ss;
+                ss << f.rdbuf();
+                text = ss.str();
+            }
+        }
+        if (!text) continue;
+        Json parsed = Json::parse(*text, nullptr, false);
+        if (parsed.is_discarded()) continue;
+
+        try {
+            // Records the user has edited since (no longer "SRD") are kept.
+            std::set<std::string> edited;
+            for (const auto& rec : storage.loadTemplates()) {
+                auto src = js::optString(rec, "source");
+                auto kind = js::optString(rec, "_kind");
+                if (kind && (!src || *src != "SRD")) edited.insert(*kind + ":" + js::str(rec, "id"));
+            }
+            if (!edited.empty()) {
+                if (Json* templates = parsed.is_object() && parsed.contains("templates") && parsed["templates"].is_object()
+                                          ? &parsed["templates"]
+                                          : nullptr) {
+                    for (const auto& f : kPackFields) {
+                        if (!templates->contains(f.field) || !(*templates)[f.field].is_array()) continue;
+                        Json kept = Json::array();
+                        for (auto& rec : (*templates)[f.field]) {
+                            std::string key = std::string(kindKey(f.kind)) + ":" + js::str(rec, "id");
+                            if (!edited.count(key)) kept.push_back(std::move(rec));
+                        }
+                        (*templates)[f.field] = std::move(kept);
+                    }
+                }
+            }
+            storage.importPack(parsed);
+            storage.setMeta(metaKey, pack.version);
+        } catch (const std::exception& e) {
+            std::cerr << "[packs] не удалось импортировать пак «" << pack.id << "»: " << e.what() << std::endl;
+        }
+    }
+}
+
+LibraryPtr runBoot(Storage& storage, const BuiltinIndex& builtin, const BootHooks& hooks) {
+    seedFirstRun(storage);
+    installBuiltInPacks(storage, hooks);
+    if (hooks.migrateBackgrounds) hooks.migrateBackgrounds(storage);
+    return buildLibrary(builtin, storage);
+}
+
+}  // namespace vm
