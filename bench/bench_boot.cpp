@@ -44,7 +44,7 @@ const SeededFolder& seeded() {
 }
 
 void BM_BuiltinIndexParse(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(buildBuiltinIndex(embedded::builtinData()));
+    for (auto _ : state) benchmark::DoNotOptimize(buildBuiltinIndex(builtinDataFiles()));
 }
 BENCHMARK(BM_BuiltinIndexParse)->Unit(benchmark::kMillisecond);
 
@@ -95,7 +95,7 @@ BENCHMARK(BM_BuildLibraryFromStore)->Unit(benchmark::kMillisecond);
 void BM_WarmBoot(benchmark::State& state) {
     const std::string dir = seeded().str();
     for (auto _ : state) {
-        BuiltinIndex builtin = buildBuiltinIndex(embedded::builtinData());
+        BuiltinIndex builtin = buildBuiltinIndex(builtinDataFiles());
         KvStores kv(dir);
         Storage storage(kv);
         benchmark::DoNotOptimize(runBoot(storage, builtin, builtinBootHooks()));

@@ -11,6 +11,7 @@
 #include "shell/navigation.h"
 #include "shell/notices.h"
 #include "shell/palette.h"
+#include "shell/rolls.h"
 #include "shell/session.h"
 
 #include <QCoreApplication>
@@ -87,6 +88,8 @@ App::App(Options opts, QObject* parent) : QObject(parent), alreadyRunning_(opts.
         }
         paletteWasOpen_ = nav_->paletteOpen();
     });
+
+    rolls_ = new Rolls([this]() -> const RandomSource& { return random_; }, this);
 
     memoryMode_ = kv_->memoryMode() && !opts.dataDir.empty();
     kv_->setOnMemoryMode([this](const std::string& line) {

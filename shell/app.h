@@ -2,7 +2,8 @@
 // The root object QML talks to (singleton `App`): it opens the stores, runs the
 // boot and owns the app state, and exposes typed parts, each in its own file:
 // `display` (theme, density, width), `nav` (destination, overlays), `notices`,
-// `heroes` (the list model), `session` (the open hero) and `palette`. Screens
+// `heroes` (the list model), `session` (the open hero), `palette` and `rolls`
+// (the roll log). Screens
 // make their own view-models over it (shell/screens/<screen>/).
 #include "core/appstate.h"
 #include "core/nav.h"
@@ -29,6 +30,7 @@ class HeroListModel;
 class Navigation;
 class Notices;
 class PaletteModel;
+class Rolls;
 class Session;
 
 struct BootOutcome {
@@ -43,6 +45,7 @@ class App : public QObject {
     Q_MOC_INCLUDE("shell/navigation.h")
     Q_MOC_INCLUDE("shell/notices.h")
     Q_MOC_INCLUDE("shell/palette.h")
+    Q_MOC_INCLUDE("shell/rolls.h")
     Q_MOC_INCLUDE("shell/session.h")
     QML_NAMED_ELEMENT(App)
     QML_SINGLETON
@@ -57,6 +60,7 @@ class App : public QObject {
     Q_PROPERTY(vm::ui::HeroListModel* heroes READ heroes CONSTANT)
     Q_PROPERTY(vm::ui::Session* session READ session CONSTANT)
     Q_PROPERTY(vm::ui::PaletteModel* palette READ palette CONSTANT)
+    Q_PROPERTY(vm::ui::Rolls* rolls READ rolls CONSTANT)
 
 public:
     struct Options {
@@ -90,6 +94,8 @@ public:
     HeroListModel* heroes() const { return heroes_; }
     Session* session() const { return session_; }
     PaletteModel* palette() const { return palette_; }
+    // The roll log of the whole run, shared by every hero.
+    Rolls* rolls() const { return rolls_; }
 
     // Null until the boot has finished.
     AppState* state() { return state_.get(); }
@@ -140,6 +146,7 @@ private:
     HeroListModel* heroes_ = nullptr;
     Session* session_ = nullptr;
     PaletteModel* palette_ = nullptr;
+    Rolls* rolls_ = nullptr;
 
     bool loaded_ = false;
     QString failure_;

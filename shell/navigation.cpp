@@ -13,6 +13,7 @@ Navigation::Navigation(Display& display, NavState& requests, QObject* parent)
 // A knowledge-base request lands on its screen in wide windows and inside "Ещё"
 // in narrow ones; the knowledge base then serves it.
 void Navigation::onRequest() {
+    Q_EMIT refChanged();
     if (!requests_.kbTarget()) return;
     if (display_.wide()) {
         setMoreEntry(QString());
@@ -63,12 +64,41 @@ void Navigation::toggle(Overlay o) {
 }
 
 bool Navigation::closeTopmost() {
-    for (Overlay o : {Help, License, Palette, Menu, Switcher})
+    for (Overlay o : {Help, License, Palette})
+        if (isOpen(o)) {
+            close(o);
+            return true;
+        }
+    if (requests_.refTarget()) {
+        clearRef();
+        return true;
+    }
+    for (Overlay o : {Menu, Switcher})
         if (isOpen(o)) {
             close(o);
             return true;
         }
     return false;
+}
+
+QString Navigation::refKind() const {
+    const auto& t = requests_.refTarget();
+    return t ? QString::fromUtf8(kindKey(t->kind).data(), static_cast<qsizetype>(kindKey(t->kind).size())) : QString();
+}
+
+QString Navigation::refId() const {
+    const auto& t = requests_.refTarget();
+    return t ? QString::fromStdString(t->id) : QString();
+}
+
+void Navigation::openRef(const QString& kind, const QString& id) {
+    const auto k = kindFromKey(kind.toStdString());
+    if (!k || id.isEmpty()) return;
+    requests_.openRef({*k, id.toStdString()});
+}
+
+void Navigation::clearRef() {
+    if (requests_.refTarget()) requests_.clearRef();
 }
 
 void Navigation::navigate(const QString& destination) {

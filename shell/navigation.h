@@ -24,6 +24,9 @@ class Navigation : public QObject {
     Q_PROPERTY(bool paletteOpen READ paletteOpen WRITE setPaletteOpen NOTIFY overlaysChanged)
     Q_PROPERTY(bool helpOpen READ helpOpen WRITE setHelpOpen NOTIFY overlaysChanged)
     Q_PROPERTY(bool licenseOpen READ licenseOpen WRITE setLicenseOpen NOTIFY overlaysChanged)
+    // The record the reference sheet shows ("spell", "fireball"); empty when it is closed.
+    Q_PROPERTY(QString refKind READ refKind NOTIFY refChanged)
+    Q_PROPERTY(QString refId READ refId NOTIFY refChanged)
 
 public:
     // Overlays, each a bit; several may be open at once (help over the menu).
@@ -69,6 +72,12 @@ public:
     void setHelpOpen(bool v) { v ? open(Help) : close(Help); }
     void setLicenseOpen(bool v) { v ? open(License) : close(License); }
 
+    QString refKind() const;
+    QString refId() const;
+    // Opens the reference sheet on a record (an unknown kind opens nothing).
+    Q_INVOKABLE void openRef(const QString& kind, const QString& id);
+    Q_INVOKABLE void clearRef();
+
     // Goes to a destination of the open hero, closing the overlays and "Ещё"'s entry.
     Q_INVOKABLE void navigate(const QString& destination);
     // Back to the first screen, as opening a hero does.
@@ -79,6 +88,7 @@ Q_SIGNALS:
     void moreEntryChanged();
     void creatingChanged();
     void overlaysChanged();
+    void refChanged();
 
 private:
     void setOverlays(unsigned o);

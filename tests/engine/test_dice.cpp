@@ -1,28 +1,10 @@
 #include "engine/dice.h"
 
+#include "support/dice.h"
+
 #include <gtest/gtest.h>
 
-#include <deque>
-
 using namespace vm;
-
-namespace {
-
-// Returns the given numbers in turn (then 0).
-RandomSource scripted(std::deque<double> values) {
-    auto q = std::make_shared<std::deque<double>>(std::move(values));
-    return [q] {
-        if (q->empty()) return 0.0;
-        double v = q->front();
-        q->pop_front();
-        return v;
-    };
-}
-
-// The random number that makes a die of `sides` show `face`.
-double face(int face, int sides) { return (face - 0.5) / sides; }
-
-}  // namespace
 
 TEST(Dice, ParseRollExpression) {
     struct Case {
