@@ -2,6 +2,7 @@
 // the same number types and key order, on edge cases and on the shipped data.
 #include "core/embedded.h"
 #include "core/json_reader.h"
+#include "engine/data/builtin.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST(ReadJson, EdgeCasesReadAsNlohmannReadsThem) {
 // stores hold.
 TEST(ReadJson, ShippedDataReadsAsNlohmannReadsIt) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& f : embedded::builtinData()) files.emplace_back(std::string(f.path), std::string(f.data));
+    for (const auto& f : builtinDataFiles()) files.emplace_back(std::string(f.path), std::string(f.data));
     files.emplace_back("srd-5e.json", readFile(std::string(VELMORA_SOURCE_DIR) + "/packs/srd-5e.json"));
     ASSERT_GE(files.size(), 10u);
     for (const auto& [name, text] : files) {
