@@ -1,0 +1,589 @@
+#include "engine/entry_detail.h"
+
+#include "engine/data/builtin.h"
+#include "engine/formula.h"
+#include "engine/spellcasting.h"
+#include "engine/text/collate.h"
+#include "engine/text/utf8.h"
+#include "engine/vocab.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+
+namespace vm {
+
+namespace {
+
+bool blank(std::string_view s) { return text::trim(s).empty(); }
+
+std::string joined(const std::vector<std::string>& parts, std::string_view sep) {
+    std::string out;
+    for (const auto& p : parts) {
+        if (blank(p)) continue;
+        if (!out.empty()) out += sep;
+        out += text::trim(p);
+    }
+    return out;
+}
+
+// The same list with every entry mapped through `name`.
+template <class Fn>
+std::vector<std::string> mapped(const std::vector<std::string>& keys, Fn name) {
+    std::vector<std::string> out;
+    out.reserve(keys.size());
+    for (const auto& k : keys) out.push_back(name(k));
+    return out;
+}
+
+std::string capitalized(std::string_view s) {
+    s = text::trim(s);
+    if (s.empty()) return {};
+    std::size_t len = 0;
+    text::decodeUtf8(s, 0, len);
+    return text::upperRu(s.substr(0, len)) + std::string(s.substr(len));
+}
+
+// Numbers the Russian way: "0,5", "-2", "+1,5".
+std::string ruNumber(double n) {
+    std::string s = formatNumber(n);
+    std::replace(s.begin(), s.end(), '.', ',');
+    return s;
+}
+std::string ruSigned(double n) { return n >= 0 ? "+" + ruNumber(n) : ruNumber(n); }
+
+std::string abilityShort(std::string_view key) {
+    const AbilityInfo* a = findAbility(key);
+    return std::string(a ? a->ru : key);
+}
+std::string skillName(std::string_view key) {
+    const SkillInfo* s = findSkill(key);
+    return std::string(s ? s->ru : key);
+}
+std::string damageTypeName(std::string_view key) {
+    const DamageTypeInfo* d = findDamageType(key);
+    return std::string(d ? d->ru : key);
+}
+
+std::string nameIn(const Library& library, TemplateKind kind, const std::string& id) {
+    const Template* t = library.get(kind, id);
+    return t && !blank(t->name) ? t->name : id;
+}
+
+// ---- block builders ----
+
+Json textBlock(std::string_view body, std::string_view lead, bool rule) {
+    Json b{{"t", "text"}, {"text", std::string(text::trim(body))}};
+    if (!lead.empty()) b["lead"] = std::string(lead);
+    b["rule"] = rule;
+    return b;
+}
+
+void addText(Json& out, std::string_view body, bool rule, std::string_view lead = {}) {
+    if (blank(body)) return;
+    out.push_back(textBlock(body, lead, rule));
+}
+void addOptText(Json& out, const std::optional<std::string>& body, bool rule, std::string_view lead = {}) {
+    if (body) addText(out, *body, rule, lead);
+}
+
+// A named paragraph: "Name." as the lead over the text; the name alone when there
+// is no text, the text alone when there is no name.
+void addNamed(Json& out, std::string_view name, std::string_view body, bool rule) {
+    name = text::trim(name);
+    if (blank(body)) {
+        if (!name.empty()) out.push_back(textBlock(name, {}, false));
+        return;
+    }
+    if (name.empty()) {
+        out.push_back(textBlock(body, {}, rule));
+        return;
+    }
+    const char last = name.back();
+    const bool punctuated = last == '.' || last == ':' || last == '!' || last == '?';
+    out.push_back(textBlock(body, punctuated ? std::string(name) : std::string(name) + ".", rule));
+}
+
+void addCaption(Json& out, std::string_view caption) { out.push_back(Json{{"t", "caption"}, {"text", caption}}); }
+
+void addLine(Json& out, std::string_view line) {
+    if (!blank(line)) out.push_back(Json{{"t", "line"}, {"text", std::string(text::trim(line))}});
+}
+
+void addStrings(Json& out, const char* type, const std::vector<std::string>& items) {
+    Json list = Json::array();
+    for (const auto& s : items)
+        if (!blank(s)) list.push_back(std::string(text::trim(s)));
+    if (!list.empty()) out.push_back(Json{{"t", type}, {"items", std::move(list)}});
+}
+
+void addSection(Json& out, std::string_view title, bool collapsed, Json blocks) {
+    if (blocks.empty()) return;
+    out.push_back(Json{{"t", "section"}, {"title", title}, {"collapsed", collapsed}, {"blocks", std::move(blocks)}});
+}
+
+void addChips(Json& out, std::string_view label, std::string_view level, const std::vector<std::string>& items) {
+    Json list = Json::array();
+    for (const auto& s : items)
+        if (!blank(s)) list.push_back(std::string(text::trim(s)));
+    if (list.empty()) return;
+    out.push_back(Json{{"t", "chips"}, {"label", label}, {"level", level}, {"items", std::move(list)}});
+}
+
+// A definition list; rows with an empty value are left out, and so is a list
+// without rows.
+class Defs {
+public:
+    Defs& add(std::string_view label, std::string_view value) {
+        if (!blank(value)) rows_.push_back(Json{{"label", label}, {"value", std::string(text::trim(value))}});
+        return *this;
+    }
+    void flush(Json& out) {
+        if (!rows_.empty()) out.push_back(Json{{"t", "defs"}, {"rows", std::move(rows_)}});
+        rows_ = Json::array();
+    }
+
+private:
+    Json rows_ = Json::array();
+};
+
+// Ability bonuses over their short names, in the order of the six abilities and
+// unknown keys after them.
+void addBonuses(Json& out, const AbilityBonuses& bonuses) {
+    Json items = Json::array();
+    auto add = [&](const std::string& key, int n) {
+        if (n != 0) items.push_back(Json{{"value", formatSigned(n)}, {"label", abilityShort(key)}});
+    };
+    for (const auto& a : kAbilities)
+        if (auto it = bonuses.find(std::string(a.key)); it != bonuses.end()) add(it->first, it->second);
+    for (const auto& [key, n] : bonuses)
+        if (!isAbilityKey(key)) add(key, n);
+    if (!items.empty()) out.push_back(Json{{"t", "bonuses"}, {"items", std::move(items)}});
+}
+
+// ---- backgrounds ----
+
+std::string coinsText(const Coins& c) {
+    std::vector<std::string> parts;
+    const std::pair<const std::optional<int>*, const char*> coins[] = {
+        {&c.pp, "пм"}, {&c.gp, "зм"}, {&c.ep, "эм"}, {&c.sp, "см"}, {&c.cp, "мм"}};
+    for (const auto& [amount, unit] : coins)
+        if (*amount && **amount != 0) parts.push_back(std::to_string(**amount) + " " + unit);
+    return joined(parts, ", ");
+}
+
+std::string gearLine(const GearEntry& g, const Library& library) {
+    if (!g.choose.empty()) {
+        std::vector<std::string> names;
+        bool resolved = false;
+        for (const auto& ref : g.choose) {
+            resolved = resolved || library.get(TemplateKind::Item, ref);
+            names.push_back(nameIn(library, TemplateKind::Item, ref));
+        }
+        // Bare ids read worse than the choice's own label.
+        if (!resolved && g.label && !blank(*g.label)) return capitalized(*g.label);
+        return joined(names, " или ");
+    }
+    if (g.ref && !blank(*g.ref)) {
+        std::string line = nameIn(library, TemplateKind::Item, *g.ref);
+        if (g.qty > 1) line += " ×" + std::to_string(g.qty);
+        return line;
+    }
+    if (g.note) return capitalized(*g.note);
+    if (g.label) return capitalized(*g.label);
+    return {};
+}
+
+void backgroundBlocks(Json& out, const BackgroundTemplate& bg, const Library& library) {
+    addNamed(out, bg.feature.name, bg.feature.text, true);
+    addOptText(out, bg.text, false);
+    addOptText(out, bg.notes, false, "Мастеру:");
+
+    std::string skills = joined(mapped(bg.skillProficiencies, skillName), ", ");
+    if (bg.skillChoices && bg.skillChoices->count > 0) {
+        if (!skills.empty()) skills += " · ";
+        skills += "+" + std::to_string(bg.skillChoices->count) + " на выбор";
+    }
+    std::vector<std::string> gear;
+    for (const auto& g : bg.gear) gear.push_back(gearLine(g, library));
+    const bool hasGear = std::any_of(gear.begin(), gear.end(), [](const std::string& s) { return !blank(s); });
+
+    Defs defs;
+    defs.add("Навыки", skills).add("Инструменты", joined(bg.tools, ", ")).add("Языки", bg.languages.value_or(""));
+    if (!hasGear) defs.add("Снаряжение", bg.equipment.value_or(""));
+    defs.flush(out);
+
+    if (hasGear) {
+        if (bg.money) {
+            const std::string money = coinsText(*bg.money);
+            if (!money.empty()) gear.push_back("Деньги: " + money);
+        }
+        addCaption(out, "Снаряжение");
+        addStrings(out, "list", gear);
+    }
+
+    static constexpr std::array<std::string_view, 4> kTableNames = {"Черты характера", "Идеалы", "Привязанности",
+                                                                    "Слабости"};
+    Json tables = Json::array();
+    for (std::size_t i = 0; i < bg.personalization.size(); ++i) {
+        const auto& table = bg.personalization[i];
+        Json rows = Json::array();
+        addStrings(rows, "list", table.options);
+        std::string title(text::trim(table.label));
+        if (title.empty()) title = i < kTableNames.size() ? std::string(kTableNames[i]) : "Таблица " + std::to_string(i + 1);
+        addSection(tables, title, true, std::move(rows));
+    }
+    if (!tables.empty()) {
+        addCaption(out, "Персонализация");
+        for (auto& s : tables) out.push_back(std::move(s));
+    }
+}
+
+// ---- races ----
+
+void raceBlocks(Json& out, const RaceTemplate& race, const Library& library) {
+    if (std::any_of(race.abilityBonuses.begin(), race.abilityBonuses.end(), [](const auto& b) { return b.second != 0; }))
+        addBonuses(out, race.abilityBonuses);
+    else
+        out.push_back(textBlock("на выбор: " + race.abilityBonusNote.value_or("2+1 или 1/1/1"), "Бонусы характеристик.",
+                                false));
+
+    Defs defs;
+    defs.add("Размер", race.size.value_or(""));
+    if (race.speed > 0) defs.add("Скорость", std::to_string(race.speed) + " фт");
+    defs.add("Языки", joined(race.languages, ", ")).flush(out);
+
+    addChips(out, "Сопротивление урону", "resistance", mapped(race.damageResistances, damageTypeName));
+    addChips(out, "Иммунитет к урону", "immunity", mapped(race.damageImmunities, damageTypeName));
+    addChips(out, "Иммунитет к состояниям", "condition", mapped(race.conditionImmunities, [&](const std::string& c) {
+                 return nameIn(library, TemplateKind::Condition, c);
+             }));
+
+    Json traits = Json::array();
+    for (const auto& tr : race.traits) addNamed(traits, tr.name, tr.text, true);
+    if (!traits.empty()) {
+        addCaption(out, "Расовые черты");
+        for (auto& b : traits) out.push_back(std::move(b));
+    }
+
+    Json subraces = Json::array();
+    for (const auto& sub : race.subraces) {
+        Json blocks = Json::array();
+        addBonuses(blocks, sub.abilityBonuses);
+        Defs subDefs;
+        subDefs.add("Размер", sub.size.value_or(""));
+        if (sub.speed && *sub.speed > 0) subDefs.add("Скорость", std::to_string(*sub.speed) + " фт");
+        subDefs.add("Языки", joined(sub.languages, ", ")).flush(blocks);
+        for (const auto& tr : sub.traits) addNamed(blocks, tr.name, tr.text, true);
+        addSection(subraces, blank(sub.name) ? sub.id : sub.name, false, std::move(blocks));
+    }
+    if (!subraces.empty()) {
+        addCaption(out, "Подрасы");
+        for (auto& b : subraces) out.push_back(std::move(b));
+    }
+
+    if (race.text && !blank(*race.text)) {
+        Json lore = Json::array();
+        addOptText(lore, race.text, false);
+        addSection(out, "История и традиции", true, std::move(lore));
+    }
+}
+
+// ---- classes ----
+
+void progressionBlocks(Json& out, const Progression& progression) {
+    for (const auto& [level, features] : progression) {
+        Json blocks = Json::array();
+        for (const auto& f : features) addNamed(blocks, f.name, f.text, true);
+        if (blocks.empty()) continue;
+        addCaption(out, std::to_string(level) + " уровень");
+        for (auto& b : blocks) out.push_back(std::move(b));
+    }
+}
+
+void classBlocks(Json& out, const ClassTemplate& cls) {
+    Defs defs;
+    if (cls.hitDie > 0) defs.add("Кость хитов", "к" + std::to_string(cls.hitDie));
+    defs.add("Основная", joined(mapped(cls.primaryAbility, abilityShort), ", "));
+    defs.add("Спасброски", joined(mapped(cls.saveProficiencies, abilityShort), ", "));
+    if (cls.spellcasting) {
+        std::string casting = abilityShort(cls.spellcasting->ability);
+        if (cls.spellcasting->type == "known") casting += " · известные";
+        else if (cls.spellcasting->type == "prepared") casting += " · подготовка";
+        defs.add("Заклинания", casting);
+    }
+    defs.add("Доспехи", joined(cls.armorProficiencies, ", "))
+        .add("Оружие", joined(cls.weaponProficiencies, ", "))
+        .add("Инструменты", joined(cls.toolProficiencies, ", "));
+    if (cls.skillChoices && cls.skillChoices->count > 0)
+        defs.add("Навыки", "на выбор: " + std::to_string(cls.skillChoices->count));
+    defs.flush(out);
+
+    Json progression = Json::array();
+    progressionBlocks(progression, cls.progression);
+    if (!progression.empty()) {
+        addCaption(out, "Прогрессия умений");
+        for (auto& b : progression) out.push_back(std::move(b));
+    }
+
+    if (cls.subclasses.empty()) return;
+    addCaption(out, "Архетипы · " + std::to_string(cls.subclasses.size()));
+    for (const auto& sub : cls.subclasses) {
+        std::string title = blank(sub.name) ? sub.id : sub.name;
+        if (sub.chooseAt > 0) title += " · с " + std::to_string(sub.chooseAt) + " ур.";
+        Json blocks = Json::array();
+        progressionBlocks(blocks, sub.progression);
+        // A subclass without features still counts in the caption: show it as a title.
+        if (blocks.empty()) out.push_back(Json{{"t", "section"}, {"title", title}, {"collapsed", true}, {"blocks", blocks}});
+        else addSection(out, title, true, std::move(blocks));
+    }
+}
+
+// ---- feats, invocations, conditions ----
+
+void featBlocks(Json& out, const FeatTemplate& feat) {
+    addOptText(out, feat.prerequisite, false, "Требование:");
+    addText(out, feat.text, true);
+    addLine(out, modifierLine(feat.modifiers));
+}
+
+void invocationBlocks(Json& out, const InvocationTemplate& inv, const Library& library) {
+    if (inv.requires_) {
+        const InvocationRequirements& r = *inv.requires_;
+        std::vector<std::string> parts;
+        if (r.minWarlockLevel && *r.minWarlockLevel > 0) parts.push_back(std::to_string(*r.minWarlockLevel) + " ур. колдуна");
+        if (r.pact && !blank(*r.pact)) {
+            parts.push_back(*r.pact);
+        } else if (r.pactBoon && !blank(*r.pactBoon)) {
+            const PactBoon* boon = findPactBoon(*r.pactBoon);
+            parts.push_back(boon ? boon->name : *r.pactBoon);
+        }
+        if (r.spell && !blank(*r.spell)) parts.push_back("заклинание «" + nameIn(library, TemplateKind::Spell, *r.spell) + "»");
+        addText(out, joined(parts, ", "), false, "Требование:");
+    }
+    addText(out, inv.text, true);
+}
+
+// ---- items ----
+
+std::string itemKindLabel(std::string_view kind) {
+    static constexpr std::pair<std::string_view, std::string_view> kLabels[] = {
+        {"weapon", "Оружие"},        {"armor", "Доспех"},
+        {"shield", "Щит"},           {"potion", "Зелье"},
+        {"scroll", "Свиток"},        {"ring", "Кольцо"},
+        {"wand", "Палочка"},         {"rod", "Жезл"},
+        {"staff", "Посох"},          {"wondrous", "Чудесный предмет"},
+        {"gear", "Снаряжение"},      {"tool", "Инструмент"},
+        {"ammo", "Боеприпасы"},      {"focus", "Фокус"},
+        {"consumable", "Расходуемый предмет"},
+    };
+    for (const auto& [key, label] : kLabels)
+        if (key == kind) return std::string(label);
+    return std::string(kind);
+}
+
+std::string armorValue(const ArmorData& a) {
+    std::string s = std::to_string(a.baseAC);
+    if (a.type == "heavy") return s;
+    s += " + ЛОВ";
+    if (a.dexCap) s += " (макс. " + std::to_string(*a.dexCap) + ")";
+    return s;
+}
+
+void itemBlocks(Json& out, const ItemTemplate& item, const Library& library) {
+    std::vector<std::string> parts{itemKindLabel(item.kind), item.rarity.value_or("")};
+    if (item.requiresAttunement) parts.push_back("требует настройки");
+    if (item.weight && *item.weight > 0) parts.push_back(ruNumber(*item.weight) + " фнт");
+    addLine(out, joined(parts, " · "));
+
+    Defs defs;
+    defs.add("Стоимость", item.cost.value_or(""));
+    if (item.armor) defs.add("КД", armorValue(*item.armor));
+    if (item.weapon) {
+        const WeaponData& w = *item.weapon;
+        std::string damage = w.damage;
+        if (!blank(w.damage) && !blank(w.damageType)) damage += " " + damageTypeName(w.damageType);
+        defs.add("Урон", damage).add("Свойства", joined(w.properties, ", ")).add("Дистанция", w.range.value_or(""));
+    }
+    defs.flush(out);
+
+    addChips(out, "Сопротивление урону", "resistance", mapped(item.damageResistances, damageTypeName));
+    addChips(out, "Иммунитет к урону", "immunity", mapped(item.damageImmunities, damageTypeName));
+    addChips(out, "Иммунитет к состояниям", "condition", mapped(item.conditionImmunities, [&](const std::string& c) {
+                 return nameIn(library, TemplateKind::Condition, c);
+             }));
+
+    addLine(out, modifierLine(item.modifiers));
+    addOptText(out, item.description, true);
+}
+
+// ---- creatures ----
+
+void creatureBlocks(Json& out, const CreatureTemplate& c, const Template& t) {
+    std::string head = joined({c.size, c.kind}, " ");
+    const std::string alignment = js::str(t.raw, "alignment");
+    if (!blank(alignment)) head = head.empty() ? alignment : head + ", " + std::string(text::trim(alignment));
+    addLine(out, head);
+
+    Defs defs;
+    if (const int* ac = std::get_if<int>(&c.ac)) defs.add("КД", std::to_string(*ac));
+    else defs.add("КД", std::get<std::string>(c.ac));
+    std::string hp = c.hp ? std::to_string(*c.hp) : "";
+    if (c.hitDice && !blank(*c.hitDice)) hp = hp.empty() ? *c.hitDice : hp + " (" + *c.hitDice + ")";
+    defs.add("Хиты", hp).add("Скорость", c.speed).flush(out);
+
+    if (c.abilities) {
+        Json items = Json::array();
+        for (const auto& a : kAbilities) {
+            auto it = c.abilities->find(std::string(a.key));
+            if (it == c.abilities->end()) continue;
+            items.push_back(Json{{"value", std::to_string(it->second) + " (" + formatSigned(abilityModifier(it->second)) + ")"},
+                                 {"label", a.ru}});
+        }
+        if (!items.empty()) out.push_back(Json{{"t", "bonuses"}, {"items", std::move(items)}});
+    }
+
+    if (c.cr != "—") defs.add("Опасность", c.cr);
+    defs.flush(out);
+
+    for (const auto& tr : c.traits) addNamed(out, tr.name, tr.text, true);
+    for (const auto& a : c.actions)
+        if (a.kind == "passive") addNamed(out, a.name, a.text.value_or(""), true);
+    static constexpr std::pair<std::string_view, std::string_view> kGroups[] = {
+        {"action", "Действия"}, {"bonus", "Бонусные действия"}, {"reaction", "Реакции"}};
+    for (const auto& [kind, caption] : kGroups) {
+        Json blocks = Json::array();
+        for (const auto& a : c.actions) {
+            const bool known = a.kind == "passive" || a.kind == "bonus" || a.kind == "reaction";
+            if (a.kind == kind || (kind == "action" && !known)) addNamed(blocks, a.name, a.text.value_or(""), true);
+        }
+        if (blocks.empty()) continue;
+        addCaption(out, caption);
+        for (auto& b : blocks) out.push_back(std::move(b));
+    }
+}
+
+// ---- modifiers ----
+
+std::string modifierTarget(const ModifierTarget& t) {
+    if (t.kind == "abilityScore" || t.kind == "setAbilityScore" || t.kind == "save")
+        return t.ability ? abilityShort(*t.ability) : t.kind;
+    if (t.kind == "skill") return t.skill ? skillName(*t.skill) : t.kind;
+    static constexpr std::pair<std::string_view, std::string_view> kTargets[] = {
+        {"ac", "КД"},
+        {"saveAll", "спасброски"},
+        {"spellDC", "СЛ заклинаний"},
+        {"spellAttack", "атака заклинаний"},
+        {"initiative", "инициатива"},
+        {"speed", "скорость"},
+        {"hpMax", "макс. хиты"},
+    };
+    for (const auto& [key, label] : kTargets)
+        if (key == t.kind) return std::string(label);
+    return t.kind;
+}
+
+}  // namespace
+
+std::string modifierLine(const std::vector<Modifier>& modifiers) {
+    std::vector<std::string> entries;
+    for (const auto& m : modifiers) {
+        std::string value;
+        if (const double* n = std::get_if<double>(&m.value))
+            value = m.target.kind == "setAbilityScore" ? ruNumber(*n) : ruSigned(*n);
+        else
+            value = std::string(text::trim(std::get<std::string>(m.value)));
+        const std::string target = modifierTarget(m.target);
+        entries.push_back(target.empty() ? value : value.empty() ? target : value + " " + target);
+    }
+    return joined(entries, " · ");
+}
+
+std::string kindSingular(TemplateKind kind) {
+    switch (kind) {
+    case TemplateKind::Spell: return "Заклинание";
+    case TemplateKind::Background: return "Предыстория";
+    case TemplateKind::Race: return "Раса";
+    case TemplateKind::Class: return "Класс";
+    case TemplateKind::Feat: return "Черта";
+    case TemplateKind::Invocation: return "Воззвание";
+    case TemplateKind::Condition: return "Состояние";
+    case TemplateKind::Creature: return "Существо";
+    case TemplateKind::Item: return "Предмет";
+    }
+    return "Справка";
+}
+
+std::string spellDetailSubtitle(const Template& t) {
+    const SpellTemplate* spell = t.as<SpellTemplate>();
+    std::string origin = "SRD";
+    if (spell && spell->book && !blank(*spell->book)) origin = text::trim(*spell->book);
+    else if (!blank(t.source)) origin = text::trim(t.source);
+    if (!spell) return origin;
+    return (spell->level <= 0 ? std::string("Заговор") : std::to_string(spell->level) + " круг") + " · " + origin;
+}
+
+Json spellDetailBlocks(const Template& t, const Sheet* sheet, std::string_view status, int unlockLevel) {
+    Json out = Json::array();
+    const SpellTemplate* spell = t.as<SpellTemplate>();
+    if (!spell) return out;
+
+    if (!status.empty() || spell->concentration || spell->ritual)
+        out.push_back(Json{{"t", "status"},
+                           {"status", std::string(status)},
+                           {"unlockLevel", unlockLevel},
+                           {"concentration", spell->concentration},
+                           {"ritual", spell->ritual}});
+
+    // An empty components field says nothing; a text that names none means none.
+    if (!blank(spell->components)) {
+        Json items = Json::array();
+        for (const auto& c : spellComponents(spell->components))
+            items.push_back(Json{{"label", c.label}, {"hint", c.hint}});
+        if (items.empty()) out.push_back(textBlock("Без вербальных, соматических и материальных компонентов.", {}, false));
+        else out.push_back(Json{{"t", "components"}, {"items", std::move(items)}});
+    }
+
+    Defs()
+        .add("Время", spell->castingTime)
+        .add("Дистанция", spell->range)
+        .add("Длительность", spell->duration)
+        .add("Компоненты", spell->components)
+        .flush(out);
+
+    if (sheet) {
+        try {
+            Json items = Json::array();
+            for (const auto& line : spellCardStats(t, *sheet, true)) {
+                Json j = statLineToJson(line);
+                if (!j.contains("sources")) j["sources"] = Json::array();
+                items.push_back(std::move(j));
+            }
+            if (!items.empty()) out.push_back(Json{{"t", "stats"}, {"items", std::move(items)}});
+        } catch (const FormulaError& e) {
+            addLine(out, std::string("Формула урона не разобрана: ") + e.what());
+        }
+    }
+
+    addOptText(out, spell->text, true);
+    if (spell->scaling && spell->scaling->note) addText(out, *spell->scaling->note, false, "Усиление.");
+    addStrings(out, "tags", spell->tags);
+    return out;
+}
+
+Json entryDetailBlocks(const Template& t, const Library& library) {
+    Json out = Json::array();
+    if (const auto* bg = t.as<BackgroundTemplate>()) backgroundBlocks(out, *bg, library);
+    else if (const auto* race = t.as<RaceTemplate>()) raceBlocks(out, *race, library);
+    else if (const auto* cls = t.as<ClassTemplate>()) classBlocks(out, *cls);
+    else if (const auto* feat = t.as<FeatTemplate>()) featBlocks(out, *feat);
+    else if (const auto* inv = t.as<InvocationTemplate>()) invocationBlocks(out, *inv, library);
+    else if (const auto* cond = t.as<ConditionTemplate>()) addText(out, cond->text, true);
+    else if (const auto* item = t.as<ItemTemplate>()) itemBlocks(out, *item, library);
+    else if (const auto* creature = t.as<CreatureTemplate>()) creatureBlocks(out, *creature, t);
+    else if (t.as<SpellTemplate>()) out = spellDetailBlocks(t, nullptr, "", 0);
+    return out;
+}
+
+}  // namespace vm

@@ -1,0 +1,54 @@
+#pragma once
+// The detail view of one Library record, as the reference sheet and the knowledge
+// base show it: a list of display blocks the screen renders one after another.
+//
+// Every block is a JSON object with its type in "t":
+//   {"t":"text","text":S,"lead":S?,"rule":B}     a paragraph; "lead" is a bold lead-in
+//                                                ("Тёмное зрение."); rule=true marks a
+//                                                rules text shown with links to entries
+//   {"t":"defs","rows":[{"label":S,"value":S}]}  a definition list
+//   {"t":"line","text":S}                        a muted one-line summary
+//   {"t":"caption","text":S}                     a small caption over what follows
+//   {"t":"bonuses","items":[{"value":S,"label":S}]}
+//   {"t":"chips","label":S,"level":"resistance"|"immunity"|"condition","items":[S]}
+//   {"t":"tags","items":[S]}
+//   {"t":"list","items":[S]}                     a bulleted list of plain lines
+//   {"t":"section","title":S,"collapsed":B,"blocks":[...]}
+//   {"t":"components","items":[{"label":S,"hint":S}]}
+//   {"t":"stats","items":[{"label":S,"value":V,"prefix":S,"sources":[{"label":S,"value":V}]}]}
+//   {"t":"status","status":S,"unlockLevel":N,"concentration":B,"ritual":B}
+//
+// Records are often incomplete (homebrew): a missing field gives no block, and an
+// empty block is never emitted.
+#include "core/json.h"
+#include "core/library.h"
+#include "core/templates.h"
+#include "engine/sheet.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// The blocks of any record, in display order. The Library resolves references:
+// item names of a background's gear, condition names, spell names.
+Json entryDetailBlocks(const Template& t, const Library& library);
+
+// The content of a spell's detail: its status (when one is given, or when the spell
+// needs concentration or is a ritual), components, the casting defs, the card's
+// DC / attack / damage lines with their sources when a Sheet is given, the text and
+// the tags. `status` is "known", "open", "locked" or "" for none.
+Json spellDetailBlocks(const Template& spell, const Sheet* sheet, std::string_view status, int unlockLevel);
+
+// "Заговор · SRD 5.1", "3 круг · Книга игрока": the circle, then the book, else the
+// source, else "SRD".
+std::string spellDetailSubtitle(const Template& spell);
+
+// The modifiers of a feat or item in one line: "+1 КД · +1 спасброски · 19 СИЛ".
+std::string modifierLine(const std::vector<Modifier>& modifiers);
+
+// The singular Russian name of a kind for the sheet's header ("Заклинание").
+std::string kindSingular(TemplateKind kind);
+
+}  // namespace vm
