@@ -12,6 +12,7 @@
 #include "shell/notices.h"
 #include "shell/palette.h"
 #include "shell/rolls.h"
+#include "engine/links.h"
 #include "shell/session.h"
 
 #include <QCoreApplication>
@@ -177,6 +178,16 @@ void App::reportFailure(const QString& message) {
     if (!failure_.isEmpty()) return;
     failure_ = message;
     Q_EMIT failureChanged();
+}
+
+std::shared_ptr<const LinkIndex> App::linkIndex() {
+    const LibraryPtr lib = library();
+    if (!lib) return nullptr;
+    if (!linkIndex_ || linkIndexLibrary_ != lib) {
+        linkIndex_ = std::make_shared<const LinkIndex>(buildLinkIndex(*lib));
+        linkIndexLibrary_ = lib;
+    }
+    return linkIndex_;
 }
 
 }  // namespace vm::ui

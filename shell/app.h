@@ -17,6 +17,7 @@
 #include <memory>
 
 namespace vm {
+struct LinkIndex;
 class KvStores;
 class Settings;
 class SettingsBackend;
@@ -102,6 +103,9 @@ public:
     LibraryPtr library() const { return state_ ? state_->templateDB() : nullptr; }
     Storage& storage() { return *storage_; }
     NavState& requests() { return requests_; }
+    // The names of the Library as links find them: built once per Library, null
+    // before the boot.
+    std::shared_ptr<const LinkIndex> linkIndex();
     // Every die the screens roll comes from here (the UI driver seeds it).
     const RandomSource& random() const { return random_; }
     void setRandomSource(RandomSource r) { random_ = std::move(r); }
@@ -147,6 +151,8 @@ private:
     Session* session_ = nullptr;
     PaletteModel* palette_ = nullptr;
     Rolls* rolls_ = nullptr;
+    std::shared_ptr<const LinkIndex> linkIndex_;
+    LibraryPtr linkIndexLibrary_;  // the Library the index was built from
 
     bool loaded_ = false;
     QString failure_;

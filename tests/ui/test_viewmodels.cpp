@@ -24,23 +24,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "booted_app.h"
+
 #include <fstream>
 
 using namespace vm;
 using namespace vm::ui;
 
 namespace {
-
-struct BootedApp {
-    MemorySettingsBackend settings;
-    App app{App::Options{std::string(), &settings, false}};
-    BootedApp() {
-        app.bootNow();
-        EXPECT_TRUE(app.loaded()) << app.failure().toStdString();
-    }
-    ~BootedApp() { setFileAnswer({}); }
-    AppState& state() { return *app.state(); }
-};
 
 QStringList ids(const QVariantList& rows) {
     QStringList out;

@@ -1,0 +1,720 @@
+#include "combatviewmodel.h"
+
+#include "core/appstate.h"
+#include "engine/resources.h"
+#include "engine/sheet.h"
+#include "engine/spellcasting.h"
+#include "engine/vocab.h"
+#include "shell/app.h"
+#include "shell/rolls.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vm::ui {
+
+namespace {
+
+QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+QString k(const char* s) { return QString::fromUtf8(s); }
+
+QVariant number(double v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e15) return static_cast<qlonglong>(v);
+    return v;
+}
+
+QVariantList sourcesOf(const SourcedValue& v) {
+    QVariantList out;
+    for (const auto& s : v.sources) out.push_back(QVariantMap{{k("label"), q(s.label)}, {k("value"), number(s.value)}});
+    return out;
+}
+
+QVariant statValue(const std::variant<double, std::string>& v) {
+    if (const auto* d = std::get_if<double>(&v)) return number(*d);
+    return q(std::get<std::string>(v));
+}
+
+int whole(const SourcedValue& v) { return static_cast<int>(std::floor(v.value)); }
+
+// The amount field: leading digits (after blanks) as a whole number; anything
+// else counts 0. A fraction is cut at its separator.
+int amountOf(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && t[n].isDigit() && n < 7) ++n;
+    return n == 0 ? 0 : t.left(n).toInt();
+}
+
+std::string deathOutcomeText(const DeathSaveRoll& roll) {
+    if (roll.outcome == "critical-failure") return "провал ×2";
+    if (roll.outcome == "success") return "успех";
+    return "провал";
+}
+
+const char* groupLabel(std::string_view kind) {
+    if (kind == "bonus") return "Бонусное";
+    if (kind == "reaction") return "Реакция";
+    if (kind == "passive") return "Пассивно";
+    return "Действие";
+}
+
+int groupOrder(std::string_view kind) {
+    if (kind == "bonus") return 1;
+    if (kind == "reaction") return 2;
+    if (kind == "passive") return 3;
+    return 0;
+}
+
+}  // namespace
+
+CombatViewModel::CombatViewModel(QObject* parent) : CombatViewModel(App::instance(), parent) {}
+
+CombatViewModel::CombatViewModel(App* app, QObject* parent)
+    : HeroScreenModel(app, parent),
+      hitDice_(new RowsModel({k("die"), k("remaining"), k("total"), k("canSpend"), k("text")}, this)),
+      attacks_(new RowsModel({k("key"), k("name"), k("meta"), k("attack"), k("attackSources"), k("damage"),
+                              k("damageText"), k("versatile"), k("versatileText"), k("crit")},
+                             this)),
+      chips_(new RowsModel({k("key"), k("label"), k("when"), k("on")}, this)),
+      abilities_(new RowsModel({k("ability"), k("label"), k("fullName"), k("score"), k("modifier"),
+                                k("proficientSave")},
+                               this)),
+      resources_(new RowsModel({k("key"), k("label"), k("sublabel"), k("total"), k("used"), k("variant"),
+                                k("pool")},
+                               this)),
+      saves_(new RowsModel({k("ability"), k("name"), k("value"), k("sources"), k("proficient")}, this)),
+      skills_(new RowsModel({k("skill"), k("name"), k("abilityLabel"), k("value"), k("proficiency")}, this)),
+      actions_(new RowsModel({k("key"), k("type"), k("group"), k("name"), k("spellId"), k("level"), k("school"),
+                              k("actionType"), k("concentration"), k("ritual"), k("stats"), k("details"), k("tags"),
+                              k("source"), k("text"), k("line"), k("open")},
+                             this)) {
+    connect(this, &HeroScreenModel::heroIdChanged, this, [this] {
+        resetView();
+        build();
+        Q_EMIT refreshed();
+    });
+}
+
+void CombatViewModel::resetView() {
+    sourcesOn_ = true;
+    snapshot_.reset();
+    pendingDC_ = 0;
+    dropped_.reset();
+    crit_.clear();
+    chipsOn_.clear();
+    openFeatures_.clear();
+    openedSpell_.clear();
+}
+
+int CombatViewModel::maxHp() const { return sheet() ? whole(sheet()->maxHp) : 0; }
+
+void CombatViewModel::refresh() {
+    // The maximum follows the sheet: first sight stores it, growth raises hit points.
+    const Character* c = hero();
+    if (c && sheet()) {
+        Json p = reconcileMaxHp(c->state, maxHp());
+        if (!p.empty()) {
+            patch(p);  // comes back here through the state's notification
+            return;
+        }
+    }
+    build();
+}
+
+void CombatViewModel::changed() {
+    build();
+    Q_EMIT refreshed();
+}
+
+void CombatViewModel::patch(const Json& p) {
+    AppState* s = app() ? app()->state() : nullptr;
+    if (!s || p.empty() || !hero()) {
+        changed();
+        return;
+    }
+    s->patchState(heroId().toStdString(), p);
+}
+
+void CombatViewModel::setSourcesOn(bool on) {
+    if (on == sourcesOn_) return;
+    sourcesOn_ = on;
+    changed();
+}
+
+// ---- building the cards ----
+
+void CombatViewModel::build() {
+    const Character* c = hero();
+    const Sheet* sh = sheet();
+    const LibraryPtr lib = library();
+    if (!c || !sh || !lib) {
+        hpCard_ = caster_ = deathSaves_ = concentration_ = vitals_ = passives_ = effectsNote_ = {};
+        for (RowsModel* m : {hitDice_, attacks_, chips_, abilities_, resources_, saves_, skills_, actions_})
+            m->setRows({});
+        return;
+    }
+    const PlayState& st = c->state;
+    const int max = maxHp();
+    const int temp = st.tempHp.value_or(0);
+
+    // Hit points and the undo.
+    bool undoShown = false;
+    if (snapshot_) {
+        const DeathSaves now = deathSavesOf(st);
+        const DeathSaves then = snapshot_->deathSaves.value_or(DeathSaves{});
+        undoShown = snapshot_->hp != st.hp || snapshot_->tempHp != temp || now.successes != then.successes ||
+                    now.failures != then.failures;
+    }
+    hpCard_ = {{k("hp"), st.hp},
+               {k("max"), max},
+               {k("maxSources"), sourcesOf(sh->maxHp)},
+               {k("temp"), temp},
+               {k("low"), st.hp > 0 && st.hp <= (max + 3) / 4},
+               {k("dying"), st.hp == 0},
+               {k("undoShown"), undoShown},
+               {k("undoHp"), snapshot_ ? snapshot_->hp : 0}};
+
+    QList<QVariantMap> dice;
+    for (const HitDiePool& pool : hitDicePools(sh->hitDice, st.hitDiceUsed)) {
+        const int remaining = pool.total - pool.used;
+        dice.push_back({{k("die"), pool.die},
+                        {k("remaining"), remaining},
+                        {k("total"), pool.total},
+                        {k("canSpend"), pool.used < pool.total},
+                        {k("text"), QStringLiteral("Кости хитов · к%1: %2/%3").arg(pool.die).arg(remaining).arg(pool.total)}});
+    }
+    hitDice_->setRows(dice);
+
+    if (!sh->spellcasting.empty()) {
+        const CastingClass& cc = sh->spellcasting.front();
+        caster_ = {{k("shown"), true},
+                   {k("attack"), whole(cc.spellAttack)},
+                   {k("attackSources"), sourcesOn_ ? sourcesOf(cc.spellAttack) : QVariantList()},
+                   {k("saveDC"), whole(cc.saveDC)},
+                   {k("saveDCSources"), sourcesOn_ ? sourcesOf(cc.saveDC) : QVariantList()}};
+    } else {
+        caster_ = {{k("shown"), false}};
+    }
+
+    // Death saves.
+    const DeathSaves ds = deathSavesOf(st);
+    const std::string status = dyingStatus(ds);
+    const char* statusText = status == "dead"     ? "Персонаж погиб."
+                             : status == "stable" ? "Стабилизирован — без сознания, но вне опасности."
+                                                  : "Спасбросок от смерти к20: 10+ — успех, 9− — провал, 1 — два "
+                                                    "провала, 20 — приходите в себя с 1 хитом.";
+    deathSaves_ = {{k("successes"), ds.successes},
+                   {k("failures"), ds.failures},
+                   {k("status"), q(status)},
+                   {k("statusText"), k(statusText)},
+                   {k("canRoll"), ds.successes < 3 && ds.failures < 3}};
+
+    // Concentration.
+    const Template* concSpell = st.concentration ? lib->get(TemplateKind::Spell, *st.concentration) : nullptr;
+    const Template* droppedSpell = dropped_ ? lib->get(TemplateKind::Spell, *dropped_) : nullptr;
+    concentration_ = {{k("shown"), concSpell != nullptr},
+                      {k("spell"), concSpell ? q(concSpell->name) : QString()},
+                      {k("pendingDC"), concSpell ? pendingDC_ : 0},
+                      {k("droppedShown"), !concSpell && dropped_.has_value()},
+                      {k("droppedSpell"), droppedSpell ? q(droppedSpell->name) : QString()}};
+
+    // Vitals.
+    auto pill = [this](const SourcedValue& v) { return sourcesOn_ ? sourcesOf(v) : QVariantList(); };
+    vitals_ = {{k("ac"), whole(sh->armorClass)},
+               {k("acSources"), pill(sh->armorClass)},
+               {k("initiative"), whole(sh->initiative)},
+               {k("initiativeSources"), pill(sh->initiative)},
+               {k("speed"), whole(sh->speed)},
+               {k("proficiency"), sh->proficiencyBonus},
+               {k("inspiration"), st.inspiration.value_or(false)}};
+    passives_ = {
+        {k("perception"), QVariantMap{{k("value"), whole(sh->passives.perception)}, {k("sources"), pill(sh->passives.perception)}}},
+        {k("investigation"),
+         QVariantMap{{k("value"), whole(sh->passives.investigation)}, {k("sources"), pill(sh->passives.investigation)}}},
+        {k("insight"), QVariantMap{{k("value"), whole(sh->passives.insight)}, {k("sources"), pill(sh->passives.insight)}}}};
+
+    // Effects on rolls.
+    effects_ = mergeRollEffects({conditionRollEffects(st.conditions), armorProficiencyEffects(*c, *lib)});
+    QStringList attacked;
+    for (const auto& e : effects_.attacked)
+        attacked << QStringLiteral("%1 (%2)").arg(e.mode == "advantage" ? k("преимущество") : k("помеха"), q(e.source));
+    QStringList notes;
+    for (const auto& n : effects_.notes) notes << q(n);
+    effectsNote_ = {{k("attacked"), attacked.join(QStringLiteral(", "))}, {k("notes"), notes}};
+
+    // Attacks.
+    QList<QVariantMap> attackRows;
+    for (const Attack& a : computeAttacks(*c, *sh, *lib)) {
+        const std::string key = a.ref.empty() ? a.name : a.ref;
+        QStringList meta;
+        if (!a.damageType.empty()) meta << q(a.damageType);
+        if (a.range) meta << QStringLiteral("дист. ") + q(*a.range);
+        auto dText = [](const std::string& f) { return q(f).replace(QLatin1Char('d'), QStringLiteral("к")); };
+        const bool crit = crit_.count(key) && crit_.at(key);
+        attackRows.push_back({{k("key"), q(key)},
+                              {k("name"), q(a.name)},
+                              {k("meta"), meta.join(QStringLiteral(" · "))},
+                              {k("attack"), whole(a.attack)},
+                              {k("attackSources"), pill(a.attack)},
+                              {k("damage"), q(a.damage)},
+                              {k("damageText"), dText(a.damage)},
+                              {k("versatile"), a.damageVersatile ? q(*a.damageVersatile) : QString()},
+                              {k("versatileText"), a.damageVersatile ? dText(*a.damageVersatile) : QString()},
+                              {k("crit"), crit}});
+    }
+    attacks_->setRows(attackRows);
+
+    // Situational chips from the feats' roll hints.
+    QList<QVariantMap> chipRows;
+    if (c->choices.feats)
+        for (const std::string& featId : *c->choices.feats) {
+            const Template* t = lib->get(TemplateKind::Feat, featId);
+            const FeatTemplate* f = t ? t->as<FeatTemplate>() : nullptr;
+            if (!f) continue;
+            for (std::size_t i = 0; i < f->rollHints.size(); ++i) {
+                const FeatRollHint& h = f->rollHints[i];
+                const std::string key = featId + ":" + std::to_string(i);
+                chipRows.push_back({{k("key"), q(key)},
+                                    {k("label"), (h.mode == "advantage" ? k("▲ ") : k("▼ ")) + q(t->name)},
+                                    {k("when"), q(h.when)},
+                                    {k("on"), chipsOn_.count(key) > 0}});
+            }
+        }
+    chips_->setRows(chipRows);
+
+    // Abilities, saves, skills.
+    QList<QVariantMap> abilityRows, saveRows, skillRows;
+    for (std::size_t i = 0; i < kAbilities.size(); ++i) {
+        const AbilityInfo& a = kAbilities[i];
+        const SourcedValue& save = sh->saves[i];
+        const bool prof = std::any_of(save.sources.begin(), save.sources.end(),
+                                      [](const BonusSource& s) { return s.label == "БМ"; });
+        abilityRows.push_back({{k("ability"), q(a.key)},
+                               {k("label"), q(a.ru)},
+                               {k("fullName"), q(a.full)},
+                               {k("score"), whole(sh->abilityScores[i])},
+                               {k("modifier"), sh->abilityMods[i]},
+                               {k("proficientSave"), prof}});
+        saveRows.push_back({{k("ability"), q(a.key)},
+                            {k("name"), q(a.full)},
+                            {k("value"), whole(save)},
+                            {k("sources"), pill(save)},
+                            {k("proficient"), prof}});
+    }
+    for (std::size_t i = 0; i < kSkills.size(); ++i) {
+        const SkillInfo& s = kSkills[i];
+        const SkillValue& v = sh->skills[i];
+        skillRows.push_back({{k("skill"), q(s.key)},
+                             {k("name"), q(s.ru)},
+                             {k("abilityLabel"), q(findAbility(s.ability)->ru)},
+                             {k("value"), whole(v)},
+                             {k("proficiency"), v.proficiency == "expertise" ? k("exp") : q(v.proficiency)}});
+    }
+    abilities_->setRows(abilityRows);
+    saves_->setRows(saveRows);
+    skills_->setRows(skillRows);
+
+    // Resources: pact magic, slots by circle, class and feat counters.
+    resourceList_ = heroResources(*c, *sh, *lib);
+    QList<QVariantMap> resRows;
+    if (sh->pactMagic && sh->pactMagic->slots > 0)
+        resRows.push_back({{k("key"), k("pact")},
+                           {k("label"), k("Пакт-магия")},
+                           {k("sublabel"), QStringLiteral("%1 круг").arg(sh->pactMagic->slotLevel)},
+                           {k("total"), sh->pactMagic->slots},
+                           {k("used"), std::clamp(st.pactSlotsUsed.value_or(0), 0, sh->pactMagic->slots)},
+                           {k("variant"), k("pact")},
+                           {k("pool"), false}});
+    for (std::size_t i = 0; i < sh->spellSlots.size() && i < 9; ++i) {
+        const int total = sh->spellSlots[i];
+        if (total <= 0) continue;
+        const int circle = static_cast<int>(i) + 1;
+        int used = 0;
+        if (st.slotsUsed && st.slotsUsed->count(circle)) used = st.slotsUsed->at(circle);
+        resRows.push_back({{k("key"), QStringLiteral("slot:%1").arg(circle)},
+                           {k("label"), k("Ячейки")},
+                           {k("sublabel"), QStringLiteral("%1 круг").arg(circle)},
+                           {k("total"), total},
+                           {k("used"), std::clamp(used, 0, total)},
+                           {k("variant"), k("slot")},
+                           {k("pool"), false}});
+    }
+    for (const ResourceCounter& r : resourceList_) {
+        int used = 0;
+        if (st.resourcesUsed && st.resourcesUsed->count(r.id)) used = st.resourcesUsed->at(r.id);
+        resRows.push_back({{k("key"), QStringLiteral("res:") + q(r.id)},
+                           {k("label"), q(r.name)},
+                           {k("sublabel"), q(r.source)},
+                           {k("total"), r.max},
+                           {k("used"), std::clamp(used, 0, r.max)},
+                           {k("variant"), k("charge")},
+                           {k("pool"), r.display == "pool"}});
+    }
+    resources_->setRows(resRows);
+
+    // What the hero can do: spells, then class features, by the action they take.
+    struct Entry {
+        int group;
+        QVariantMap row;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::string> spellIds;
+    auto addIds = [&](const std::vector<std::string>& ids) {
+        for (const auto& id : ids)
+            if (std::find(spellIds.begin(), spellIds.end(), id) == spellIds.end()) spellIds.push_back(id);
+    };
+    if (c->choices.knownSpells) addIds(*c->choices.knownSpells);
+    if (c->choices.preparedSpells) addIds(*c->choices.preparedSpells);
+    addIds(grantedSpellIds(*c, *lib));
+    for (const std::string& id : spellIds) {
+        const Template* t = lib->get(TemplateKind::Spell, id);
+        const SpellTemplate* sp = t ? t->as<SpellTemplate>() : nullptr;
+        if (!sp) continue;
+        const std::string_view kind = castingTimeKind(*sp);
+        QVariantList stats;
+        try {
+            for (const StatLine& line : spellCardStats(*t, *sh, sourcesOn_)) {
+                QVariantList src;
+                if (line.sources)
+                    for (const auto& s : *line.sources)
+                        src.push_back(QVariantMap{{k("label"), q(s.label)}, {k("value"), statValue(s.value)}});
+                stats.push_back(QVariantMap{{k("label"), q(line.label)},
+                                            {k("value"), statValue(line.value)},
+                                            {k("prefix"), q(line.prefix)},
+                                            {k("sources"), src}});
+            }
+        } catch (const std::exception&) {
+            // A homebrew damage line that does not read: the card goes without chips.
+        }
+        QVariantList tags;
+        for (const auto& tag : sp->tags) tags.push_back(QVariantMap{{k("text"), q(tag)}});
+        entries.push_back({groupOrder(kind),
+                           {{k("key"), QStringLiteral("spell:") + q(id)},
+                            {k("type"), k("spell")},
+                            {k("name"), q(t->name)},
+                            {k("spellId"), q(id)},
+                            {k("level"), sp->level},
+                            {k("school"), q(sp->school)},
+                            {k("actionType"), q(kind)},
+                            {k("concentration"), sp->concentration},
+                            {k("ritual"), sp->ritual},
+                            {k("stats"), stats},
+                            {k("details"), QVariantMap{{k("time"), q(sp->castingTime)},
+                                                       {k("range"), q(sp->range)},
+                                                       {k("components"), q(sp->components)},
+                                                       {k("duration"), q(sp->duration)}}},
+                            {k("tags"), tags},
+                            {k("source"), t->source.empty() || t->source.rfind("SRD", 0) == 0 ? k("SRD") : q(t->source)},
+                            {k("text"), q(sp->text.value_or(""))}}});
+    }
+    const FeatureCatalogue catalogue = featureCatalogue(*c, *lib);
+    for (const ClassFeatureList& cls : catalogue.classes) {
+        std::vector<CatalogueFeature> features = cls.features;
+        std::stable_sort(features.begin(), features.end(),
+                         [](const CatalogueFeature& a, const CatalogueFeature& b) { return a.level < b.level; });
+        for (std::size_t i = 0; i < features.size(); ++i) {
+            const CatalogueFeature& f = features[i];
+            const std::string kind = featureActionKind(f.text);
+            const QString key = QStringLiteral("feature:%1:%2").arg(q(cls.classId)).arg(i);
+            entries.push_back({groupOrder(kind),
+                               {{k("key"), key},
+                                {k("type"), k("feature")},
+                                {k("name"), q(f.name)},
+                                {k("line"), QStringLiteral("%1 · %2 ур.").arg(q(cls.className)).arg(f.level)},
+                                {k("text"), q(f.text)},
+                                {k("open"), openFeatures_.contains(key)}}});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.group < b.group; });
+    QList<QVariantMap> actionRows;
+    int lastGroup = -1;
+    for (auto& e : entries) {
+        static const char* const kinds[] = {"action", "bonus", "reaction", "passive"};
+        const QString group = k(groupLabel(kinds[e.group]));
+        if (e.group != lastGroup) {
+            actionRows.push_back({{k("key"), QStringLiteral("group:") + group}, {k("type"), k("header")}, {k("name"), group}});
+            lastGroup = e.group;
+        }
+        e.row.insert(k("group"), group);
+        actionRows.push_back(e.row);
+    }
+    actions_->setRows(actionRows);
+}
+
+// ---- hit points ----
+
+void CombatViewModel::takeSnapshot() {
+    const Character* c = hero();
+    if (!c) return;
+    snapshot_ = Snapshot{c->state.hp, c->state.tempHp.value_or(0), c->state.deathSaves};
+}
+
+void CombatViewModel::damage(const QString& amount) { damageBy(amountOf(amount)); }
+void CombatViewModel::heal(const QString& amount) { healBy(amountOf(amount)); }
+
+void CombatViewModel::damageBy(int amount) {
+    const Character* c = hero();
+    if (!c || !sheet() || amount < 1) return;
+    takeSnapshot();
+    if (c->state.concentration) {
+        // From the whole amount, before temporary hit points take their share.
+        pendingDC_ = concentrationCheckDC(amount);
+        dropped_.reset();
+    }
+    patch(applyDamage(c->state, maxHp(), amount));
+}
+
+void CombatViewModel::healBy(int amount) {
+    const Character* c = hero();
+    if (!c || !sheet() || amount < 1) return;
+    takeSnapshot();
+    patch(applyHealing(c->state, maxHp(), amount));
+}
+
+void CombatViewModel::undo() {
+    if (!snapshot_ || !hero()) return;
+    const Snapshot s = *snapshot_;
+    snapshot_.reset();
+    Json p{{"hp", s.hp}, {"tempHp", s.tempHp}};
+    p["deathSaves"] = s.deathSaves ? deathSavesToJson(*s.deathSaves) : Json(nullptr);
+    patch(p);
+}
+
+void CombatViewModel::spendHitDie(int die) {
+    const Character* c = hero();
+    if (!c || !sheet() || !app()) return;
+    HitDieSpend spend = vm::spendHitDie(c->state, *sheet(), die, app()->random());
+    if (spend.roll == 0) return;
+    app()->rolls()->push({0, spend.label, "check", spend.healed, spend.detail, std::nullopt});
+    patch(spend.patch);
+}
+
+// ---- death saves ----
+
+void CombatViewModel::setDeathPip(const QString& which, int n) {
+    const Character* c = hero();
+    if (!c) return;
+    patch({{"deathSaves", deathSavesToJson(setDeathSavePip(c->state, which.toStdString(), n))}});
+}
+
+void CombatViewModel::rollDeathSave() {
+    const Character* c = hero();
+    if (!c || !app()) return;
+    const DeathSaveRoll roll = vm::rollDeathSave(app()->random());
+    if (roll.revives) {
+        app()->rolls()->push({0, "Спасбросок от смерти", "death", roll.d20,
+                              "к20 " + std::to_string(roll.d20) + " — подъём, 1 хит!", "nat20"});
+        healBy(1);
+        return;
+    }
+    app()->rolls()->push({0, "Спасбросок от смерти", "death", roll.d20,
+                          "к20 " + std::to_string(roll.d20) + " — " + deathOutcomeText(roll),
+                          roll.d20 == 1 ? std::optional<std::string>("nat1") : std::nullopt});
+    patch({{"deathSaves", deathSavesToJson(addDeathSaveRoll(deathSavesOf(c->state), roll))}});
+}
+
+void CombatViewModel::stabilize() {
+    const Character* c = hero();
+    if (!c) return;
+    DeathSaves s = deathSavesOf(c->state);
+    s.successes = 3;
+    patch({{"deathSaves", deathSavesToJson(s)}});
+}
+
+// ---- concentration ----
+
+void CombatViewModel::dropConcentration() {
+    if (!hero()) return;
+    pendingDC_ = 0;
+    dropped_.reset();
+    patch({{"concentration", nullptr}});
+}
+
+void CombatViewModel::rollConcentration() {
+    const Character* c = hero();
+    if (!c || !sheet() || !app() || pendingDC_ <= 0 || !c->state.concentration) return;
+    const int dc = pendingDC_;
+    pendingDC_ = 0;
+    const D20Roll roll = app()->rolls()->check("Концентрация (СЛ " + std::to_string(dc) + ")",
+                                               whole(sheet()->save("con")), saveHints("con"));
+    // A saving throw: a natural 20 is no automatic success.
+    if (roll.total < dc) {
+        dropped_ = *c->state.concentration;
+        patch({{"concentration", nullptr}});
+    } else {
+        changed();
+    }
+}
+
+void CombatViewModel::restoreConcentration() {
+    if (!dropped_ || !hero()) return;
+    const std::string id = *dropped_;
+    dropped_.reset();
+    patch({{"concentration", id}});
+}
+
+// ---- rolls ----
+
+void CombatViewModel::toggleInspiration() {
+    const Character* c = hero();
+    if (c) patch({{"inspiration", !c->state.inspiration.value_or(false)}});
+}
+
+// The situational chips that are on for one kind of roll, as hints in feat order.
+std::vector<RollEffect> CombatViewModel::chipHints(std::string_view on) const {
+    std::vector<RollEffect> out;
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (!c || !lib || !c->choices.feats) return out;
+    for (const std::string& featId : *c->choices.feats) {
+        const Template* t = lib->get(TemplateKind::Feat, featId);
+        const FeatTemplate* f = t ? t->as<FeatTemplate>() : nullptr;
+        if (!f) continue;
+        for (std::size_t i = 0; i < f->rollHints.size(); ++i)
+            if (f->rollHints[i].on == on && chipsOn_.count(featId + ":" + std::to_string(i)))
+                out.push_back({f->rollHints[i].mode, t->name, {}, {}});
+    }
+    return out;
+}
+
+namespace {
+std::vector<RollEffect> joined(std::vector<RollEffect> a, const std::vector<RollEffect>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+}  // namespace
+
+std::vector<RollEffect> CombatViewModel::attackHints() const {
+    return joined(attackRollEffects(effects_), chipHints("attack"));
+}
+
+std::vector<RollEffect> CombatViewModel::checkHints(const std::string& ability) const {
+    return joined(checkRollEffects(effects_, ability), chipHints("check"));
+}
+
+std::vector<RollEffect> CombatViewModel::saveHints(const std::string& ability) const {
+    return joined(saveRollEffects(effects_, ability), chipHints("save"));
+}
+
+void CombatViewModel::rollAttack(const QString& key) {
+    if (!app()) return;
+    for (const QVariantMap& row : attacks_->rows())
+        if (row.value(k("key")).toString() == key) {
+            const D20Roll roll = app()->rolls()->check(row.value(k("name")).toString().toStdString() + ": атака",
+                                                       row.value(k("attack")).toInt(), attackHints());
+            crit_[key.toStdString()] = roll.crit == "nat20";
+            changed();
+            return;
+        }
+}
+
+void CombatViewModel::rollDamage(const QString& key, bool twoHanded) {
+    if (!app()) return;
+    for (const QVariantMap& row : attacks_->rows())
+        if (row.value(k("key")).toString() == key) {
+            const QString formula = row.value(twoHanded ? k("versatile") : k("damage")).toString();
+            if (formula.isEmpty()) return;
+            const std::string id = key.toStdString();
+            const bool crit = crit_.count(id) && crit_.at(id);
+            app()->rolls()->damage(row.value(k("name")).toString().toStdString() + ": урон", formula.toStdString(),
+                                   crit);
+            crit_[id] = false;
+            changed();
+            return;
+        }
+}
+
+void CombatViewModel::toggleChip(const QString& key) {
+    const std::string id = key.toStdString();
+    if (!chipsOn_.erase(id)) chipsOn_.insert(id);
+    changed();
+}
+
+void CombatViewModel::rollAbility(const QString& ability) {
+    const Sheet* sh = sheet();
+    const AbilityInfo* a = findAbility(ability.toStdString());
+    if (!sh || !a || !app()) return;
+    app()->rolls()->check("Проверка: " + std::string(a->full), sh->abilityMod(a->key), checkHints(std::string(a->key)));
+}
+
+void CombatViewModel::rollSave(const QString& ability) {
+    const Sheet* sh = sheet();
+    const AbilityInfo* a = findAbility(ability.toStdString());
+    if (!sh || !a || !app()) return;
+    app()->rolls()->check("Спасбросок: " + std::string(a->full), whole(sh->save(a->key)), saveHints(std::string(a->key)));
+}
+
+void CombatViewModel::rollSkill(const QString& skill) {
+    const Sheet* sh = sheet();
+    const SkillInfo* s = findSkill(skill.toStdString());
+    if (!sh || !s || !app()) return;
+    app()->rolls()->check(std::string(s->ru), whole(sh->skill(s->key)), checkHints(std::string(s->ability)));
+}
+
+void CombatViewModel::rollSpellAttack() {
+    const Sheet* sh = sheet();
+    if (!sh || sh->spellcasting.empty() || !app()) return;
+    app()->rolls()->check("Атака заклинанием", whole(sh->spellcasting.front().spellAttack), {});
+}
+
+// ---- resources and rests ----
+
+void CombatViewModel::setUsed(const QString& key, int used) {
+    const Character* c = hero();
+    if (!c) return;
+    int total = 0;
+    for (const QVariantMap& row : resources_->rows())
+        if (row.value(k("key")).toString() == key) total = row.value(k("total")).toInt();
+    if (total <= 0) return;
+    used = std::clamp(used, 0, total);
+    const PlayState& st = c->state;
+    if (key == k("pact")) {
+        patch({{"pactSlotsUsed", used}});
+    } else if (key.startsWith(k("slot:"))) {
+        Json map = Json::object();
+        if (st.slotsUsed)
+            for (const auto& [circle, n] : *st.slotsUsed) map[std::to_string(circle)] = n;
+        map[key.mid(5).toStdString()] = used;
+        patch({{"slotsUsed", map}});
+    } else if (key.startsWith(k("res:"))) {
+        Json map = Json::object();
+        if (st.resourcesUsed)
+            for (const auto& [id, n] : *st.resourcesUsed) map[id] = n;
+        map[key.mid(4).toStdString()] = used;
+        patch({{"resourcesUsed", map}});
+    }
+}
+
+void CombatViewModel::shortRest() {
+    const Character* c = hero();
+    if (c) patch(vm::shortRest(c->state, resourceList_));
+}
+
+void CombatViewModel::longRest() {
+    const Character* c = hero();
+    if (!c || !sheet()) return;
+    pendingDC_ = 0;
+    dropped_.reset();
+    patch(vm::longRest(c->state, *sheet(), resourceList_));
+}
+
+// ---- spells and features ----
+
+void CombatViewModel::openSpell(const QString& id) {
+    if (id == openedSpell_) return;
+    openedSpell_ = id;
+    Q_EMIT refreshed();
+}
+
+void CombatViewModel::closeSpell() { openSpell(QString()); }
+
+void CombatViewModel::rollSpellStat(const QString& spellName, const QString& label, const QString& formula) {
+    if (app()) app()->rolls()->damage((spellName + QStringLiteral(" · ") + label).toStdString(), formula.toStdString(), false);
+}
+
+void CombatViewModel::toggleFeature(const QString& key) {
+    if (!openFeatures_.remove(key)) openFeatures_.insert(key);
+    changed();
+}
+
+}  // namespace vm::ui
