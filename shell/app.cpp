@@ -30,7 +30,8 @@ App* gInstance = nullptr;
 
 bool systemPrefersDark() {
     // Qt 6.4 has no colour-scheme query: judge the system palette's window colour.
-    if (!qGuiApp) return false;
+    // (qGuiApp is a plain cast: a non-GUI application must not pass for one.)
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
 }
 

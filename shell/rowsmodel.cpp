@@ -11,7 +11,9 @@ int RowsModel::rowCount(const QModelIndex& parent) const { return parent.isValid
 QVariant RowsModel::data(const QModelIndex& index, int role) const {
     const int r = index.row(), k = role - Qt::UserRole - 1;
     if (!index.isValid() || r < 0 || r >= count() || k < 0 || k >= roles_.size()) return {};
-    return rows_[r].value(QString::fromUtf8(roles_[k]));
+    const QString name = QString::fromUtf8(roles_[k]);
+    const auto it = rows_[r].constFind(name);
+    return it != rows_[r].constEnd() ? *it : defaults_.value(name);
 }
 
 QHash<int, QByteArray> RowsModel::roleNames() const {

@@ -26,6 +26,9 @@ public:
     int count() const { return static_cast<int>(rows_.size()); }
     const QList<QVariantMap>& rows() const { return rows_; }
     void setRows(QList<QVariantMap> rows);
+    // What a row without a role reads as (rows of several shapes in one list keep
+    // every delegate's bindings typed while a row changes its shape).
+    void setDefaults(QVariantMap defaults) { defaults_ = std::move(defaults); }
     Q_INVOKABLE QVariantMap get(int row) const;
 
 Q_SIGNALS:
@@ -34,6 +37,7 @@ Q_SIGNALS:
 private:
     QList<QByteArray> roles_;
     QList<QVariantMap> rows_;
+    QVariantMap defaults_;
 };
 
 }  // namespace vm::ui

@@ -11,7 +11,7 @@ namespace {
 using G = ScreenGroup;
 // Sidebar order; the tab and "Ещё" positions are their own columns.
 constexpr ScreenInfo kScreens[] = {
-    {"combat", "Бой", "ra-crossed-swords", "", G::Hero, 0, -1, ""},
+    {"combat", "Бой", "ra-crossed-swords", "screens/combat/CombatScreen.qml", G::Hero, 0, -1, ""},
     {"hero", "Герой", "ra-helmet", "", G::Hero, 3, -1, ""},
     {"inventory", "Инвентарь", "ra-vest", "", G::Hero, 1, -1, ""},
     {"spellbook", "Заклинания", "ra-book", "", G::Hero, -1, 1, "Поиск и подбор заклинаний · статусы для героя"},

@@ -91,6 +91,7 @@ Item {
         }
 
         BottomNav {
+            id: bottomNav
             visible: !frame.wide
             Layout.fillWidth: true
             items: Screens.tabs
@@ -99,6 +100,19 @@ Item {
         }
     }
 
+    // The roll dock: floating at the bottom right of wide windows, across the
+    // width just above the tabs of narrow ones.
+    RollDock {
+        readonly property bool floating: frame.width >= 960
+        windowHeight: frame.height
+        width: floating ? Math.min(480, frame.width * 0.44) : frame.width - 16
+        anchors.right: parent.right
+        anchors.rightMargin: floating ? 18 : 8
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: floating ? 14 : bottomNav.height + 6
+    }
+
+    ReferenceSheet {}
     CommandPalette {}
     HelpOverlay {}
 }

@@ -9,6 +9,7 @@
 #include "booted_app.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoreApplication>
 
 using namespace vm;
 using namespace vm::ui;
@@ -351,4 +352,21 @@ TEST(Combat, AnotherHeroStartsAfresh) {
     EXPECT_FALSE(f.vm.hpCard().value("undoShown").toBool());
     EXPECT_TRUE(f.vm.sourcesOn());
     EXPECT_FALSE(f.vm.chips()->get(0).value("on").toBool());
+}
+
+TEST(Combat, HitPointsFollowAGrowingMaximum) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication loop(argc, argv);  // the maximum is stored once the change has been told
+    CombatFixture f(Json{{"hp", 5}, {"hpMaxSeen", 3}});
+    QCoreApplication::processEvents();
+    ASSERT_GT(f.max(), 5);
+    EXPECT_EQ(f.st().hpMaxSeen, f.max());
+    EXPECT_EQ(f.st().hp, f.max()) << "5 raised by the growth, capped at the maximum";
+
+    CombatFixture fallen(Json{{"hp", 0}, {"hpMaxSeen", 3}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fallen.st().hp, 0) << "a fallen hero stays down";
+    EXPECT_EQ(fallen.st().hpMaxSeen, fallen.max());
 }

@@ -13,6 +13,11 @@
 #include "shell/screens.h"
 #include "shell/session.h"
 #include "shell/screens/hub/hubviewmodel.h"
+#include "shell/screens/combat/combatviewmodel.h"
+#include "shell/rolls.h"
+#include "core/appstate.h"
+#include "core/character.h"
+#include "tests/support/dice.h"
 #include "shell/fonts.h"
 #include "shell/qsettingsbackend.h"
 #include "shell/shortcuts.h"
@@ -130,6 +135,16 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
+// The first object of type T held by an item of the visual tree.
+template <class T>
+T* findObject(QQuickItem* root) {
+    if (!root) return nullptr;
+    if (T* t = root->findChild<T*>(QString(), Qt::FindDirectChildrenOnly)) return t;
+    for (QQuickItem* c : root->childItems())
+        if (T* t = findObject<T>(c)) return t;
+    return nullptr;
+}
+
 // Types text as key presses carrying the characters (any script).
 void typeText(const QString& text) {
     for (QChar c : text) press(0, Qt::NoModifier, QString(c));
@@ -237,6 +252,66 @@ TEST(Smoke, HeroScreens) {
                               env->app->nav()->setMoreEntry(id);
                           }, [] { env->app->nav()->navigate("combat"); }});
     shootStates(states);
+}
+
+// The combat sheet at the table: bloodied, dying, a concentration check waiting,
+// the dock after a critical hit, a spell's detail and the reference sheet. Each
+// state starts from the hero as stored and the hero is put back afterwards.
+TEST(Smoke, CombatStates) {
+    for (const char* heroName : {"corvus", "brynn"}) {
+        const QString id = QString::fromLatin1(heroName);
+        vm::AppState& state = *env->app->state();
+        const vm::Character saved = *state.find(id.toStdString());
+        auto restore = [&] {
+            state.upsert(saved);
+            env->app->rolls()->clear();
+            env->app->nav()->clearRef();
+            settle();
+        };
+        auto vmodel = [] { return findObject<vm::ui::CombatViewModel>(env->window->contentItem()); };
+        auto patch = [&](vm::Json p) { state.patchState(id.toStdString(), p); };
+        const std::vector<State> states = {
+            {"combat-bloodied", false, [&] { patch({{"hp", 2}, {"tempHp", 3}}); }, restore},
+            {"combat-dying", false, [&] { patch({{"hp", 0}, {"deathSaves", {{"successes", 1}, {"failures", 2}}}}); }, restore},
+            {"combat-concentration", false,
+             [&] {
+                 patch({{"concentration", "bless"}});
+                 vmodel()->damage("14");
+             },
+             [&] {
+                 vmodel()->rollConcentration();  // settles the check the state left waiting
+                 restore();
+             }},
+            {"combat-critical", false,
+             [&] {
+                 env->app->setRandomSource(scripted({face(20, 20), face(7, 8), face(5, 8), face(3, 4), face(2, 4)}));
+                 vmodel()->rollAttack(vmodel()->attacks()->get(0).value("key").toString());
+                 vmodel()->rollDamage(vmodel()->attacks()->get(0).value("key").toString(), false);
+                 env->app->rolls()->setOpen(true);
+                 env->app->setRandomSource({});
+             },
+             restore},
+            {"combat-spell", true, [&] { vmodel()->openSpell(vmodel()->actions()->get(1).value("spellId").toString()); },
+             [&] {
+                 vmodel()->closeSpell();
+                 restore();
+             }},
+            {"combat-reference", true, [&] { env->app->nav()->openRef("condition", "poisoned"); }, restore},
+        };
+        forEachLook("combat " + id.toStdString(), [&](const std::string&) {
+            env->app->session()->openHero(id);
+            env->app->nav()->navigate("combat");
+            settle();
+            ASSERT_TRUE(vmodel());
+            for (const State& s : states) {
+                s.enter();
+                settle();
+                shot(env->window, QString::fromStdString(s.name), id, s.popup);
+                s.leave();
+            }
+        });
+        env->app->session()->backToHub();
+    }
 }
 
 TEST(Smoke, MenusPaletteAndHelp) {

@@ -24,6 +24,8 @@ T.AbstractButton {
     property var tags: []           // [{text, color}]
     property string source: "SRD"
     property string spellText: ""
+    // The spell's own id: its name in its text is no link.
+    property string excludeId: ""
     property bool compact: false
     signal rollStat(string label, string value)
     signal opened()
@@ -190,18 +192,12 @@ T.AbstractButton {
             }
         }
 
-        Text {
+        RefTextView {
             Layout.fillWidth: true
             visible: card.spellText !== ""
-            text: card.spellText
-            textFormat: Text.PlainText
-            wrapMode: Text.WordWrap
+            ruleText: card.spellText
+            excludeId: card.excludeId
             maximumLineCount: card.compact ? 2 : 1000
-            elide: Text.ElideRight
-            font.family: Theme.rule
-            font.pixelSize: Theme.fs15
-            lineHeight: 1.15
-            color: Theme.text
         }
 
         Flow {

@@ -83,11 +83,17 @@ CombatViewModel::CombatViewModel(App* app, QObject* parent)
                                 k("pool")},
                                this)),
       saves_(new RowsModel({k("ability"), k("name"), k("value"), k("sources"), k("proficient")}, this)),
-      skills_(new RowsModel({k("skill"), k("name"), k("abilityLabel"), k("value"), k("proficiency")}, this)),
+      skills_(new RowsModel({k("skill"), k("skillName"), k("abilityLabel"), k("value"), k("proficiency")}, this)),
       actions_(new RowsModel({k("key"), k("type"), k("group"), k("name"), k("spellId"), k("level"), k("school"),
                               k("actionType"), k("concentration"), k("ritual"), k("stats"), k("details"), k("tags"),
                               k("source"), k("text"), k("line"), k("open")},
                              this)) {
+    actions_->setDefaults({{k("key"), QString()},       {k("type"), QString()},   {k("group"), QString()},
+                           {k("name"), QString()},      {k("spellId"), QString()}, {k("level"), 0},
+                           {k("school"), QString()},    {k("actionType"), QString()}, {k("concentration"), false},
+                           {k("ritual"), false},        {k("stats"), QVariantList()}, {k("details"), QVariantMap()},
+                           {k("tags"), QVariantList()}, {k("source"), QString()}, {k("text"), QString()},
+                           {k("line"), QString()},      {k("open"), false}});
     connect(this, &HeroScreenModel::heroIdChanged, this, [this] {
         resetView();
         build();
@@ -110,13 +116,21 @@ int CombatViewModel::maxHp() const { return sheet() ? whole(sheet()->maxHp) : 0;
 
 void CombatViewModel::refresh() {
     // The maximum follows the sheet: first sight stores it, growth raises hit points.
+    // Stored after the current change has finished notifying (never from inside
+    // another store's notification).
     const Character* c = hero();
-    if (c && sheet()) {
-        Json p = reconcileMaxHp(c->state, maxHp());
-        if (!p.empty()) {
-            patch(p);  // comes back here through the state's notification
-            return;
-        }
+    if (c && sheet() && !reconcileMaxHp(c->state, maxHp()).empty() && !reconcilePending_) {
+        reconcilePending_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                reconcilePending_ = false;
+                const Character* h = hero();
+                if (!h || !sheet()) return;
+                const Json p = reconcileMaxHp(h->state, maxHp());
+                if (!p.empty()) patch(p);
+            },
+            Qt::QueuedConnection);
     }
     build();
 }
@@ -305,7 +319,7 @@ void CombatViewModel::build() {
         const SkillInfo& s = kSkills[i];
         const SkillValue& v = sh->skills[i];
         skillRows.push_back({{k("skill"), q(s.key)},
-                             {k("name"), q(s.ru)},
+                             {k("skillName"), q(s.ru)},
                              {k("abilityLabel"), q(findAbility(s.ability)->ru)},
                              {k("value"), whole(v)},
                              {k("proficiency"), v.proficiency == "expertise" ? k("exp") : q(v.proficiency)}});

@@ -159,6 +159,7 @@ private:
     std::set<std::string> chipsOn_;
     QSet<QString> openFeatures_;
     QString openedSpell_;
+    bool reconcilePending_ = false;
 };
 
 }  // namespace vm::ui

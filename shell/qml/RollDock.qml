@@ -1,0 +1,216 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Velmora.Shell
+
+// The roll dock of an open hero: the log panel (free roll, statistics, the
+// records) over a bar with the roll mode and the latest roll.
+Item {
+    id: dock
+    readonly property var rolls: App.rolls
+    // The window's height, for the panel's limit.
+    property real windowHeight: 800
+    implicitHeight: column.implicitHeight
+
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        spacing: 6
+
+        Rectangle {
+            id: panel
+            visible: dock.rolls.open
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(panelBody.implicitHeight + 20, dock.windowHeight * 0.42)
+            radius: Theme.radius
+            color: Theme.raised
+            border.width: 1
+            border.color: Theme.hairlineStrong
+            Accessible.role: Accessible.List
+            Accessible.name: "журнал бросков"
+
+            Flickable {
+                anchors.fill: parent
+                anchors.margins: 10
+                contentHeight: panelBody.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                T.ScrollBar.vertical: ScrollBarK {}
+
+                ColumnLayout {
+                    id: panelBody
+                    width: parent.width
+                    spacing: 8
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        KTextField {
+                            id: free
+                            Layout.fillWidth: true
+                            placeholder: "свой бросок: 2к6+3"
+                            accessibleName: "свободный бросок кубиков"
+                            onAccepted: if (dock.rolls.freeRoll(text)) text = ""
+                        }
+                        KButton {
+                            text: "Бросить"
+                            iconName: "ra-perspective-dice-six"
+                            enabled: dock.rolls.canRoll(free.text)
+                            onClicked: if (dock.rolls.freeRoll(free.text)) free.text = ""
+                        }
+                    }
+
+                    RowLayout {
+                        Layout.fillWidth: true
+                        visible: dock.rolls.statRolls > 0
+                        spacing: 10
+                        Text {
+                            Layout.fillWidth: true
+                            text: ["Бросков: " + dock.rolls.statRolls, "нат20: " + dock.rolls.statNat20,
+                                   "нат1: " + dock.rolls.statNat1, dock.rolls.averageText].filter(s => s !== "").join("   ")
+                            wrapMode: Text.WordWrap
+                            font.family: Theme.ui
+                            font.pixelSize: Theme.fs12
+                            color: Theme.muted
+                        }
+                        KButton {
+                            size: "sm"
+                            variant: "ghost"
+                            text: "сбросить"
+                            onClicked: dock.rolls.resetStats()
+                        }
+                    }
+
+                    Repeater {
+                        model: dock.rolls
+                        RowLayout {
+                            required property string label
+                            required property string detail
+                            required property int total
+                            required property string crit
+                            Layout.fillWidth: true
+                            spacing: 10
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 0
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: label
+                                    elide: Text.ElideRight
+                                    font.family: Theme.ui
+                                    font.pixelSize: Theme.fs13
+                                    color: Theme.text
+                                }
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: detail
+                                    elide: Text.ElideRight
+                                    font.family: Theme.dice
+                                    font.pixelSize: Theme.fs12
+                                    color: Theme.muted
+                                }
+                            }
+                            Text {
+                                text: total
+                                font.family: Theme.numbers
+                                font.weight: Font.Bold
+                                font.pixelSize: Theme.fs22
+                                color: crit === "nat20" ? Theme.gold : crit === "nat1" ? Theme.danger : Theme.text
+                            }
+                        }
+                    }
+
+                    KButton {
+                        visible: dock.rolls.count > 0
+                        size: "sm"
+                        variant: "ghost"
+                        text: "Очистить журнал"
+                        onClicked: dock.rolls.clear()
+                    }
+                }
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: bar.implicitHeight + 12
+            radius: Theme.radius
+            color: dock.rolls.lastCrit === "nat20" ? Theme.goldSoft : dock.rolls.lastCrit === "nat1" ? Theme.dangerSoft : Theme.raised
+            border.width: 1
+            border.color: dock.rolls.lastCrit === "nat20" ? Theme.gold : dock.rolls.lastCrit === "nat1" ? Theme.danger : Theme.hairlineStrong
+
+            RowLayout {
+                id: bar
+                anchors.fill: parent
+                anchors.margins: 6
+                spacing: 8
+                Segmented {
+                    size: "sm"
+                    accessibleName: "режим броска"
+                    options: [{ value: "normal", label: "Обычно" }, { value: "advantage", label: "Преим." },
+                              { value: "disadvantage", label: "Помеха" }]
+                    current: dock.rolls.mode
+                    onActivated: value => dock.rolls.mode = value
+                }
+                T.AbstractButton {
+                    id: latest
+                    Layout.fillWidth: true
+                    implicitHeight: Theme.controlSm
+                    focusPolicy: Qt.StrongFocus
+                    Accessible.role: Accessible.Button
+                    Accessible.name: dock.rolls.count > 0 ? "последний бросок: " + dock.rolls.lastLabel + " " + dock.rolls.lastTotal
+                                                          : "открыть журнал бросков"
+                    onClicked: dock.rolls.toggleOpen()
+                    Keys.onReturnPressed: dock.rolls.toggleOpen()
+                    background: Rectangle {
+                        radius: Theme.radiusSm
+                        color: latest.hovered ? Theme.hover : "transparent"
+                        border.width: latest.visualFocus ? 2 : 0
+                        border.color: Theme.accent
+                    }
+                    contentItem: RowLayout {
+                        spacing: 6
+                        Text {
+                            Layout.fillWidth: true
+                            text: dock.rolls.count > 0 ? dock.rolls.lastLabel : "нажмите число — или свой бросок"
+                            elide: Text.ElideRight
+                            font.family: Theme.ui
+                            font.pixelSize: Theme.fs13
+                            color: dock.rolls.count > 0 ? Theme.text : Theme.muted
+                        }
+                        Text {
+                            visible: dock.rolls.lastCrit !== ""
+                            text: dock.rolls.lastCrit === "nat20" ? "крит!" : "1!"
+                            font.family: Theme.ui
+                            font.weight: Font.Bold
+                            font.pixelSize: Theme.fs13
+                            color: dock.rolls.lastCrit === "nat20" ? Theme.gold : Theme.danger
+                        }
+                        Text {
+                            id: totalText
+                            visible: dock.rolls.count > 0
+                            text: dock.rolls.lastTotal
+                            font.family: Theme.numbers
+                            font.weight: Font.Bold
+                            font.pixelSize: Theme.fs22
+                            color: dock.rolls.lastCrit === "nat20" ? Theme.gold : dock.rolls.lastCrit === "nat1" ? Theme.danger : Theme.text
+                            SequentialAnimation on scale {
+                                id: pop
+                                running: false
+                                NumberAnimation { from: 1; to: 1.25; duration: Theme.fast }
+                                NumberAnimation { from: 1.25; to: 1; duration: Theme.fast }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    Connections {
+        target: dock.rolls
+        function onLogChanged() { if (dock.rolls.count > 0) pop.restart() }
+    }
+}
