@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMetaEnum>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTextDocumentFragment>
 #include <QTextStream>
 
@@ -413,6 +414,29 @@ QString Driver::see(const QString& text, bool expected) {
         for (const Seen& s : found) where << QStringLiteral("  ") + describe(s) + QLatin1Char(' ') + at(s);
         return QStringLiteral("%1 is shown:\n%2").arg(quoted(text), where.join(QLatin1Char('\n')));
     }
+    return {};
+}
+
+QString Driver::link(const QString& text) {
+    static const QRegularExpression anchor(QStringLiteral("<a href=\"([^\"]*)\"[^>]*>(.*?)</a>"));
+    QList<QPair<QQuickItem*, QString>> found;
+    QStringList links;
+    for (const Seen& s : scan(window_)) {
+        if (!s.item->inherits("QQuickText")) continue;
+        const QString html = s.item->property("text").toString();
+        for (auto it = anchor.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const QString words = QTextDocumentFragment::fromHtml(m.captured(2)).toPlainText();
+            links << quoted(words);
+            if (words == text) found << qMakePair(s.item, m.captured(1));
+        }
+    }
+    if (found.isEmpty())
+        return QStringLiteral("no shown link says %1; links on screen: %2")
+            .arg(quoted(text), links.isEmpty() ? QStringLiteral("none") : links.join(QStringLiteral(", ")));
+    if (found.size() > 1) return QStringLiteral("%1 links say %2").arg(found.size()).arg(quoted(text));
+    QMetaObject::invokeMethod(found.front().first, "linkActivated", Q_ARG(QString, found.front().second));
+    settle();
     return {};
 }
 

@@ -96,6 +96,8 @@ public:
     QString type(const QString& name, const QString& text);
     QString key(const Chord& chord);
     QString see(const QString& text, bool expected);
+    // Activates the one shown link (in a rich text) whose words are `text`.
+    QString link(const QString& text);
     QString resize(int width);
     QString shot(const QString& dir, const QString& name);
     void dump(QTextStream& out);

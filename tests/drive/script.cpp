@@ -12,7 +12,8 @@ struct Word {
 };
 const Word kWords[] = {{"open", Op::Open},   {"click", Op::Click}, {"type", Op::Type},       {"key", Op::Key},
                        {"see", Op::See},     {"see-not", Op::SeeNot}, {"width", Op::Width}, {"theme", Op::Theme},
-                       {"wait", Op::Wait},   {"shot", Op::Shot},   {"dump", Op::Dump},       {"file", Op::File}};
+                       {"wait", Op::Wait},   {"shot", Op::Shot},   {"dump", Op::Dump},       {"file", Op::File},
+                       {"link", Op::Link}};
 
 // Reads the quoted string starting at s[pos] == '"'; leaves pos after the closing quote.
 std::optional<QString> readQuoted(const QString& s, qsizetype& pos, QString* error) {
@@ -170,6 +171,7 @@ std::optional<Command> parseLine(const QString& line, int lineNo, QString* error
     }
     case Op::See:
     case Op::SeeNot:
+    case Op::Link:
     case Op::File: {
         auto text = lastArg(rest, &argError);
         if (!text) return fail(argError);

@@ -15,7 +15,7 @@
 
 namespace vm::drive {
 
-enum class Op { Open, Click, Type, Key, See, SeeNot, Width, Theme, Wait, Shot, Dump, File };
+enum class Op { Open, Click, Type, Key, See, SeeNot, Link, Width, Theme, Wait, Shot, Dump, File };
 
 // The script word of an operation ("see-not" for Op::SeeNot).
 QString opWord(Op op);
@@ -30,7 +30,7 @@ struct Chord {
 struct Command {
     int line = 0;      // 1-based line of the script
     Op op = Op::Dump;
-    QString name;      // open: hero id; click/type: control name; see: text; shot: file name; file: path; theme
+    QString name;      // open: hero id; click/type: control name; see, link: text; shot: file name; file: path; theme
     QString text;      // type: the text to type
     int ordinal = 0;   // click #K (0 when not given)
     int number = 0;    // width: pixels; wait: milliseconds
