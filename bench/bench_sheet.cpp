@@ -2,6 +2,7 @@
 // one of them with formula modifiers, against the built-in Library.
 #include "core/character.h"
 #include "core/samples.h"
+#include "bench/bench_hero.h"
 #include "engine/data/builtin.h"
 #include "engine/sheet.h"
 #include "engine/spellcasting.h"
@@ -29,32 +30,7 @@ vm::Library benchLibrary() {
     return lib;
 }
 
-vm::Character benchHero() {
-    auto inv = [](const char* ref, bool equipped, bool attuned = false, int qty = 1) {
-        Json e{{"ref", ref}, {"equipped", equipped}, {"attuned", attuned}};
-        if (qty > 1) e["qty"] = qty;
-        return e;
-    };
-    return vm::characterFromJson(Json{
-        {"id", "bench"},
-        {"name", "Многоликий"},
-        {"race", "dwarf-mountain"},
-        {"classes", Json::array({Json{{"ref", "paladin"}, {"level", 6}}, Json{{"ref", "warlock"}, {"level", 5}},
-                                 Json{{"ref", "sorcerer"}, {"level", 6}}, Json{{"ref", "fighter"}, {"level", 3}}})},
-        {"abilities", Json{{"str", 16}, {"dex", 12}, {"con", 14}, {"int", 8}, {"wis", 10}, {"cha", 17}}},
-        {"choices", Json{{"skills", {"athletics", "intimidation", "persuasion", "arcana"}},
-                         {"expertise", {"athletics"}},
-                         {"background", "soldier"},
-                         {"invocations", {"agonizing-blast", "devils-sight"}},
-                         {"feats", {"hb-feat-tough", "hb-feat-alert", "hb-feat-resilient"}},
-                         {"featAbilities", Json{{"hb-feat-resilient", "con"}}}}},
-        {"inventory", Json::array({inv("chain-mail", true), inv("shield", true), inv("longsword", true),
-                                   inv("dagger", true, false, 2), inv("ring-of-protection", true, true),
-                                   inv("cloak-of-protection", true, true), inv("amulet-of-health", true, true),
-                                   inv("rod-of-the-pact", true, false), inv("potion-of-healing", false, false, 3),
-                                   inv("rapier", false)})},
-        {"state", Json{{"hp", 100}, {"conditions", Json::array()}}}});
-}
+vm::Character benchHero() { return vm::characterFromJson(benchHeroJson()); }
 
 void BM_ComputeSheetLevel20Multiclass(benchmark::State& state) {
     const vm::Library lib = benchLibrary();

@@ -5,6 +5,7 @@
 #include "core/appstate.h"
 #include "core/character.h"
 #include "core/settings.h"
+#include "bench/bench_hero.h"
 #include "shell/app.h"
 #include "shell/screens/combat/combatviewmodel.h"
 
@@ -14,28 +15,17 @@ using vm::Json;
 
 namespace {
 
+// The sheet benchmark's hero with built-in feats, spells to list, concentration
+// and a condition, so every card of the sheet has rows.
 vm::Character benchHero() {
-    auto inv = [](const char* ref, bool equipped, bool attuned = false) {
-        return Json{{"ref", ref}, {"equipped", equipped}, {"attuned", attuned}};
-    };
-    return vm::characterFromJson(Json{
-        {"id", "bench"},
-        {"name", "Многоликий"},
-        {"race", "dwarf-mountain"},
-        {"classes", Json::array({Json{{"ref", "paladin"}, {"level", 6}}, Json{{"ref", "warlock"}, {"level", 5}},
-                                 Json{{"ref", "sorcerer"}, {"level", 6}}, Json{{"ref", "fighter"}, {"level", 3}}})},
-        {"abilities", Json{{"str", 16}, {"dex", 12}, {"con", 14}, {"int", 8}, {"wis", 10}, {"cha", 17}}},
-        {"choices", Json{{"skills", {"athletics", "intimidation", "persuasion", "arcana"}},
-                         {"background", "soldier"},
-                         {"invocations", {"agonizing-blast", "devils-sight"}},
-                         {"feats", {"grappler"}},
-                         {"knownSpells", {"eldritch-blast", "fire-bolt", "shield", "misty-step", "fireball", "counterspell",
-                                          "hunger-of-hadar", "magic-missile"}},
-                         {"preparedSpells", {"bless", "cure-wounds", "healing-word", "aid"}}}},
-        {"inventory", Json::array({inv("chain-mail", true), inv("shield", true), inv("longsword", true),
-                                   inv("dagger", true), inv("ring-of-protection", true, true),
-                                   inv("cloak-of-protection", true, true), inv("rapier", false)})},
-        {"state", Json{{"hp", 100}, {"concentration", "bless"}, {"conditions", Json::array({"poisoned"})}}}});
+    Json hero = benchHeroJson();
+    hero["choices"]["feats"] = {"grappler"};
+    hero["choices"].erase("featAbilities");
+    hero["choices"]["knownSpells"] = {"eldritch-blast", "fire-bolt", "shield", "misty-step", "fireball",
+                                      "counterspell", "hunger-of-hadar", "magic-missile"};
+    hero["choices"]["preparedSpells"] = {"bless", "cure-wounds", "healing-word", "aid"};
+    hero["state"] = Json{{"hp", 100}, {"concentration", "bless"}, {"conditions", Json::array({"poisoned"})}};
+    return vm::characterFromJson(hero);
 }
 
 void BM_CombatDamageLevel20Multiclass(benchmark::State& state) {
