@@ -145,6 +145,23 @@ T* findObject(QQuickItem* root) {
     return nullptr;
 }
 
+// The tallest shown Flickable (a screen's page) scrolled by `fraction` of its range.
+void scrollPage(double fraction) {
+    QQuickItem* best = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible()) return;
+        if (item->inherits("QQuickFlickable") &&
+            (!best || item->property("contentHeight").toDouble() > best->property("contentHeight").toDouble()))
+            best = item;
+        for (QQuickItem* c : item->childItems()) walk(c);
+    };
+    walk(env->window->contentItem());
+    if (!best) return;
+    const double range = std::max(0.0, best->property("contentHeight").toDouble() - best->height());
+    best->setProperty("contentY", range * fraction);
+    settle();
+}
+
 // Types text as key presses carrying the characters (any script).
 void typeText(const QString& text) {
     for (QChar c : text) press(0, Qt::NoModifier, QString(c));
@@ -297,6 +314,10 @@ TEST(Smoke, CombatStates) {
                  restore();
              }},
             {"combat-reference", true, [&] { env->app->nav()->openRef("condition", "poisoned"); }, restore},
+            {"combat-lower", false, [&] { scrollPage(0.5); }, [&] { scrollPage(0); }},
+            {"combat-actions", false, [&] { scrollPage(1); }, [&] { scrollPage(0); }},
+            {"combat-prep", false, [&] { env->app->display()->setDensity("prep"); },
+             [&] { env->app->display()->setDensity("table"); }},
         };
         forEachLook("combat " + id.toStdString(), [&](const std::string&) {
             env->app->session()->openHero(id);
