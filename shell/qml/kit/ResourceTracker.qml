@@ -59,6 +59,8 @@ ColumnLayout {
                     Accessible.role: Accessible.Button
                     Accessible.name: Kit.pipLabel(tracker.total, tracker.used, index)
                     onClicked: tracker.changed(Kit.pipClick(tracker.total, tracker.used, index))
+                    Keys.onReturnPressed: clicked()
+                    Keys.onEnterPressed: clicked()
                     background: Item {}
                     contentItem: Item {}
                     Rectangle {
