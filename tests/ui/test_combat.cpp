@@ -10,6 +10,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
+#include <QSignalSpy>
 
 using namespace vm;
 using namespace vm::ui;
@@ -369,4 +370,25 @@ TEST(Combat, HitPointsFollowAGrowingMaximum) {
     QCoreApplication::processEvents();
     EXPECT_EQ(fallen.st().hp, 0) << "a fallen hero stays down";
     EXPECT_EQ(fallen.st().hpMaxSeen, fallen.max());
+}
+
+TEST(Combat, ListsStayConsistentRowByRow) {
+    // The model tester aborts the run on any inconsistency between what the lists
+    // announce and what they hold.
+    using Mode = QAbstractItemModelTester::FailureReportingMode;
+    CombatFixture f(Json{{"hp", 999}});
+    QAbstractItemModelTester rolls(f.booted.app.rolls(), Mode::Fatal);
+    QAbstractItemModelTester actions(f.vm.actions(), Mode::Fatal);
+    QSignalSpy resets(f.booted.app.rolls(), &QAbstractItemModel::modelReset);
+    f.dice({});
+    for (int i = 0; i < 31; ++i) f.vm.rollAbility("str");
+    EXPECT_EQ(f.booted.app.rolls()->rowCount(), 30);
+    EXPECT_EQ(f.booted.app.rolls()->data(f.booted.app.rolls()->index(0), Rolls::IdRole).toInt(), 31);
+    f.booted.app.rolls()->clear();
+    EXPECT_EQ(f.booted.app.rolls()->rowCount(), 0);
+    EXPECT_EQ(resets.count(), 0) << "rows come and go one by one; the dock keeps its delegates";
+    // A hero with other spells and features reshapes the list in place.
+    f.booted.state().patchChoices("tess", Json{{"preparedSpells", Json::array()}});
+    f.booted.state().patchChoices("tess", Json{{"preparedSpells", {"healing-word", "bless", "cure-wounds"}}});
+    EXPECT_GT(f.vm.actions()->count(), 3);
 }
