@@ -1,19 +1,16 @@
 #include "shell/display.h"
+#include "shell/qstr.h"
 
 #include "core/appstate.h"
 #include "core/settings.h"
 
 namespace vm::ui {
 
-namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
-
 Display::Display(Settings& settings, QObject* parent) : QObject(parent), settings_(settings) {
     // Read before the first frame, so it already has the stored theme and density.
-    theme_ = q(settings_.theme());
-    density_ = q(settings_.density());
-    densityControl_ = q(settings_.densityControl());
+    theme_ = qstr(settings_.theme());
+    density_ = qstr(settings_.density());
+    densityControl_ = qstr(settings_.densityControl());
 }
 
 void Display::attach(AppState* state) {
@@ -26,7 +23,7 @@ void Display::attach(AppState* state) {
 }
 
 void Display::readBack() {
-    QString t = q(state_->theme()), d = q(state_->density()), c = q(state_->densityControl());
+    QString t = qstr(state_->theme()), d = qstr(state_->density()), c = qstr(state_->densityControl());
     if (t == theme_ && d == density_ && c == densityControl_) return;
     theme_ = t;
     density_ = d;

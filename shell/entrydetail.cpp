@@ -1,4 +1,5 @@
 #include "shell/entrydetail.h"
+#include "shell/qstr.h"
 
 #include "core/appstate.h"
 #include "engine/entry_detail.h"
@@ -12,7 +13,6 @@
 namespace vm::ui {
 
 namespace {
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QVariantList toVariantList(const Json& j) {
     return QJsonDocument::fromJson(QByteArray::fromStdString(j.dump())).array().toVariantList();
@@ -53,11 +53,11 @@ void EntryDetailModel::rebuild() {
     const Template* t = lib && kind && !entryId_.isEmpty() ? lib->get(*kind, entryId_.toStdString()) : nullptr;
     if (t) {
         exists_ = true;
-        title_ = q(t->name);
-        singular_ = q(kindSingular(t->kind));
+        title_ = qstr(t->name);
+        singular_ = qstr(kindSingular(t->kind));
         if (const SpellTemplate* sp = t->as<SpellTemplate>()) {
-            school_ = q(sp->school);
-            subtitle_ = q(spellDetailSubtitle(*t));
+            school_ = qstr(sp->school);
+            subtitle_ = qstr(spellDetailSubtitle(*t));
             std::optional<Sheet> sheet;
             const Character* c = heroId_.isEmpty() || !app_->state() ? nullptr : app_->state()->find(heroId_.toStdString());
             if (c) {
@@ -74,9 +74,9 @@ void EntryDetailModel::rebuild() {
         if (withMentions_)
             if (const auto index = app_->linkIndex())
                 for (const Backlink& b : findBacklinks(t->id, *lib, *index, 12))
-                    mentions_.push_back(QVariantMap{{QStringLiteral("kind"), q(kindKey(b.kind))},
-                                                    {QStringLiteral("id"), q(b.id)},
-                                                    {QStringLiteral("name"), q(b.name)}});
+                    mentions_.push_back(QVariantMap{{QStringLiteral("kind"), qstr(kindKey(b.kind))},
+                                                    {QStringLiteral("id"), qstr(b.id)},
+                                                    {QStringLiteral("name"), qstr(b.name)}});
     }
     Q_EMIT changed();
 }

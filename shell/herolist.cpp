@@ -1,4 +1,5 @@
 #include "shell/herolist.h"
+#include "shell/qstr.h"
 
 #include "core/appstate.h"
 #include "engine/sheet.h"
@@ -7,10 +8,6 @@
 #include <iostream>
 
 namespace vm::ui {
-
-namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 QString HeroSummary::hpText() const {
     return hpMax ? QStringLiteral("%1/%2").arg(hp).arg(*hpMax) : QStringLiteral("%1/—").arg(hp);
@@ -38,11 +35,11 @@ QVariantMap HeroSummary::toMap() const {
 
 HeroSummary heroSummary(const Character& c, const Library* lib) {
     HeroSummary s;
-    s.id = q(c.id);
-    s.name = q(c.name);
+    s.id = qstr(c.id);
+    s.name = qstr(c.name);
     const int sp = s.name.indexOf(QLatin1Char(' '));
     s.firstName = sp > 0 ? s.name.left(sp) : s.name;
-    const QString firstClass = c.classes.empty() ? QString() : q(c.classes.front().ref);
+    const QString firstClass = c.classes.empty() ? QString() : qstr(c.classes.front().ref);
     const bool classKnown = lib && !c.classes.empty() && lib->cls(c.classes.front().ref);
     s.icon = classKnown ? classIcon(firstClass) : QStringLiteral("ra-player");
     s.colorKey = heroColorKey(c.color, firstClass);
@@ -51,12 +48,12 @@ HeroSummary heroSummary(const Character& c, const Library* lib) {
     QStringList classParts;
     for (const auto& e : c.classes) {
         const Template* t = lib ? lib->get(TemplateKind::Class, e.ref) : nullptr;
-        classParts << QStringLiteral("%1 %2").arg(t ? q(t->name) : q(e.ref)).arg(e.level);
+        classParts << QStringLiteral("%1 %2").arg(t ? qstr(t->name) : qstr(e.ref)).arg(e.level);
     }
     QStringList line;
     if (!c.race.empty()) {
         const Template* r = lib ? lib->get(TemplateKind::Race, c.race) : nullptr;
-        line << (r ? q(r->name) : q(c.race));
+        line << (r ? qstr(r->name) : qstr(c.race));
     }
     if (!classParts.isEmpty()) line << classParts.join(QStringLiteral(" / "));
     s.line = line.isEmpty() ? QStringLiteral("без класса") : line.join(QStringLiteral(" · "));
@@ -105,7 +102,7 @@ void HeroListModel::onChange(const StateChange& c) {
     }
     if (!(c.flags & kChangedCharacters)) return;
     if (c.flags & kChangedHero) {
-        const int row = indexOf(q(c.heroId));
+        const int row = indexOf(qstr(c.heroId));
         const Character* hero = state_->find(c.heroId);
         if (row >= 0 && hero) {
             rows_[row] = compute(*hero);

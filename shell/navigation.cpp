@@ -1,4 +1,5 @@
 #include "shell/navigation.h"
+#include "shell/qstr.h"
 
 #include "core/nav.h"
 #include "shell/display.h"
@@ -83,7 +84,7 @@ bool Navigation::closeTopmost() {
 
 QString Navigation::refKind() const {
     const auto& t = requests_.refTarget();
-    return t ? QString::fromUtf8(kindKey(t->kind).data(), static_cast<qsizetype>(kindKey(t->kind).size())) : QString();
+    return t ? qstr(kindKey(t->kind)) : QString();
 }
 
 QString Navigation::refId() const {

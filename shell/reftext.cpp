@@ -1,4 +1,5 @@
 #include "shell/reftext.h"
+#include "shell/qstr.h"
 
 #include "core/appstate.h"
 #include "engine/entry_detail.h"
@@ -9,10 +10,9 @@
 namespace vm::ui {
 
 namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QString escaped(const std::string& s) {
-    return q(s).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    return qstr(s).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
 }
 }  // namespace
 
@@ -99,8 +99,8 @@ void ReferenceText::activate(const QString& link) {
 QString ReferenceText::hint(const QString& link) const {
     const RefPiece* p = piece(link);
     if (!p) return {};
-    if (p->kind == RefPiece::Kind::Dice) return QStringLiteral("Бросить ") + q(p->expression);
-    if (p->kind == RefPiece::Kind::Ref) return q(kindSingular(p->refKind));
+    if (p->kind == RefPiece::Kind::Dice) return QStringLiteral("Бросить ") + qstr(p->expression);
+    if (p->kind == RefPiece::Kind::Ref) return qstr(kindSingular(p->refKind));
     return {};
 }
 

@@ -1,12 +1,9 @@
 #include "shell/rolls.h"
+#include "shell/qstr.h"
 
 #include <cmath>
 
 namespace vm::ui {
-
-namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 Rolls::Rolls(std::function<const RandomSource&()> random, QObject* parent)
     : QAbstractListModel(parent), random_(std::move(random)) {}
@@ -18,11 +15,11 @@ QVariant Rolls::data(const QModelIndex& index, int role) const {
     const RollRecord& r = rows_[static_cast<std::size_t>(index.row())];
     switch (role) {
         case IdRole: return static_cast<int>(r.id);
-        case LabelRole: return q(r.label);
-        case KindRole: return q(r.kind);
+        case LabelRole: return qstr(r.label);
+        case KindRole: return qstr(r.kind);
         case TotalRole: return static_cast<int>(r.total);
-        case DetailRole: return q(r.detail);
-        case CritRole: return q(r.crit.value_or(""));
+        case DetailRole: return qstr(r.detail);
+        case CritRole: return qstr(r.crit.value_or(""));
         default: return {};
     }
 }
@@ -44,10 +41,10 @@ void Rolls::setOpen(bool open) {
     Q_EMIT openChanged();
 }
 
-QString Rolls::lastLabel() const { return log_.records().empty() ? QString() : q(log_.records().front().label); }
+QString Rolls::lastLabel() const { return log_.records().empty() ? QString() : qstr(log_.records().front().label); }
 int Rolls::lastTotal() const { return log_.records().empty() ? 0 : static_cast<int>(log_.records().front().total); }
 QString Rolls::lastCrit() const {
-    return log_.records().empty() ? QString() : q(log_.records().front().crit.value_or(""));
+    return log_.records().empty() ? QString() : qstr(log_.records().front().crit.value_or(""));
 }
 int Rolls::lastId() const { return log_.records().empty() ? 0 : static_cast<int>(log_.records().front().id); }
 

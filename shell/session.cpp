@@ -1,4 +1,5 @@
 #include "shell/session.h"
+#include "shell/qstr.h"
 
 #include "core/appstate.h"
 #include "shell/filechooser.h"
@@ -9,10 +10,6 @@
 #include <QFileInfo>
 
 namespace vm::ui {
-
-namespace {
-QString q(const std::string& s) { return QString::fromStdString(s); }
-}  // namespace
 
 Session::Session(HeroListModel& heroes, Navigation& nav, Notices& notices, QObject* parent)
     : QObject(parent), heroes_(heroes), nav_(nav), notices_(notices) {
@@ -31,7 +28,7 @@ void Session::attach(AppState* state) {
         });
 }
 
-QString Session::heroId() const { return state_ && state_->activeId() ? q(*state_->activeId()) : QString(); }
+QString Session::heroId() const { return state_ && state_->activeId() ? qstr(*state_->activeId()) : QString(); }
 
 QVariantMap Session::hero() const {
     const HeroSummary* s = heroes_.summary(heroId());
@@ -60,7 +57,7 @@ QString Session::importHeroFile(const QString& path) {
     if (!state_) return {};
     try {
         const std::string id = state_->importCharacter(readCharacterFromFile(path.toStdString()));
-        openHero(q(id));
+        openHero(qstr(id));
         return {};
     } catch (const std::exception& e) {
         const QString msg = QString::fromUtf8(e.what());
@@ -73,7 +70,7 @@ void Session::exportHero() {
     if (!state_ || !state_->active()) return;
     const Character c = *state_->active();
     const QString path = chooseFile({true, QStringLiteral("Экспорт героя"), QStringLiteral("Файлы JSON (*.json)"),
-                                     q(characterFileName(c))});
+                                     qstr(characterFileName(c))});
     if (path.isEmpty()) return;  // a cancelled dialog reports nothing
     try {
         writeTextFile(path.toStdString(), dumpFile(wrapCharacterFile(c)));
@@ -86,7 +83,7 @@ void Session::exportHero() {
 void Session::duplicateHero() {
     nav_.close(Navigation::Menu);
     if (!state_ || !state_->activeId()) return;
-    if (auto copy = state_->duplicate(*state_->activeId())) openHero(q(*copy));
+    if (auto copy = state_->duplicate(*state_->activeId())) openHero(qstr(*copy));
 }
 
 void Session::removeHero() {

@@ -316,6 +316,7 @@ TEST(Smoke, CombatStates) {
             {"combat-reference", true, [&] { env->app->nav()->openRef("condition", "poisoned"); }, restore},
             {"combat-lower", false, [&] { scrollPage(0.5); }, [&] { scrollPage(0); }},
             {"combat-actions", false, [&] { scrollPage(1); }, [&] { scrollPage(0); }},
+            {"combat-reference-spell", true, [&] { env->app->nav()->openRef("spell", "charm-person"); }, restore},
             {"combat-prep", false, [&] { env->app->display()->setDensity("prep"); },
              [&] { env->app->display()->setDensity("table"); }},
         };

@@ -17,8 +17,6 @@ Item {
     readonly property var conc: vm.concentration
     readonly property var death: vm.deathSaves
 
-    function signed(n) { return n >= 0 ? "+" + n : "\u2212" + (-n) }
-
     Flickable {
         id: scroller
         anchors.fill: parent

@@ -1,4 +1,5 @@
 #include "combatviewmodel.h"
+#include "shell/qstr.h"
 
 #include "core/appstate.h"
 #include "engine/resources.h"
@@ -15,7 +16,6 @@ namespace vm::ui {
 
 namespace {
 
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString k(const char* s) { return QString::fromUtf8(s); }
 
 QVariant number(double v) {
@@ -25,13 +25,13 @@ QVariant number(double v) {
 
 QVariantList sourcesOf(const SourcedValue& v) {
     QVariantList out;
-    for (const auto& s : v.sources) out.push_back(QVariantMap{{k("label"), q(s.label)}, {k("value"), number(s.value)}});
+    for (const auto& s : v.sources) out.push_back(QVariantMap{{k("label"), qstr(s.label)}, {k("value"), number(s.value)}});
     return out;
 }
 
 QVariant statValue(const std::variant<double, std::string>& v) {
     if (const auto* d = std::get_if<double>(&v)) return number(*d);
-    return q(std::get<std::string>(v));
+    return qstr(std::get<std::string>(v));
 }
 
 int whole(const SourcedValue& v) { return static_cast<int>(std::floor(v.value)); }
@@ -219,7 +219,7 @@ void CombatViewModel::build() {
                                                     "провала, 20 — приходите в себя с 1 хитом.";
     deathSaves_ = {{k("successes"), ds.successes},
                    {k("failures"), ds.failures},
-                   {k("status"), q(status)},
+                   {k("status"), qstr(status)},
                    {k("statusText"), k(statusText)},
                    {k("canRoll"), ds.successes < 3 && ds.failures < 3}};
 
@@ -227,10 +227,10 @@ void CombatViewModel::build() {
     const Template* concSpell = st.concentration ? lib->get(TemplateKind::Spell, *st.concentration) : nullptr;
     const Template* droppedSpell = dropped_ ? lib->get(TemplateKind::Spell, *dropped_) : nullptr;
     concentration_ = {{k("shown"), concSpell != nullptr},
-                      {k("spell"), concSpell ? q(concSpell->name) : QString()},
+                      {k("spell"), concSpell ? qstr(concSpell->name) : QString()},
                       {k("pendingDC"), concSpell ? pendingDC_ : 0},
                       {k("droppedShown"), !concSpell && dropped_.has_value()},
-                      {k("droppedSpell"), droppedSpell ? q(droppedSpell->name) : QString()}};
+                      {k("droppedSpell"), droppedSpell ? qstr(droppedSpell->name) : QString()}};
 
     // Vitals.
     auto pill = [this](const SourcedValue& v) { return sourcesOn_ ? sourcesOf(v) : QVariantList(); };
@@ -251,9 +251,9 @@ void CombatViewModel::build() {
     effects_ = mergeRollEffects({conditionRollEffects(st.conditions), armorProficiencyEffects(*c, *lib)});
     QStringList attacked;
     for (const auto& e : effects_.attacked)
-        attacked << QStringLiteral("%1 (%2)").arg(e.mode == "advantage" ? k("преимущество") : k("помеха"), q(e.source));
+        attacked << QStringLiteral("%1 (%2)").arg(e.mode == "advantage" ? k("преимущество") : k("помеха"), qstr(e.source));
     QStringList notes;
-    for (const auto& n : effects_.notes) notes << q(n);
+    for (const auto& n : effects_.notes) notes << qstr(n);
     effectsNote_ = {{k("attacked"), attacked.join(QStringLiteral(", "))}, {k("notes"), notes}};
 
     // Attacks.
@@ -261,18 +261,18 @@ void CombatViewModel::build() {
     for (const Attack& a : computeAttacks(*c, *sh, *lib)) {
         const std::string key = a.ref.empty() ? a.name : a.ref;
         QStringList meta;
-        if (!a.damageType.empty()) meta << q(a.damageType);
-        if (a.range) meta << QStringLiteral("дист. ") + q(*a.range);
-        auto dText = [](const std::string& f) { return q(f).replace(QLatin1Char('d'), QStringLiteral("к")); };
+        if (!a.damageType.empty()) meta << qstr(a.damageType);
+        if (a.range) meta << QStringLiteral("дист. ") + qstr(*a.range);
+        auto dText = [](const std::string& f) { return qstr(f).replace(QLatin1Char('d'), QStringLiteral("к")); };
         const bool crit = crit_.count(key) && crit_.at(key);
-        attackRows.push_back({{k("key"), q(key)},
-                              {k("name"), q(a.name)},
+        attackRows.push_back({{k("key"), qstr(key)},
+                              {k("name"), qstr(a.name)},
                               {k("meta"), meta.join(QStringLiteral(" · "))},
                               {k("attack"), whole(a.attack)},
                               {k("attackSources"), pill(a.attack)},
-                              {k("damage"), q(a.damage)},
+                              {k("damage"), qstr(a.damage)},
                               {k("damageText"), dText(a.damage)},
-                              {k("versatile"), a.damageVersatile ? q(*a.damageVersatile) : QString()},
+                              {k("versatile"), a.damageVersatile ? qstr(*a.damageVersatile) : QString()},
                               {k("versatileText"), a.damageVersatile ? dText(*a.damageVersatile) : QString()},
                               {k("crit"), crit}});
     }
@@ -280,20 +280,11 @@ void CombatViewModel::build() {
 
     // Situational chips from the feats' roll hints.
     QList<QVariantMap> chipRows;
-    if (c->choices.feats)
-        for (const std::string& featId : *c->choices.feats) {
-            const Template* t = lib->get(TemplateKind::Feat, featId);
-            const FeatTemplate* f = t ? t->as<FeatTemplate>() : nullptr;
-            if (!f) continue;
-            for (std::size_t i = 0; i < f->rollHints.size(); ++i) {
-                const FeatRollHint& h = f->rollHints[i];
-                const std::string key = featId + ":" + std::to_string(i);
-                chipRows.push_back({{k("key"), q(key)},
-                                    {k("label"), (h.mode == "advantage" ? k("▲ ") : k("▼ ")) + q(t->name)},
-                                    {k("when"), q(h.when)},
-                                    {k("on"), chipsOn_.count(key) > 0}});
-            }
-        }
+    for (const FeatHint& h : featHints())
+        chipRows.push_back({{k("key"), qstr(h.key)},
+                            {k("label"), (h.hint->mode == "advantage" ? k("▲ ") : k("▼ ")) + qstr(h.featName)},
+                            {k("when"), qstr(h.hint->when)},
+                            {k("on"), chipsOn_.count(h.key) > 0}});
     chips_->setRows(chipRows);
 
     // Abilities, saves, skills.
@@ -303,14 +294,14 @@ void CombatViewModel::build() {
         const SourcedValue& save = sh->saves[i];
         const bool prof = std::any_of(save.sources.begin(), save.sources.end(),
                                       [](const BonusSource& s) { return s.label == "БМ"; });
-        abilityRows.push_back({{k("ability"), q(a.key)},
-                               {k("label"), q(a.ru)},
-                               {k("fullName"), q(a.full)},
+        abilityRows.push_back({{k("ability"), qstr(a.key)},
+                               {k("label"), qstr(a.ru)},
+                               {k("fullName"), qstr(a.full)},
                                {k("score"), whole(sh->abilityScores[i])},
                                {k("modifier"), sh->abilityMods[i]},
                                {k("proficientSave"), prof}});
-        saveRows.push_back({{k("ability"), q(a.key)},
-                            {k("name"), q(a.full)},
+        saveRows.push_back({{k("ability"), qstr(a.key)},
+                            {k("name"), qstr(a.full)},
                             {k("value"), whole(save)},
                             {k("sources"), pill(save)},
                             {k("proficient"), prof}});
@@ -318,11 +309,11 @@ void CombatViewModel::build() {
     for (std::size_t i = 0; i < kSkills.size(); ++i) {
         const SkillInfo& s = kSkills[i];
         const SkillValue& v = sh->skills[i];
-        skillRows.push_back({{k("skill"), q(s.key)},
-                             {k("skillName"), q(s.ru)},
-                             {k("abilityLabel"), q(findAbility(s.ability)->ru)},
+        skillRows.push_back({{k("skill"), qstr(s.key)},
+                             {k("skillName"), qstr(s.ru)},
+                             {k("abilityLabel"), qstr(findAbility(s.ability)->ru)},
                              {k("value"), whole(v)},
-                             {k("proficiency"), v.proficiency == "expertise" ? k("exp") : q(v.proficiency)}});
+                             {k("proficiency"), v.proficiency == "expertise" ? k("exp") : qstr(v.proficiency)}});
     }
     abilities_->setRows(abilityRows);
     saves_->setRows(saveRows);
@@ -356,9 +347,9 @@ void CombatViewModel::build() {
     for (const ResourceCounter& r : resourceList_) {
         int used = 0;
         if (st.resourcesUsed && st.resourcesUsed->count(r.id)) used = st.resourcesUsed->at(r.id);
-        resRows.push_back({{k("key"), QStringLiteral("res:") + q(r.id)},
-                           {k("label"), q(r.name)},
-                           {k("sublabel"), q(r.source)},
+        resRows.push_back({{k("key"), QStringLiteral("res:") + qstr(r.id)},
+                           {k("label"), qstr(r.name)},
+                           {k("sublabel"), qstr(r.source)},
                            {k("total"), r.max},
                            {k("used"), std::clamp(used, 0, r.max)},
                            {k("variant"), k("charge")},
@@ -391,35 +382,35 @@ void CombatViewModel::build() {
                 QVariantList src;
                 if (line.sources)
                     for (const auto& s : *line.sources)
-                        src.push_back(QVariantMap{{k("label"), q(s.label)}, {k("value"), statValue(s.value)}});
-                stats.push_back(QVariantMap{{k("label"), q(line.label)},
+                        src.push_back(QVariantMap{{k("label"), qstr(s.label)}, {k("value"), statValue(s.value)}});
+                stats.push_back(QVariantMap{{k("label"), qstr(line.label)},
                                             {k("value"), statValue(line.value)},
-                                            {k("prefix"), q(line.prefix)},
+                                            {k("prefix"), qstr(line.prefix)},
                                             {k("sources"), src}});
             }
         } catch (const std::exception&) {
             // A homebrew damage line that does not read: the card goes without chips.
         }
         QVariantList tags;
-        for (const auto& tag : sp->tags) tags.push_back(QVariantMap{{k("text"), q(tag)}});
+        for (const auto& tag : sp->tags) tags.push_back(QVariantMap{{k("text"), qstr(tag)}});
         entries.push_back({groupOrder(kind),
-                           {{k("key"), QStringLiteral("spell:") + q(id)},
+                           {{k("key"), QStringLiteral("spell:") + qstr(id)},
                             {k("type"), k("spell")},
-                            {k("name"), q(t->name)},
-                            {k("spellId"), q(id)},
+                            {k("name"), qstr(t->name)},
+                            {k("spellId"), qstr(id)},
                             {k("level"), sp->level},
-                            {k("school"), q(sp->school)},
-                            {k("actionType"), q(kind)},
+                            {k("school"), qstr(sp->school)},
+                            {k("actionType"), qstr(kind)},
                             {k("concentration"), sp->concentration},
                             {k("ritual"), sp->ritual},
                             {k("stats"), stats},
-                            {k("details"), QVariantMap{{k("time"), q(sp->castingTime)},
-                                                       {k("range"), q(sp->range)},
-                                                       {k("components"), q(sp->components)},
-                                                       {k("duration"), q(sp->duration)}}},
+                            {k("details"), QVariantMap{{k("time"), qstr(sp->castingTime)},
+                                                       {k("range"), qstr(sp->range)},
+                                                       {k("components"), qstr(sp->components)},
+                                                       {k("duration"), qstr(sp->duration)}}},
                             {k("tags"), tags},
-                            {k("source"), t->source.empty() || t->source.rfind("SRD", 0) == 0 ? k("SRD") : q(t->source)},
-                            {k("text"), q(sp->text.value_or(""))}}});
+                            {k("source"), t->source.empty() || t->source.rfind("SRD", 0) == 0 ? k("SRD") : qstr(t->source)},
+                            {k("text"), qstr(sp->text.value_or(""))}}});
     }
     const FeatureCatalogue catalogue = featureCatalogue(*c, *lib);
     for (const ClassFeatureList& cls : catalogue.classes) {
@@ -429,13 +420,13 @@ void CombatViewModel::build() {
         for (std::size_t i = 0; i < features.size(); ++i) {
             const CatalogueFeature& f = features[i];
             const std::string kind = featureActionKind(f.text);
-            const QString key = QStringLiteral("feature:%1:%2").arg(q(cls.classId)).arg(i);
+            const QString key = QStringLiteral("feature:%1:%2").arg(qstr(cls.classId)).arg(i);
             entries.push_back({groupOrder(kind),
                                {{k("key"), key},
                                 {k("type"), k("feature")},
-                                {k("name"), q(f.name)},
-                                {k("line"), QStringLiteral("%1 · %2 ур.").arg(q(cls.className)).arg(f.level)},
-                                {k("text"), q(f.text)},
+                                {k("name"), qstr(f.name)},
+                                {k("line"), QStringLiteral("%1 · %2 ур.").arg(qstr(cls.className)).arg(f.level)},
+                                {k("text"), qstr(f.text)},
                                 {k("open"), openFeatures_.contains(key)}}});
         }
     }
@@ -574,9 +565,9 @@ void CombatViewModel::toggleInspiration() {
     if (c) patch({{"inspiration", !c->state.inspiration.value_or(false)}});
 }
 
-// The situational chips that are on for one kind of roll, as hints in feat order.
-std::vector<RollEffect> CombatViewModel::chipHints(std::string_view on) const {
-    std::vector<RollEffect> out;
+// Every roll hint of the hero's feats (in feat order), keyed "{feat id}:{index}".
+std::vector<CombatViewModel::FeatHint> CombatViewModel::featHints() const {
+    std::vector<FeatHint> out;
     const Character* c = hero();
     const LibraryPtr lib = library();
     if (!c || !lib || !c->choices.feats) return out;
@@ -585,9 +576,16 @@ std::vector<RollEffect> CombatViewModel::chipHints(std::string_view on) const {
         const FeatTemplate* f = t ? t->as<FeatTemplate>() : nullptr;
         if (!f) continue;
         for (std::size_t i = 0; i < f->rollHints.size(); ++i)
-            if (f->rollHints[i].on == on && chipsOn_.count(featId + ":" + std::to_string(i)))
-                out.push_back({f->rollHints[i].mode, t->name, {}, {}});
+            out.push_back({featId + ":" + std::to_string(i), t->name, &f->rollHints[i]});
     }
+    return out;
+}
+
+// The situational chips that are on for one kind of roll, as hints in feat order.
+std::vector<RollEffect> CombatViewModel::chipHints(std::string_view on) const {
+    std::vector<RollEffect> out;
+    for (const FeatHint& h : featHints())
+        if (h.hint->on == on && chipsOn_.count(h.key)) out.push_back({h.hint->mode, h.featName, {}, {}});
     return out;
 }
 

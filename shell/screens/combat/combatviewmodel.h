@@ -133,6 +133,12 @@ private:
     void changed();  // transient state changed: rebuild and tell the views
     void patch(const Json& p);
     void takeSnapshot();
+    struct FeatHint {
+        std::string key;  // "{feat id}:{index}"
+        std::string featName;
+        const FeatRollHint* hint;  // owned by the Library, which outlives the call
+    };
+    std::vector<FeatHint> featHints() const;
     std::vector<RollEffect> chipHints(std::string_view on) const;
     int maxHp() const;
 
