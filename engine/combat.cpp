@@ -293,10 +293,16 @@ std::vector<TimedEffect> removeTimedEffect(const std::vector<TimedEffect>& effec
     return out;
 }
 
-Json battlePatch(const BattleState& battle, const std::vector<TimedEffect>& effects) {
+Json effectsPatch(const std::vector<TimedEffect>& effects) {
     Json arr = Json::array();
     for (const auto& e : effects) arr.push_back(Json{{"name", e.name}, {"rounds", e.rounds}});
-    return Json{{"battle", Json{{"round", battle.round}, {"turn", battle.turn}}}, {"effects", std::move(arr)}};
+    return Json{{"effects", std::move(arr)}};
+}
+
+Json battlePatch(const BattleState& battle, const std::vector<TimedEffect>& effects) {
+    Json p = effectsPatch(effects);
+    p["battle"] = Json{{"round", battle.round}, {"turn", battle.turn}};
+    return p;
 }
 
 Json endBattlePatch() { return Json{{"battle", nullptr}, {"effects", nullptr}}; }
@@ -304,6 +310,21 @@ Json endBattlePatch() { return Json{{"battle", nullptr}, {"effects", nullptr}}; 
 // ---- consumables ----
 
 bool isConsumable(const ItemTemplate& item) { return item.kind == "consumable"; }
+
+std::vector<InventoryEntry> inventoryAfterUse(const std::vector<InventoryEntry>& inventory, const std::string& ref) {
+    std::vector<InventoryEntry> out = inventory;
+    auto it = std::find_if(out.begin(), out.end(), [&](const InventoryEntry& e) { return e.ref == ref; });
+    if (it == out.end()) return out;
+    if (it->quantity() > 1) it->qty = it->quantity() - 1;
+    else out.erase(it);
+    return out;
+}
+
+int carriedCount(const std::vector<InventoryEntry>& inventory, const std::string& ref) {
+    for (const InventoryEntry& e : inventory)
+        if (e.ref == ref) return e.quantity();
+    return 0;
+}
 
 std::optional<std::string> consumableHealFormula(const ItemTemplate& item) {
     static const text::Regex kHealing{R"((?:восстанавлива|восстанови|лечен|исцел)[а-яё]*)"};

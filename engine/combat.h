@@ -155,10 +155,20 @@ std::vector<TimedEffect> removeTimedEffect(const std::vector<TimedEffect>& effec
 // Patches for the battle fields.
 Json battlePatch(const BattleState& battle, const std::vector<TimedEffect>& effects);
 Json endBattlePatch();  // removes the battle and its effects
+Json effectsPatch(const std::vector<TimedEffect>& effects);  // the whole new effects list
 
 // ---- consumables ----
 
 bool isConsumable(const ItemTemplate& item);
+
+// The inventory after one use of the item `ref`: its entry loses one from `qty`
+// when it holds more than one (absent counts 1), else the entry goes. An item not
+// carried changes nothing.
+std::vector<InventoryEntry> inventoryAfterUse(const std::vector<InventoryEntry>& inventory, const std::string& ref);
+
+// How many of `ref` the hero carries for the quick-access belt: the entry's `qty`
+// (absent 1), 0 when not carried.
+int carriedCount(const std::vector<InventoryEntry>& inventory, const std::string& ref);
 
 // The healing dice a consumable's description names ("2к4+2"), if it speaks of healing.
 std::optional<std::string> consumableHealFormula(const ItemTemplate& item);

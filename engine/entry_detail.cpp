@@ -572,6 +572,157 @@ Json spellDetailBlocks(const Template& t, const Sheet* sheet, std::string_view s
     return out;
 }
 
+// ---- the creature stat block ----
+
+namespace {
+
+// Labels of the creature fields the block draws as extra rows (any other field
+// shows under its own key).
+constexpr std::pair<std::string_view, std::string_view> kCreatureFieldLabels[] = {
+    {"alignment", "Мировоззрение"},
+    {"proficiency", "Бонус мастерства"},
+    {"saves", "Спасброски"},
+    {"skills", "Навыки"},
+    {"damageVulnerabilities", "Уязвимость к урону"},
+    {"damageResistances", "Сопротивление урону"},
+    {"damageImmunities", "Иммунитет к урону"},
+    {"conditionImmunities", "Иммунитет к состояниям"},
+    {"senses", "Чувства"},
+    {"languages", "Языки"},
+    {"xp", "Опыт"},
+    {"reactions", "Реакции"},
+    {"legendaryActions", "Легендарные действия"},
+    {"description", "Описание"},
+};
+
+// Fields the block draws in its own places.
+constexpr std::string_view kCreatureDrawn[] = {"id",     "name",     "source", "kind",      "size",   "cr",
+                                               "ac",     "hp",       "hitDice", "speed",    "abilities",
+                                               "traits", "actions",  "icon",   "school"};
+
+std::string creatureFieldLabel(std::string_view key) {
+    for (const auto& [k, label] : kCreatureFieldLabels)
+        if (k == key) return std::string(label);
+    return std::string(key);
+}
+
+// One stored value as a line of text: keys of damage types, conditions, abilities
+// and skills in Russian; a map as "key value" pairs; named entries as "Name. text".
+std::string creatureFieldText(const std::string& field, const Json& v, const Library& library) {
+    auto word = [&](const std::string& s) -> std::string {
+        if (field.rfind("damage", 0) == 0) return damageTypeName(s);
+        if (field == "conditionImmunities") return nameIn(library, TemplateKind::Condition, s);
+        if (findAbility(s)) return abilityShort(s);
+        if (findSkill(s)) return skillName(s);
+        return s;
+    };
+    if (v.is_string()) return word(v.get<std::string>());
+    if (v.is_boolean()) return v.get<bool>() ? "да" : "нет";
+    if (v.is_number()) {
+        const double n = v.get<double>();
+        return field == "proficiency" || field == "saves" || field == "skills" ? ruSigned(n) : ruNumber(n);
+    }
+    if (v.is_array()) {
+        std::vector<std::string> parts;
+        for (const Json& e : v) {
+            if (e.is_object() && (e.contains("name") || e.contains("text"))) {
+                const std::string name(text::trim(js::str(e, "name")));
+                const std::string body(text::trim(js::str(e, "text")));
+                parts.push_back(name.empty() ? body : body.empty() ? name : name + ". " + body);
+            } else {
+                parts.push_back(creatureFieldText(field, e, library));
+            }
+        }
+        const bool named = std::any_of(v.begin(), v.end(), [](const Json& e) { return e.is_object(); });
+        return joined(parts, named ? "\n" : ", ");
+    }
+    if (v.is_object()) {
+        std::vector<std::string> parts;
+        for (const auto& [k, e] : v.items()) {
+            const std::string value = creatureFieldText(field, e, library);
+            parts.push_back(value.empty() ? word(k) : word(k) + " " + value);
+        }
+        return joined(parts, ", ");
+    }
+    return {};
+}
+
+const char* actionKindLabel(std::string_view kind) {
+    if (kind == "action") return "Действие";
+    if (kind == "bonus") return "Бонусное";
+    if (kind == "reaction") return "Реакция";
+    if (kind == "passive") return "Пассивно";
+    return nullptr;
+}
+
+}  // namespace
+
+Json creatureStatBlock(const Template& t, const Library& library) {
+    Json out = Json::object();
+    const auto* c = t.as<CreatureTemplate>();
+    if (!c) return out;
+    out["id"] = t.id;
+    out["name"] = t.name;
+    out["kind"] = std::string(text::trim(c->kind));
+    out["size"] = std::string(text::trim(c->size));
+    out["cr"] = blank(c->cr) ? std::string("—") : std::string(text::trim(c->cr));
+    out["icon"] = c->icon.value_or("");
+    out["school"] = c->school.value_or("");
+    if (const int* ac = std::get_if<int>(&c->ac)) out["ac"] = std::to_string(*ac);
+    else out["ac"] = std::string(text::trim(std::get<std::string>(c->ac)));
+    out["hp"] = c->hp ? Json(*c->hp) : Json(nullptr);
+    out["hitDice"] = c->hitDice && !blank(*c->hitDice) ? std::string(text::trim(*c->hitDice)) : std::string("—");
+    out["speed"] = blank(c->speed) ? std::string("—") : std::string(text::trim(c->speed));
+
+    Json abilities = Json::array();
+    if (c->abilities)
+        for (const auto& a : kAbilities) {
+            auto it = c->abilities->find(std::string(a.key));
+            const int score = it == c->abilities->end() ? 10 : it->second;
+            abilities.push_back(Json{{"ability", a.key}, {"score", score}, {"modifier", abilityModifier(score)}});
+        }
+    out["abilities"] = std::move(abilities);
+
+    Json traits = Json::array();
+    for (const auto& tr : c->traits)
+        if (!blank(tr.name) || !blank(tr.text))
+            traits.push_back(Json{{"name", std::string(text::trim(tr.name))}, {"text", std::string(text::trim(tr.text))}});
+    out["traits"] = std::move(traits);
+
+    Json actions = Json::array();
+    for (const auto& a : c->actions) {
+        const char* label = actionKindLabel(a.kind);
+        Json stats = Json::array();
+        std::string note;
+        for (const ActionStat& stat : a.stats) {
+            try {
+                Json line = statLineToJson(computeCreatureStat(stat, *c));
+                if (!line.contains("sources")) line["sources"] = Json::array();
+                stats.push_back(std::move(line));
+            } catch (const FormulaError& e) {
+                note = std::string("Формула не разобрана: ") + e.what();
+            }
+        }
+        actions.push_back(Json{{"name", std::string(text::trim(a.name))},
+                               {"kind", a.kind},
+                               {"kindLabel", label ? std::string(label) : a.kind},
+                               {"stats", std::move(stats)},
+                               {"note", note},
+                               {"text", std::string(text::trim(a.text.value_or("")))}});
+    }
+    out["actions"] = std::move(actions);
+
+    Json extras = Json::array();
+    for (const auto& [key, value] : t.raw.items()) {
+        if (key.empty() || key[0] == '_') continue;
+        if (std::find(std::begin(kCreatureDrawn), std::end(kCreatureDrawn), key) != std::end(kCreatureDrawn)) continue;
+        const std::string text = creatureFieldText(key, value, library);
+        if (!blank(text)) extras.push_back(Json{{"label", creatureFieldLabel(key)}, {"value", text}});
+    }
+    out["extras"] = std::move(extras);
+    return out;
+}
+
 Json entryDetailBlocks(const Template& t, const Library& library) {
     Json out = Json::array();
     if (const auto* bg = t.as<BackgroundTemplate>()) backgroundBlocks(out, *bg, library);

@@ -48,6 +48,19 @@ std::string spellDetailSubtitle(const Template& spell);
 // The modifiers of a feat or item in one line: "+1 КД · +1 спасброски · 19 СИЛ".
 std::string modifierLine(const std::vector<Modifier>& modifiers);
 
+// A creature's stat block, drawn from the record:
+//   {"id","name","kind","size","cr" ("—" when none),"icon","school","ac" (text),
+//    "hp" (number or null),"hitDice" ("—" when none),"speed",
+//    "abilities":[{"ability","score","modifier"}] (empty without scores),
+//    "traits":[{"name","text"}],
+//    "actions":[{"name","kind","kindLabel","stats":[stat lines],"note","text"}],
+//    "extras":[{"label","value"}]}
+// "extras" holds every further field of the record in its stored order (defences,
+// senses, languages, a homebrew field under its own key), so nothing the record
+// carries is left out. A damage formula that does not read leaves its stat out
+// and says so in the action's "note".
+Json creatureStatBlock(const Template& creature, const Library& library);
+
 // The singular Russian name of a kind for the sheet's header ("Заклинание").
 std::string kindSingular(TemplateKind kind);
 

@@ -7,17 +7,9 @@
 #include "engine/sheet.h"
 #include "shell/app.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "shell/jsonvariant.h"
 
 namespace vm::ui {
-
-namespace {
-
-QVariantList toVariantList(const Json& j) {
-    return QJsonDocument::fromJson(QByteArray::fromStdString(j.dump())).array().toVariantList();
-}
-}  // namespace
 
 EntryDetailModel::EntryDetailModel(QObject* parent) : EntryDetailModel(App::instance(), parent) {}
 
@@ -48,6 +40,7 @@ void EntryDetailModel::rebuild() {
     title_ = subtitle_ = singular_ = school_ = QString();
     blocks_.clear();
     mentions_.clear();
+    creature_.clear();
     const LibraryPtr lib = app_ ? app_->library() : nullptr;
     const auto kind = kindFromKey(kind_.toStdString());
     const Template* t = lib && kind && !entryId_.isEmpty() ? lib->get(*kind, entryId_.toStdString()) : nullptr;
@@ -70,6 +63,7 @@ void EntryDetailModel::rebuild() {
             blocks_ = toVariantList(spellDetailBlocks(*t, sheet ? &*sheet : nullptr, status_.toStdString(), unlockLevel_));
         } else {
             blocks_ = toVariantList(entryDetailBlocks(*t, *lib));
+            if (t->as<CreatureTemplate>()) creature_ = toVariantMap(creatureStatBlock(*t, *lib));
         }
         if (withMentions_)
             if (const auto index = app_->linkIndex())

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace vm::ui {
@@ -30,6 +31,8 @@ class EntryDetailModel : public QObject {
     Q_PROPERTY(QString school READ school NOTIFY changed)
     Q_PROPERTY(QVariantList blocks READ blocks NOTIFY changed)
     Q_PROPERTY(QVariantList mentions READ mentions NOTIFY changed)
+    // A creature's stat block (see creatureStatBlock); empty for other kinds.
+    Q_PROPERTY(QVariantMap creature READ creature NOTIFY changed)
 
 public:
     explicit EntryDetailModel(QObject* parent = nullptr);
@@ -55,6 +58,7 @@ public:
     QString school() const { return school_; }
     QVariantList blocks() const { return blocks_; }
     QVariantList mentions() const { return mentions_; }
+    QVariantMap creature() const { return creature_; }
 
 Q_SIGNALS:
     void inputChanged();
@@ -70,6 +74,7 @@ private:
     bool exists_ = false;
     QString title_, subtitle_, singular_, school_;
     QVariantList blocks_, mentions_;
+    QVariantMap creature_;
 };
 
 }  // namespace vm::ui

@@ -7,6 +7,7 @@
 #include "tests/support/dice.h"
 
 #include "booted_app.h"
+#include "combat_fixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -18,40 +19,6 @@ using namespace vm::ui;
 namespace {
 
 const std::string kMinus = "\u2212";
-
-// A cleric 5 with a longsword, the grappler feat and three spells; `state` and
-// `con` vary per case.
-struct CombatFixture {
-    BootedApp booted;
-    CombatViewModel vm{&booted.app};
-
-    explicit CombatFixture(Json state = Json{{"hp", 999}}, int con = 6, std::string cls = "cleric") {
-        if (!state.contains("conditions")) state["conditions"] = Json::array();
-        Json hero{{"id", "tess"},
-                  {"name", "Тесса"},
-                  {"race", "human"},
-                  {"classes", Json::array({{{"ref", cls}, {"level", 5}}})},
-                  {"abilities", {{"str", 14}, {"dex", 10}, {"con", con}, {"int", 10}, {"wis", 16}, {"cha", 10}}},
-                  {"choices",
-                   {{"feats", {"grappler"}}, {"preparedSpells", {"bless", "healing-word", "guiding-bolt", "nope"}}}},
-                  {"inventory", Json::array({{{"ref", "longsword"}, {"equipped", true}}})},
-                  {"state", state},
-                  {"schemaVersion", 1}};
-        booted.state().upsert(characterFromJson(hero));
-        vm.setHeroId("tess");
-    }
-    const PlayState& st() { return booted.state().find("tess")->state; }
-    void dice(std::deque<double> faces) { booted.app.setRandomSource(scripted(std::move(faces))); }
-    const RollRecord& last() { return booted.app.rolls()->log().records().front(); }
-    int hp() { return vm.hpCard().value("hp").toInt(); }
-    int max() { return vm.hpCard().value("max").toInt(); }
-    int pendingDC() { return vm.concentration().value("pendingDC").toInt(); }
-    QVariantMap row(RowsModel* m, const char* role, const QString& value) {
-        for (const auto& r : m->rows())
-            if (r.value(role).toString() == value) return r;
-        return {};
-    }
-};
 
 }  // namespace
 

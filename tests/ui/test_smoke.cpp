@@ -14,6 +14,7 @@
 #include "shell/session.h"
 #include "shell/screens/hub/hubviewmodel.h"
 #include "shell/screens/combat/combatviewmodel.h"
+#include "shell/screens/companions/companionsviewmodel.h"
 #include "shell/rolls.h"
 #include "core/appstate.h"
 #include "core/character.h"
@@ -146,7 +147,8 @@ T* findObject(QQuickItem* root) {
 }
 
 // The tallest shown Flickable (a screen's page) scrolled by `fraction` of its range.
-void scrollPage(double fraction) {
+// The page's scroller: the visible flickable with the tallest content.
+QQuickItem* pageScroller() {
     QQuickItem* best = nullptr;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
         if (!item->isVisible()) return;
@@ -156,9 +158,33 @@ void scrollPage(double fraction) {
         for (QQuickItem* c : item->childItems()) walk(c);
     };
     walk(env->window->contentItem());
+    return best;
+}
+
+void scrollPage(double fraction) {
+    QQuickItem* best = pageScroller();
     if (!best) return;
     const double range = std::max(0.0, best->property("contentHeight").toDouble() - best->height());
     best->setProperty("contentY", range * fraction);
+    settle();
+}
+
+// Scrolls the page so that the first shown text `text` stands near its top.
+void scrollToText(const QString& text) {
+    QQuickItem* scroller = pageScroller();
+    if (!scroller) return;
+    auto* content = scroller->property("contentItem").value<QQuickItem*>();
+    QQuickItem* found = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (found || !item->isVisible()) return;
+        if (item->property("text").toString() == text) found = item;
+        for (QQuickItem* c : item->childItems()) walk(c);
+    };
+    walk(content);
+    ASSERT_TRUE(found) << "no shown text " << text.toStdString();
+    const double range = std::max(0.0, scroller->property("contentHeight").toDouble() - scroller->height());
+    const double y = found->mapToItem(content, QPointF(0, 0)).y() - 24;
+    scroller->setProperty("contentY", std::clamp(y, 0.0, range));
     settle();
 }
 
@@ -274,6 +300,25 @@ TEST(Smoke, HeroScreens) {
 // The combat sheet at the table: bloodied, dying, a concentration check waiting,
 // the dock after a critical hit, a spell's detail and the reference sheet. Each
 // state starts from the hero as stored and the hero is put back afterwards.
+// Opens the hero on one screen in every look and shoots each state in turn;
+// `ready` says the screen's view-model is there.
+void shootHeroScreen(const QString& hero, const char* screen, const std::vector<State>& states,
+                     const std::function<bool()>& ready) {
+    forEachLook(std::string(screen) + " " + hero.toStdString(), [&](const std::string&) {
+        env->app->session()->openHero(hero);
+        env->app->nav()->navigate(QString::fromLatin1(screen));
+        settle();
+        ASSERT_TRUE(ready());
+        for (const State& s : states) {
+            s.enter();
+            settle();
+            shot(env->window, QString::fromStdString(s.name), hero, s.popup);
+            s.leave();
+        }
+    });
+    env->app->session()->backToHub();
+}
+
 TEST(Smoke, CombatStates) {
     for (const char* heroName : {"corvus", "brynn"}) {
         const QString id = QString::fromLatin1(heroName);
@@ -319,20 +364,89 @@ TEST(Smoke, CombatStates) {
             {"combat-reference-spell", true, [&] { env->app->nav()->openRef("spell", "charm-person"); }, restore},
             {"combat-prep", false, [&] { env->app->display()->setDensity("prep"); },
              [&] { env->app->display()->setDensity("table"); }},
+            {"combat-fight", false,
+             [&] {
+                 patch({{"battle", {{"round", 2}, {"turn", "enemy"}}},
+                        {"effects", {{{"name", "Тьма"}, {"rounds", 3}}, {{"name", "Спешка"}, {"rounds", 0}}}},
+                        {"quickSlots", {"potion-of-healing", "", "dagger"}},
+                        {"conditions", {"poisoned", "prone"}}});
+                 settle();
+                 scrollToText(QString::fromUtf8("Бой · раунд 2"));
+             },
+             [&] {
+                 scrollPage(0);
+                 restore();
+             }},
+            {"combat-fight-edit", false,
+             [&] {
+                 patch({{"battle", {{"round", 1}, {"turn", "mine"}}}, {"quickSlots", {"potion-of-healing", ""}},
+                        {"conditions", {"poisoned"}}});
+                 vmodel()->belt()->togglePicker(1);
+                 vmodel()->conditions()->setEditing(true);
+                 settle();
+                 scrollToText(QString::fromUtf8("Быстрый доступ"));
+             },
+             [&] {
+                 vmodel()->belt()->closePicker();
+                 vmodel()->conditions()->setEditing(false);
+                 scrollPage(0);
+                 restore();
+             }},
+            {"combat-conditions", false,
+             [&] {
+                 patch({{"conditions", {"poisoned", "frightened"}}});
+                 vmodel()->conditions()->setEditing(true);
+                 settle();
+                 scrollToText(QString::fromUtf8("Состояния"));
+             },
+             [&] {
+                 vmodel()->conditions()->setEditing(false);
+                 scrollPage(0);
+                 restore();
+             }},
+            {"combat-reference-creature", true, [&] { env->app->nav()->openRef("creature", "imp"); }, restore},
         };
-        forEachLook("combat " + id.toStdString(), [&](const std::string&) {
-            env->app->session()->openHero(id);
-            env->app->nav()->navigate("combat");
+        shootHeroScreen(id, "combat", states, [&] { return vmodel() != nullptr; });
+    }
+}
+
+TEST(Smoke, CompanionsScreen) {
+    for (const char* heroName : {"corvus", "brynn"}) {
+        const QString id = QString::fromLatin1(heroName);
+        vm::AppState& state = *env->app->state();
+        const vm::Character saved = *state.find(id.toStdString());
+        auto restore = [&] {
+            state.upsert(saved);
             settle();
-            ASSERT_TRUE(vmodel());
-            for (const State& s : states) {
-                s.enter();
-                settle();
-                shot(env->window, QString::fromStdString(s.name), id, s.popup);
-                s.leave();
-            }
-        });
-        env->app->session()->backToHub();
+        };
+        auto vmodel = [] { return findObject<vm::ui::CompanionsViewModel>(env->window->contentItem()); };
+        const std::vector<State> states = {
+            {"companions", false, [] {}, [] {}},
+            {"companions-picker", false,
+             [&] {
+                 vmodel()->setPickerOpen(true);
+                 vmodel()->setSearch(QString::fromUtf8("вол"));
+             },
+             [&] { vmodel()->setPickerOpen(false); }},
+            {"companions-wolf", false,
+             [&] {
+                 vmodel()->add("dire-wolf");
+                 settle();
+                 const int last = vmodel()->companions()->get(vmodel()->companions()->count() - 1).value("index").toInt();
+                 vmodel()->setName(last, QString::fromUtf8("Серый"));
+                 vmodel()->setSummoned(last, true);
+                 vmodel()->stepHp(last, -5);
+                 if (!vmodel()->companions()->get(vmodel()->companions()->count() - 1).value("editing").toBool())
+                     vmodel()->toggleEditing(last);
+                 settle();
+                 scrollPage(1);
+             },
+             [&] {
+                 scrollPage(0);
+                 restore();
+             }},
+        };
+        shootHeroScreen(id, "companions", states, [&] { return vmodel() != nullptr; });
     }
 }
 

@@ -289,7 +289,11 @@ Item {
                         }
                     }
 
-                    // 6, 7: the battle tracker and the quick-access belt take their places here.
+                    // 6. Battle tracker.
+                    BattleTracker { card: vm.battle }
+
+                    // 7. Quick-access belt.
+                    QuickBeltCard { card: vm.belt }
 
                     // 8. Vitals and inspiration.
                     Card {
@@ -475,7 +479,8 @@ Item {
                         }
                     }
 
-                    // 12: the conditions card takes its place here.
+                    // 12. Conditions.
+                    ConditionsPanel { card: vm.conditions }
 
                     // 13. Effects on the hero's rolls.
                     Card {

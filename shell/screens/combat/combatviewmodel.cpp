@@ -36,14 +36,6 @@ QVariant statValue(const std::variant<double, std::string>& v) {
 
 int whole(const SourcedValue& v) { return static_cast<int>(std::floor(v.value)); }
 
-// The amount field: leading digits (after blanks) as a whole number; anything
-// else counts 0. A fraction is cut at its separator.
-int amountOf(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype n = 0;
-    while (n < t.size() && t[n].isDigit() && n < 7) ++n;
-    return n == 0 ? 0 : t.left(n).toInt();
-}
 
 std::string deathOutcomeText(const DeathSaveRoll& roll) {
     if (roll.outcome == "critical-failure") return "провал ×2";
@@ -67,6 +59,13 @@ int groupOrder(std::string_view kind) {
 
 }  // namespace
 
+int wholeAmount(const QString& text) {
+    const QString t = text.trimmed();
+    qsizetype n = 0;
+    while (n < t.size() && t[n].isDigit() && n < 7) ++n;
+    return n == 0 ? 0 : t.left(n).toInt();
+}
+
 CombatViewModel::CombatViewModel(QObject* parent) : CombatViewModel(App::instance(), parent) {}
 
 CombatViewModel::CombatViewModel(App* app, QObject* parent)
@@ -87,7 +86,10 @@ CombatViewModel::CombatViewModel(App* app, QObject* parent)
       actions_(new RowsModel({k("key"), k("type"), k("group"), k("name"), k("spellId"), k("level"), k("school"),
                               k("actionType"), k("concentration"), k("ritual"), k("stats"), k("details"), k("tags"),
                               k("source"), k("text"), k("line"), k("open")},
-                             this)) {
+                             this)),
+      battle_(new BattleCard(this)),
+      belt_(new QuickBelt(this)),
+      conditions_(new ConditionsCard(this)) {
     actions_->setDefaults({{k("key"), QString()},       {k("type"), QString()},   {k("group"), QString()},
                            {k("name"), QString()},      {k("spellId"), QString()}, {k("level"), 0},
                            {k("school"), QString()},    {k("actionType"), QString()}, {k("concentration"), false},
@@ -110,6 +112,9 @@ void CombatViewModel::resetView() {
     chipsOn_.clear();
     openFeatures_.clear();
     openedSpell_.clear();
+    battle_->reset();
+    belt_->reset();
+    conditions_->reset();
 }
 
 int CombatViewModel::maxHp() const { return sheet() ? whole(sheet()->maxHp) : 0; }
@@ -165,6 +170,9 @@ void CombatViewModel::build() {
         hpCard_ = caster_ = deathSaves_ = concentration_ = vitals_ = passives_ = effectsNote_ = {};
         for (RowsModel* m : {hitDice_, attacks_, chips_, abilities_, resources_, saves_, skills_, actions_})
             m->setRows({});
+        battle_->build();
+        belt_->build();
+        conditions_->build();
         return;
     }
     const PlayState& st = c->state;
@@ -444,6 +452,10 @@ void CombatViewModel::build() {
         actionRows.push_back(e.row);
     }
     actions_->setRows(actionRows);
+
+    battle_->build();
+    belt_->build();
+    conditions_->build();
 }
 
 // ---- hit points ----
@@ -454,8 +466,8 @@ void CombatViewModel::takeSnapshot() {
     snapshot_ = Snapshot{c->state.hp, c->state.tempHp.value_or(0), c->state.deathSaves};
 }
 
-void CombatViewModel::damage(const QString& amount) { damageBy(amountOf(amount)); }
-void CombatViewModel::heal(const QString& amount) { healBy(amountOf(amount)); }
+void CombatViewModel::damage(const QString& amount) { damageBy(wholeAmount(amount)); }
+void CombatViewModel::heal(const QString& amount) { healBy(wholeAmount(amount)); }
 
 void CombatViewModel::damageBy(int amount) {
     const Character* c = hero();
@@ -492,6 +504,31 @@ void CombatViewModel::spendHitDie(int die) {
     if (spend.roll == 0) return;
     app()->rolls()->push({0, spend.label, "check", spend.healed, spend.detail, std::nullopt});
     patch(spend.patch);
+}
+
+void CombatViewModel::useItem(const QString& ref) {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    const std::string id = ref.toStdString();
+    const Template* t = lib ? lib->get(TemplateKind::Item, id) : nullptr;
+    const ItemTemplate* item = t ? t->as<ItemTemplate>() : nullptr;
+    if (!c || !sheet() || !item || !app()) return;
+    const bool consumable = isConsumable(*item);
+    if (consumable && carriedCount(c->inventory, id) <= 0) return;
+    Character next = *c;
+    if (const auto dice = consumableHealFormula(*item)) {
+        const long long healed = app()->rolls()->damage(t->name, *dice, false).total;
+        if (healed >= 1) {
+            takeSnapshot();
+            Json st = playStateToJson(next.state);
+            mergePatch(st, applyHealing(c->state, maxHp(), static_cast<int>(std::min<long long>(healed, 1'000'000))));
+            next.state = playStateFromJson(st);
+        }
+    } else if (!consumable) {
+        return;
+    }
+    if (consumable) next.inventory = inventoryAfterUse(c->inventory, id);
+    app()->state()->upsert(next);
 }
 
 // ---- death saves ----

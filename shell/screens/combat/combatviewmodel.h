@@ -10,6 +10,9 @@
 #include "engine/roll_effects.h"
 #include "shell/heroscreen.h"
 #include "shell/rowsmodel.h"
+#include "shell/screens/combat/battlecard.h"
+#include "shell/screens/combat/conditionscard.h"
+#include "shell/screens/combat/quickbelt.h"
 
 #include <QSet>
 #include <QVariantMap>
@@ -19,6 +22,11 @@
 #include <set>
 
 namespace vm::ui {
+
+// An amount typed into a number field: the leading digits (after blanks) as a
+// whole number, at most seven of them; anything else counts 0, and a fraction is
+// cut at its separator.
+int wholeAmount(const QString& text);
 
 class CombatViewModel : public HeroScreenModel {
     Q_OBJECT
@@ -49,6 +57,9 @@ class CombatViewModel : public HeroScreenModel {
     Q_PROPERTY(vm::ui::RowsModel* saves READ saves CONSTANT)
     Q_PROPERTY(vm::ui::RowsModel* skills READ skills CONSTANT)
     Q_PROPERTY(vm::ui::RowsModel* actions READ actions CONSTANT)
+    Q_PROPERTY(vm::ui::BattleCard* battle READ battle CONSTANT)
+    Q_PROPERTY(vm::ui::QuickBelt* belt READ belt CONSTANT)
+    Q_PROPERTY(vm::ui::ConditionsCard* conditions READ conditions CONSTANT)
 
 public:
     explicit CombatViewModel(QObject* parent = nullptr);
@@ -72,6 +83,15 @@ public:
     RowsModel* saves() const { return saves_; }
     RowsModel* skills() const { return skills_; }
     RowsModel* actions() const { return actions_; }
+    BattleCard* battle() const { return battle_; }
+    QuickBelt* belt() const { return belt_; }
+    ConditionsCard* conditions() const { return conditions_; }
+
+    // Merges fields into the hero's state (the cards write through it).
+    void patch(const Json& p);
+    // Uses one of the item `ref` from a quick slot: healing dice are rolled into the
+    // log and healed (with the undo), and a consumable is taken from the inventory.
+    Q_INVOKABLE void useItem(const QString& ref);
 
     // Hit points. The amount field's text: digits read down to a whole number;
     // empty, unreadable or below 1 changes nothing.
@@ -131,7 +151,6 @@ private:
     void resetView();
     void build();
     void changed();  // transient state changed: rebuild and tell the views
-    void patch(const Json& p);
     void takeSnapshot();
     struct FeatHint {
         std::string key;  // "{feat id}:{index}"
@@ -150,6 +169,9 @@ private:
     RowsModel* saves_;
     RowsModel* skills_;
     RowsModel* actions_;
+    BattleCard* battle_;
+    QuickBelt* belt_;
+    ConditionsCard* conditions_;
     QVariantMap hpCard_, caster_, deathSaves_, concentration_, vitals_, passives_, effectsNote_;
 
     // The hero's effects on rolls, recomputed with the sheet.

@@ -1,0 +1,29 @@
+#pragma once
+// A hero's companions: their own hit points beside the creature's, and the
+// bestiary picker's search.
+#include "core/character.h"
+#include "core/library.h"
+#include "core/templates.h"
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+// The hit points a companion shows: the entry's own (current held within 0..max),
+// else the creature's as both current and maximum; none when neither is known.
+// An entry whose stored maximum is below 1 counts as having none of its own.
+std::optional<CompanionHp> companionHp(const CompanionEntry& entry, const CreatureTemplate& creature);
+
+// The hit points after `delta` (damage negative, healing positive), held within
+// 0..max; none when the companion has no known hit points.
+std::optional<CompanionHp> changedCompanionHp(const CompanionEntry& entry, const CreatureTemplate& creature,
+                                              long long delta);
+
+// The Library's creatures whose name contains `query` (lower-cased, "ё" as "е"),
+// by name in Russian collation, at most `limit`.
+std::vector<const Template*> searchBestiary(const Library& library, std::string_view query, std::size_t limit = 30);
+
+}  // namespace vm

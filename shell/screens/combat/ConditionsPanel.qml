@@ -1,0 +1,117 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Velmora.Shell
+
+// The conditions card "Состояния": the active conditions as lit chips (a tap takes
+// one off), every condition of the Library in edit mode, and each active one's rule.
+Card {
+    id: panel
+    required property var card
+    Layout.fillWidth: true
+    title: "Состояния"
+
+    trailing: [
+        KButton {
+            size: "sm"
+            variant: "ghost"
+            text: panel.card.editing ? "✓ Готово" : "+ Состояние"
+            Accessible.name: panel.card.editing ? "Готово" : "Состояние"
+            onClicked: panel.card.editing = !panel.card.editing
+        }
+    ]
+
+    component ConditionChip: T.AbstractButton {
+        id: chip
+        property bool lit: false
+        focusPolicy: Qt.StrongFocus
+        hoverEnabled: true
+        implicitHeight: 30
+        implicitWidth: chipText.implicitWidth + 24
+        Accessible.role: Accessible.CheckBox
+        Accessible.checkable: true
+        Accessible.checked: lit
+        Accessible.name: text
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        background: Rectangle {
+            radius: height / 2
+            color: chip.lit ? Theme.accent : chip.hovered ? Theme.hover : Theme.sunken
+            border.width: chip.visualFocus ? 2 : 1
+            border.color: chip.visualFocus ? Theme.text : chip.lit ? Theme.accent : Theme.hairlineStrong
+        }
+        contentItem: Text {
+            id: chipText
+            text: chip.text
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            font.family: Theme.ui
+            font.pixelSize: Theme.fs13
+            font.bold: chip.lit
+            color: chip.lit ? Theme.textOnAccent : Theme.text
+        }
+    }
+
+    Text {
+        visible: panel.card.active.count === 0 && !panel.card.editing
+        text: "Нет активных состояний."
+        font.family: Theme.ui
+        font.pixelSize: Theme.fs13
+        color: Theme.muted
+    }
+    Flow {
+        visible: panel.card.active.count > 0
+        Layout.fillWidth: true
+        spacing: 6
+        Repeater {
+            model: panel.card.active
+            ConditionChip {
+                required property string conditionId
+                required property string name
+                text: name
+                lit: true
+                onClicked: panel.card.toggle(conditionId)
+            }
+        }
+    }
+    Flow {
+        visible: panel.card.editing
+        Layout.fillWidth: true
+        spacing: 6
+        Repeater {
+            model: panel.card.all
+            ConditionChip {
+                required property string conditionId
+                required property string name
+                required property bool on
+                text: name
+                lit: on
+                onClicked: panel.card.toggle(conditionId)
+            }
+        }
+    }
+    Repeater {
+        model: panel.card.active
+        Column {
+            id: rule
+            required property string conditionId
+            required property string name
+            required property string text
+            Layout.fillWidth: true
+            spacing: 2
+            Text {
+                width: rule.width
+                text: rule.name + "."
+                font.family: Theme.rule
+                font.weight: Font.Bold
+                font.pixelSize: Theme.fs15
+                color: Theme.text
+            }
+            RefTextView {
+                width: rule.width
+                ruleText: rule.text
+                excludeId: rule.conditionId
+            }
+        }
+    }
+}

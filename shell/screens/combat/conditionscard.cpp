@@ -1,0 +1,60 @@
+#include "conditionscard.h"
+
+#include "combatviewmodel.h"
+#include "shell/qstr.h"
+
+#include <algorithm>
+
+namespace vm::ui {
+
+namespace {
+QString k(const char* s) { return QString::fromUtf8(s); }
+}  // namespace
+
+ConditionsCard::ConditionsCard(CombatViewModel* owner)
+    : QObject(owner),
+      owner_(owner),
+      active_(new RowsModel({k("conditionId"), k("name"), k("text")}, this)),
+      all_(new RowsModel({k("conditionId"), k("name"), k("on")}, this)) {}
+
+void ConditionsCard::setEditing(bool on) {
+    if (on == editing_) return;
+    editing_ = on;
+    build();
+}
+
+void ConditionsCard::build() {
+    const Character* c = owner_->hero();
+    const LibraryPtr lib = owner_->library();
+    QList<QVariantMap> active, all;
+    if (c && lib) {
+        const std::vector<std::string>& on = c->state.conditions;
+        for (const std::string& id : on) {
+            const Template* t = lib->get(TemplateKind::Condition, id);
+            const ConditionTemplate* cond = t ? t->as<ConditionTemplate>() : nullptr;
+            if (cond) active.push_back({{k("conditionId"), qstr(id)}, {k("name"), qstr(t->name)}, {k("text"), qstr(cond->text)}});
+        }
+        if (editing_)
+            for (const TemplatePtr& t : lib->of(TemplateKind::Condition))
+                all.push_back({{k("conditionId"), qstr(t->id)},
+                               {k("name"), qstr(t->name)},
+                               {k("on"), std::find(on.begin(), on.end(), t->id) != on.end()}});
+    }
+    active_->setRows(active);
+    all_->setRows(all);
+    Q_EMIT changed();
+}
+
+void ConditionsCard::toggle(const QString& id) {
+    const Character* c = owner_->hero();
+    const LibraryPtr lib = owner_->library();
+    const std::string key = id.toStdString();
+    if (!c || !lib || !lib->get(TemplateKind::Condition, key)) return;
+    std::vector<std::string> list = c->state.conditions;
+    auto it = std::find(list.begin(), list.end(), key);
+    if (it != list.end()) list.erase(it);
+    else list.push_back(key);
+    owner_->patch(Json{{"conditions", list}});
+}
+
+}  // namespace vm::ui
