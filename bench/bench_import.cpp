@@ -6,6 +6,8 @@
 #include "engine/import/readers.h"
 #include "engine/links.h"
 
+#include "bench/bench_library.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -77,18 +79,6 @@ void BM_SplitAndReadFeatPage(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SplitAndReadFeatPage)->Unit(benchmark::kMillisecond);
-
-// The Library of a first start: compiled-in records and the built-in pack.
-const Library& fullLibrary() {
-    static const LibraryPtr lib = [] {
-        auto kv = KvStores::inMemory();
-        Storage storage(*kv);
-        BootHooks hooks;
-        hooks.preloadedPack = [](const std::string& id) { return builtinPackText(id); };
-        return runBoot(storage, builtinIndex(), hooks);
-    }();
-    return *lib;
-}
 
 std::size_t recordCount(const Library& lib) {
     std::size_t n = 0;

@@ -7,19 +7,6 @@
 
 namespace vm {
 
-namespace {
-
-// Lower case with "ё" read as "е", so a search typed without the dots still finds.
-std::string searchForm(std::string_view s) {
-    std::string out = text::lowerRu(s);
-    static const std::string yo = "ё", ye = "е";
-    for (std::size_t at = out.find(yo); at != std::string::npos; at = out.find(yo, at + ye.size()))
-        out.replace(at, yo.size(), ye);
-    return out;
-}
-
-}  // namespace
-
 std::optional<CompanionHp> companionHp(const CompanionEntry& entry, const CreatureTemplate& creature) {
     if (entry.hp && entry.hp->max >= 1)
         return CompanionHp{std::clamp(entry.hp->current, 0, entry.hp->max), entry.hp->max};
@@ -37,10 +24,10 @@ std::optional<CompanionHp> changedCompanionHp(const CompanionEntry& entry, const
 }
 
 std::vector<const Template*> searchBestiary(const Library& library, std::string_view query, std::size_t limit) {
-    const std::string needle = searchForm(text::trim(query));
+    const std::string needle = text::searchFold(text::trim(query));
     std::vector<const Template*> found;
     for (const TemplatePtr& t : library.of(TemplateKind::Creature))
-        if (needle.empty() || searchForm(t->name).find(needle) != std::string::npos) found.push_back(t.get());
+        if (needle.empty() || text::searchFold(t->name).find(needle) != std::string::npos) found.push_back(t.get());
     text::sortRuBy(found, [](const Template* t) -> std::string_view { return t->name; });
     if (found.size() > limit) found.resize(limit);
     return found;

@@ -182,6 +182,16 @@ const SchoolInfo& school(const QString& key) {
     return kSchools[4];
 }
 
+}  // namespace
+
+QStringList schoolKeys() {
+    QStringList out;
+    for (const auto& s : kSchools) out << QString::fromLatin1(s.key);
+    return out;
+}
+
+namespace {
+
 struct ClassVisual {
     const char* id;
     const char* icon;

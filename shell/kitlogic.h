@@ -68,6 +68,7 @@ ChipStyle chipStyle(const QString& text, bool typed);
 
 // ---- schools, classes ----
 QString schoolKeyOrDefault(const QString& key);  // unknown keys read as evocation
+QStringList schoolKeys();                        // the eight schools in table order
 QString schoolName(const QString& key);
 QString schoolGlyph(const QString& key);
 QString classIcon(const QString& classId);

@@ -14,7 +14,7 @@ constexpr ScreenInfo kScreens[] = {
     {"combat", "Бой", "ra-crossed-swords", "screens/combat/CombatScreen.qml", G::Hero, 0, -1, ""},
     {"hero", "Герой", "ra-helmet", "", G::Hero, 3, -1, ""},
     {"inventory", "Инвентарь", "ra-vest", "", G::Hero, 1, -1, ""},
-    {"spellbook", "Заклинания", "ra-book", "", G::Hero, -1, 1, "Поиск и подбор заклинаний · статусы для героя"},
+    {"spellbook", "Заклинания", "ra-book", "screens/spellbook/SpellbookScreen.qml", G::Hero, -1, 1, "Поиск и подбор заклинаний · статусы для героя"},
     {"companions", "Существа", "ra-wolf-howl", "screens/companions/CompanionsScreen.qml", G::Hero, 2, -1, ""},
     {"journal", "Журнал", "ra-quill-ink", "", G::Hero, -1, 0, "Заметки, сессии, NPC — у этого героя"},
     {"knowledge", "База знаний", "ra-scroll-unfurled", "", G::Library, -1, 2,

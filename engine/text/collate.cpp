@@ -96,6 +96,14 @@ std::string upperRu(std::string_view s) {
     });
 }
 
+std::string searchFold(std::string_view s) {
+    std::string out = lowerRu(s);
+    static constexpr std::string_view yo = "ё", ye = "е";
+    for (std::size_t at = out.find(yo); at != std::string::npos; at = out.find(yo, at + ye.size()))
+        out.replace(at, yo.size(), ye);
+    return out;
+}
+
 bool containsLower(std::string_view haystack, std::string_view needle) {
     if (needle.empty()) return true;
     return lowerRu(haystack).find(lowerRu(needle)) != std::string::npos;

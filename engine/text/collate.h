@@ -30,6 +30,10 @@ std::string lowerRu(std::string_view s);
 // Unicode upper case with Russian rules.
 std::string upperRu(std::string_view s);
 
+// The form names are searched in: lower case with "ё" read as "е", so a search
+// typed without the dots still finds ("еж" finds "Ёж").
+std::string searchFold(std::string_view s);
+
 // True when lowerRu(haystack) contains lowerRu(needle); an empty needle is contained.
 bool containsLower(std::string_view haystack, std::string_view needle);
 

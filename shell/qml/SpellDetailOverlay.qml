@@ -58,7 +58,7 @@ Overlay {
                 id: body
                 width: parent.width
                 spacing: 10
-                DetailBlocks { Layout.fillWidth: true; blocks: detail.blocks; excludeId: spellOverlay.spellId }
+                DetailBlocks { Layout.fillWidth: true; blocks: detail.blocks; excludeId: spellOverlay.spellId; rollLabel: spellOverlay.heroId !== "" ? detail.title : "" }
                 MentionList { Layout.fillWidth: true; mentions: detail.mentions; onChosen: (kind, id) => spellOverlay.mentionChosen(kind, id) }
             }
         }

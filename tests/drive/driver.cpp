@@ -334,8 +334,46 @@ void Driver::scrollIntoView(QQuickItem* item) {
     }
 }
 
+QList<Seen> Driver::scanUntil(const std::function<bool(const QList<Seen>&)>& done) {
+    QList<Seen> seen = scan(window_);
+    if (done(seen)) return seen;
+    QList<QPointer<QQuickItem>> views;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (!item->isVisible()) return;
+        if (item->inherits("QQuickItemView")) views << item;
+        for (QQuickItem* c : item->childItems()) walk(c);
+    };
+    walk(window_->contentItem());
+    for (const QPointer<QQuickItem>& view : views) {
+        if (!view) continue;
+        const qreal start = view->property("contentY").toReal();
+        auto bound = [&](bool top) {
+            const qreal origin = view->property("originY").toReal();
+            if (top) return origin - view->property("topMargin").toReal();
+            return origin + view->property("contentHeight").toReal() + view->property("bottomMargin").toReal() -
+                   view->height();
+        };
+        qreal y = bound(true);
+        for (int page = 0; page < 400 && view; ++page) {
+            const qreal end = std::max(bound(true), bound(false));
+            view->setProperty("contentY", std::min(y, end));
+            settle();
+            seen = scan(window_);
+            if (done(seen)) return seen;
+            if (y >= end) break;
+            y += std::max<qreal>(20, view->height() * 0.8);
+        }
+        if (view) {
+            view->setProperty("contentY", start);
+            settle();
+        }
+    }
+    return scan(window_);
+}
+
 QString Driver::click(const QString& name, int ordinal) {
-    Pick p = pickControl(scan(window_), name, ordinal);
+    Pick p = pickControl(scanUntil([&](const QList<Seen>& seen) { return pickControl(seen, name, ordinal).item; }), name,
+                         ordinal);
     if (!p.item) return p.error;
     QPointer<QQuickItem> target = p.item;
     scrollIntoView(target);
@@ -401,7 +439,7 @@ QString Driver::key(const Chord& chord) {
 }
 
 QString Driver::see(const QString& text, bool expected) {
-    const QList<Seen> seen = scan(window_);
+    const QList<Seen> seen = scanUntil([&](const QList<Seen>& now) { return !showing(now, text).isEmpty(); });
     const QList<Seen> found = showing(seen, text);
     if (expected && found.isEmpty()) {
         QStringList shown;

@@ -27,6 +27,8 @@
 #include <QQuickWindow>
 #include <QString>
 
+#include <functional>
+
 #include <atomic>
 
 class QTextStream;
@@ -108,6 +110,11 @@ public:
 
 private:
     void scrollIntoView(QQuickItem* item);
+    // What is shown, once `done` holds for it: lists create their rows only near
+    // their viewport, so when `done` does not hold for the window as it is, each
+    // visible list is scrolled a page at a time from its start until it does (and
+    // left there); a list where it never does goes back to where it was.
+    QList<Seen> scanUntil(const std::function<bool(const QList<Seen>&)>& done);
     void sendKey(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
     QQuickWindow* window_;

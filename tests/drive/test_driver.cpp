@@ -77,6 +77,14 @@ Window {
     Btn { objectName: "covered"; x: 10; y: 220; text: "Под крышкой" }
     MouseArea { objectName: "lid"; x: 0; y: 210; width: 140; height: 50 }
     Btn { objectName: "beside"; x: 150; y: 230; width: 40; text: "Рядом" }
+    ListView {
+        objectName: "list"
+        x: 360; y: 160; width: 40; height: 60
+        clip: true
+        cacheBuffer: 0
+        model: 200
+        delegate: Btn { required property int index; width: 40; height: 20; text: "Строка " + index }
+    }
 }
 )";
 
@@ -215,6 +223,18 @@ TEST_F(DriverTest, ClickScrollsIntoViewAndUsesTheMouse) {
     EXPECT_EQ(hits("pairB"), 1);
     EXPECT_EQ(hits("pairA"), 0);
     EXPECT_EQ(hits("lower"), 0);
+}
+
+TEST_F(DriverTest, ListsAreScrolledToRowsTheyHaveNotMadeYet) {
+    QQuickItem* list = item("list");
+    EXPECT_TRUE(driver->see("Строка 150", true).isEmpty());
+    EXPECT_GT(list->property("contentY").toReal(), 2000);
+    EXPECT_TRUE(driver->click("Строка 3", 0).isEmpty());  // back at the start
+    EXPECT_LT(list->property("contentY").toReal(), 100);
+    const QString missing = driver->see("Строка 900", true);
+    EXPECT_TRUE(missing.startsWith("nothing shown says")) << missing.toStdString();
+    EXPECT_LT(list->property("contentY").toReal(), 100);  // put back where it was
+    EXPECT_FALSE(driver->see("Строка 199", false).isEmpty());  // reachable, so shown
 }
 
 TEST_F(DriverTest, CoveredControlGetsItsPressAction) {

@@ -15,6 +15,7 @@
 #include "shell/screens/hub/hubviewmodel.h"
 #include "shell/screens/combat/combatviewmodel.h"
 #include "shell/screens/companions/companionsviewmodel.h"
+#include "shell/screens/spellbook/spellbookviewmodel.h"
 #include "shell/rolls.h"
 #include "core/appstate.h"
 #include "core/character.h"
@@ -447,6 +448,43 @@ TEST(Smoke, CompanionsScreen) {
              }},
         };
         shootHeroScreen(id, "companions", states, [&] { return vmodel() != nullptr; });
+    }
+}
+
+TEST(Smoke, SpellbookScreen) {
+    for (const char* heroName : {"thorn", "corvus", "vex"}) {
+        const QString id = QString::fromLatin1(heroName);
+        auto vmodel = [] { return findObject<vm::ui::SpellbookViewModel>(env->window->contentItem()); };
+        const std::vector<State> states = {
+            {"spellbook", false, [] {}, [] {}},
+            {"spellbook-edit", false,
+             [&] {
+                 vmodel()->setEditMode(true);
+                 vmodel()->setSelected(QStringLiteral("moonbeam"));
+             },
+             [&] {
+                 vmodel()->setEditMode(false);
+                 vmodel()->setSelected(QString());
+             }},
+            {"spellbook-search", false,
+             [&] {
+                 vmodel()->setScope(QStringLiteral("all"));
+                 vmodel()->setSearch(QString::fromUtf8("огн"));
+                 vmodel()->toggleSchool(QStringLiteral("evocation"));
+                 vmodel()->setSelected(QStringLiteral("fireball"));
+                 settle();
+                 scrollPage(0.6);
+             },
+             [&] {
+                 vmodel()->toggleSchool(QStringLiteral("evocation"));
+                 vmodel()->setSearch(QString());
+                 vmodel()->setScope(QStringLiteral("mine"));
+                 vmodel()->setSelected(QString());
+                 scrollPage(0);
+             }},
+            {"spellbook-detail", true, [&] { vmodel()->open(QStringLiteral("fireball")); }, [&] { vmodel()->close(); }},
+        };
+        shootHeroScreen(id, "spellbook", states, [&] { return vmodel() != nullptr; });
     }
 }
 

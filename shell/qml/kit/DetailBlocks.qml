@@ -8,6 +8,8 @@ ColumnLayout {
     id: blocksView
     property var blocks: []
     property string excludeId: ""
+    // With a label, dice values of stat lines get a roll button ("{label} · {stat}").
+    property string rollLabel: ""
     spacing: 8
 
     Repeater {
@@ -190,10 +192,23 @@ ColumnLayout {
                     Repeater {
                         model: block.modelData.items
                         Row {
+                            id: statLine
                             required property var modelData
+                            readonly property bool rollable: blocksView.rollLabel !== "" && typeof modelData.value === "string"
+                                                             && App.rolls.canRoll(modelData.value)
                             spacing: 4
-                            Text { anchors.verticalCenter: parent.verticalCenter; text: modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
-                            ValuePill { anchors.verticalCenter: parent.verticalCenter; size: "sm"; value: modelData.value; prefix: modelData.prefix; sources: modelData.sources; label: modelData.label }
+                            Text { anchors.verticalCenter: parent.verticalCenter; text: statLine.modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                            ValuePill { anchors.verticalCenter: parent.verticalCenter; size: "sm"; value: statLine.modelData.value; prefix: statLine.modelData.prefix; sources: statLine.modelData.sources; label: statLine.modelData.label }
+                            KButton {
+                                visible: statLine.rollable
+                                anchors.verticalCenter: parent.verticalCenter
+                                size: "sm"
+                                variant: "ghost"
+                                iconOnly: true
+                                iconName: "ra-perspective-dice-six"
+                                text: "бросить " + statLine.modelData.label + " " + statLine.modelData.value
+                                onClicked: App.rolls.rollFormula(blocksView.rollLabel + " · " + statLine.modelData.label, statLine.modelData.value)
+                            }
                         }
                     }
                 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Templates as T
 import Velmora.Shell
 
 // The conditions card "Состояния": the active conditions as lit chips (a tap takes
@@ -21,37 +20,6 @@ Card {
         }
     ]
 
-    component ConditionChip: T.AbstractButton {
-        id: chip
-        property bool lit: false
-        focusPolicy: Qt.StrongFocus
-        hoverEnabled: true
-        implicitHeight: 30
-        implicitWidth: chipText.implicitWidth + 24
-        Accessible.role: Accessible.CheckBox
-        Accessible.checkable: true
-        Accessible.checked: lit
-        Accessible.name: text
-        Keys.onReturnPressed: clicked()
-        Keys.onEnterPressed: clicked()
-        background: Rectangle {
-            radius: height / 2
-            color: chip.lit ? Theme.accent : chip.hovered ? Theme.hover : Theme.sunken
-            border.width: chip.visualFocus ? 2 : 1
-            border.color: chip.visualFocus ? Theme.text : chip.lit ? Theme.accent : Theme.hairlineStrong
-        }
-        contentItem: Text {
-            id: chipText
-            text: chip.text
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            font.family: Theme.ui
-            font.pixelSize: Theme.fs13
-            font.bold: chip.lit
-            color: chip.lit ? Theme.textOnAccent : Theme.text
-        }
-    }
-
     Text {
         visible: panel.card.active.count === 0 && !panel.card.editing
         text: "Нет активных состояний."
@@ -65,7 +33,7 @@ Card {
         spacing: 6
         Repeater {
             model: panel.card.active
-            ConditionChip {
+            FilterChip {
                 required property string conditionId
                 required property string name
                 text: name
@@ -80,7 +48,7 @@ Card {
         spacing: 6
         Repeater {
             model: panel.card.all
-            ConditionChip {
+            FilterChip {
                 required property string conditionId
                 required property string name
                 required property bool on

@@ -8,6 +8,7 @@
 #include "engine/vocab.h"
 #include "shell/app.h"
 #include "shell/rolls.h"
+#include "shell/statlines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,20 +19,10 @@ namespace {
 
 QString k(const char* s) { return QString::fromUtf8(s); }
 
-QVariant number(double v) {
-    if (std::isfinite(v) && v == std::floor(v) && std::abs(v) < 1e15) return static_cast<qlonglong>(v);
-    return v;
-}
-
 QVariantList sourcesOf(const SourcedValue& v) {
     QVariantList out;
-    for (const auto& s : v.sources) out.push_back(QVariantMap{{k("label"), qstr(s.label)}, {k("value"), number(s.value)}});
+    for (const auto& s : v.sources) out.push_back(QVariantMap{{k("label"), qstr(s.label)}, {k("value"), numberVariant(s.value)}});
     return out;
-}
-
-QVariant statValue(const std::variant<double, std::string>& v) {
-    if (const auto* d = std::get_if<double>(&v)) return number(*d);
-    return qstr(std::get<std::string>(v));
 }
 
 int whole(const SourcedValue& v) { return static_cast<int>(std::floor(v.value)); }
@@ -386,16 +377,7 @@ void CombatViewModel::build() {
         const std::string_view kind = castingTimeKind(*sp);
         QVariantList stats;
         try {
-            for (const StatLine& line : spellCardStats(*t, *sh, sourcesOn_)) {
-                QVariantList src;
-                if (line.sources)
-                    for (const auto& s : *line.sources)
-                        src.push_back(QVariantMap{{k("label"), qstr(s.label)}, {k("value"), statValue(s.value)}});
-                stats.push_back(QVariantMap{{k("label"), qstr(line.label)},
-                                            {k("value"), statValue(line.value)},
-                                            {k("prefix"), qstr(line.prefix)},
-                                            {k("sources"), src}});
-            }
+            stats = statLineMaps(spellCardStats(*t, *sh, sourcesOn_));
         } catch (const std::exception&) {
             // A homebrew damage line that does not read: the card goes without chips.
         }

@@ -1,0 +1,173 @@
+// The spellbook: statuses and filters over the Library, the caster kind with the
+// prepared limit and its counter, and the patches of the pick button.
+#include "engine/spellbook.h"
+
+#include "test_sheet_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace vm;
+using namespace sheet_test;
+
+namespace {
+
+struct Book : ::testing::Test {
+    void SetUp() override {
+        lib = baseLibrary();
+        put(lib, TemplateKind::Spell,
+            Json{{"id", "hb-seer-sight"}, {"name", "Ёмкое зрение"}, {"level", 1}, {"school", "divination"},
+                 {"classes", {"hb-class-seer"}}, {"source", "хоумбрю"}, {"damageFormula", "1d6 + spellMod"}});
+        put(lib, TemplateKind::Feat,
+            Json{{"id", "hb-feat-adept"}, {"name", "Посвящённый"}, {"text", ""},
+                 {"spellGrant", Json{{"cantrips", 1}, {"level1", 0}, {"classRef", "wizard"}}}});
+    }
+    const SpellbookRow& row(const std::vector<SpellbookRow>& rows, const std::string& id) {
+        for (const auto& r : rows)
+            if (r.spell->id == id) return r;
+        ADD_FAILURE() << "no row " << id;
+        return rows.front();
+    }
+    std::vector<std::string> shown(const Character& c, const SpellFilter& f) {
+        const auto rows = spellbookRows(c, lib);
+        std::vector<std::string> out;
+        for (std::size_t i : filterSpells(rows, f)) out.push_back(rows[i].spell->id);
+        return out;
+    }
+    Library lib;
+};
+
+Character cleric3(std::vector<std::string> prepared) {
+    Json p = Json::array();
+    for (const auto& id : prepared) p.push_back(id);
+    return hero("human", {{"cleric", 3}}, abilities(10, 10, 10, 10, 16, 10), Json{{"preparedSpells", p}});
+}
+
+}  // namespace
+
+TEST_F(Book, PreparedCounterAndLimit) {
+    struct Case {
+        std::vector<std::string> prepared;
+        const char* counter;
+        bool over;
+    };
+    const std::vector<std::string> four = {"bless", "cure-wounds", "hold-person", "aid", "light", "guidance"};
+    std::vector<std::string> seven = four;
+    for (const char* id : {"sanctuary", "healing-word", "spiritual-weapon"}) seven.push_back(id);
+    const Case cases[] = {{four, "Подготовлено: 4 / 6", false}, {seven, "Подготовлено: 7 / 6 · превышен лимит", true}};
+    for (const auto& c : cases) {
+        const Character h = cleric3(c.prepared);
+        const Sheet sh = computeSheet(h, lib);
+        const SpellbookCaster caster = spellbookCaster(h, sh, lib);
+        EXPECT_TRUE(caster.preparing);
+        EXPECT_EQ(spellbookCounter(caster), c.counter);
+        EXPECT_EQ(caster.counted > *caster.limit, c.over);
+        // Going over the limit is never blocked.
+        const auto rows = spellbookRows(h, lib);
+        const SpellbookRow& zone = row(rows, "zone-of-truth");
+        EXPECT_EQ(pickLabel(zone, caster), "Подготовить");
+        const Json p = pickPatch(h, zone, caster);
+        EXPECT_EQ(p["preparedSpells"].back(), "zone-of-truth");
+        EXPECT_FALSE(p.contains("knownSpells"));
+    }
+}
+
+TEST_F(Book, FailedLimitFormulaKeepsTheCounter) {
+    put(lib, TemplateKind::Class,
+        Json{{"id", "hb-class-oracle"}, {"name", "Оракул"}, {"hitDie", 8},
+             {"spellcasting", {{"ability", "wis"}, {"slotProgression", "full"}, {"type", "prepared"},
+                               {"preparedFormula", "wis + уровень"}}}});
+    const Character h = hero("human", {{"hb-class-oracle", 3}}, abilities(10, 10, 10, 10, 16, 10),
+                             Json{{"preparedSpells", {"bless"}}});
+    const SpellbookCaster caster = spellbookCaster(h, computeSheet(h, lib), lib);
+    EXPECT_FALSE(caster.limit);
+    EXPECT_FALSE(caster.limitError.empty());
+    EXPECT_EQ(spellbookCounter(caster), "Подготовлено: 1");
+}
+
+TEST_F(Book, TheFirstCastingClassDecides) {
+    const Character h = hero("human", {{"fighter", 2}, {"sorcerer", 3}, {"cleric", 1}}, abilities(10, 10, 10, 10, 14, 16),
+                             Json{{"knownSpells", {"fire-bolt"}}, {"preparedSpells", {"bless"}}});
+    const SpellbookCaster caster = spellbookCaster(h, computeSheet(h, lib), lib);
+    EXPECT_EQ(caster.classId, "sorcerer");
+    EXPECT_FALSE(caster.preparing);
+    EXPECT_EQ(spellbookCounter(caster), "Известно заклинаний: 1");
+    const auto rows = spellbookRows(h, lib);
+    const SpellbookRow& missile = row(rows, "magic-missile");
+    EXPECT_EQ(pickLabel(missile, caster), "Изучить");
+    EXPECT_EQ(pickPatch(h, missile, caster), (Json{{"knownSpells", {"fire-bolt", "magic-missile"}}}));
+    // "Убрать" takes a spell out of both lists.
+    const SpellbookRow& bless = row(rows, "bless");
+    EXPECT_EQ(pickLabel(bless, caster), "Убрать");
+    EXPECT_EQ(pickPatch(h, bless, caster), (Json{{"knownSpells", {"fire-bolt"}}, {"preparedSpells", Json::array()}}));
+}
+
+TEST_F(Book, FeatSpellsOffListSpellsAndNonCasters) {
+    const Character fighter = hero("human", {{"fighter", 4}}, abilities(10, 10, 10, 10, 10, 10),
+                                   Json{{"feats", {"hb-feat-adept"}},
+                                        {"featSpells", {{"hb-feat-adept", {{"spells", {"fire-bolt"}}}}}}});
+    const SpellbookCaster caster = spellbookCaster(fighter, computeSheet(fighter, lib), lib);
+    const auto rows = spellbookRows(fighter, lib);
+    // Known through the feat only: "Убрать" changes nothing.
+    const SpellbookRow& bolt = row(rows, "fire-bolt");
+    EXPECT_EQ(bolt.status.status, "known");
+    EXPECT_EQ(pickLabel(bolt, caster), "Убрать");
+    EXPECT_TRUE(pickPatch(fighter, bolt, caster).empty());
+    // Everything else is locked and, for a fighter, off every list.
+    for (const auto& r : rows)
+        if (r.spell->id != "fire-bolt") {
+            EXPECT_EQ(r.status.status, "locked") << r.spell->id;
+        }
+    const SpellbookRow& seer = row(rows, "hb-seer-sight");
+    EXPECT_TRUE(seer.status.offList);
+    EXPECT_FALSE(seer.status.unlockLevel);
+    EXPECT_EQ(pickLabel(seer, caster), "");
+    SpellFilter mine;
+    EXPECT_EQ(shown(fighter, mine), std::vector<std::string>{"fire-bolt"});  // known spells stay listed
+    SpellFilter all;
+    all.scope = "all";
+    EXPECT_EQ(shown(fighter, all).size(), rows.size());
+}
+
+TEST_F(Book, Filters) {
+    const Character wizard = hero("human", {{"wizard", 5}}, abilities(10, 10, 10, 16, 10, 10));
+    auto with = [](auto edit) {
+        SpellFilter f;
+        f.scope = "all";
+        edit(f);
+        return f;
+    };
+    // Names only, case and "ё" ignored.
+    EXPECT_EQ(shown(wizard, with([](SpellFilter& f) { f.search = " СТРЕЛА "; })), std::vector<std::string>{"magic-missile"});
+    EXPECT_EQ(shown(wizard, with([](SpellFilter& f) { f.search = "полет"; })), std::vector<std::string>{"fly"});
+    EXPECT_EQ(shown(wizard, with([](SpellFilter& f) { f.search = "емкое"; })), std::vector<std::string>{"hb-seer-sight"});
+    EXPECT_EQ(shown(wizard, with([](SpellFilter& f) { f.source = "home"; })), std::vector<std::string>{"hb-seer-sight"});
+    EXPECT_TRUE(shown(wizard, with([](SpellFilter& f) { f.source = "import"; })).empty());
+    // Under "mine" the homebrew spell of another class is gone.
+    EXPECT_TRUE(shown(wizard, with([](SpellFilter& f) {
+                    f.scope = "mine";
+                    f.search = "емкое";
+                })).empty());
+
+    const auto rows = spellbookRows(wizard, lib);
+    auto every = [&](const SpellFilter& f, auto pred) {
+        const auto ids = shown(wizard, f);
+        EXPECT_FALSE(ids.empty());
+        for (const auto& id : ids) EXPECT_TRUE(pred(row(rows, id))) << id;
+        return ids.size();
+    };
+    every(with([](SpellFilter& f) { f.circles = {0, 3}; }), [](const SpellbookRow& r) { return r.body->level == 0 || r.body->level == 3; });
+    every(with([](SpellFilter& f) { f.schools = {"necromancy"}; }), [](const SpellbookRow& r) { return r.body->school == "necromancy"; });
+    every(with([](SpellFilter& f) { f.tags = {"концентрация"}; }), [](const SpellbookRow& r) { return r.body->concentration; });
+    every(with([](SpellFilter& f) { f.classes = {"cleric"}; }), [](const SpellbookRow& r) {
+        return std::find(r.body->classes.begin(), r.body->classes.end(), "cleric") != r.body->classes.end();
+    });
+    every(with([](SpellFilter& f) { f.onlyAvailable = true; }), [](const SpellbookRow& r) { return r.status.status != "locked"; });
+    const auto editing = every(with([](SpellFilter& f) { f.editMode = true; }),
+                               [](const SpellbookRow& r) { return r.status.status == "open" || r.status.status == "known"; });
+    // A wizard 5 opens circles 0..3 of the wizard list.
+    EXPECT_EQ(editing, static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const SpellbookRow& r) {
+                  return r.status.status == "open";
+              })));
+    // Sorted by level, then by name in Russian collation.
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].body->level, rows[i].body->level);
+}
