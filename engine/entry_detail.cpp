@@ -500,6 +500,8 @@ std::string modifierLine(const std::vector<Modifier>& modifiers) {
     return joined(entries, " · ");
 }
 
+std::string itemKindName(std::string_view kind) { return itemKindLabel(kind); }
+
 std::string kindSingular(TemplateKind kind) {
     switch (kind) {
     case TemplateKind::Spell: return "Заклинание";

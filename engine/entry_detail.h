@@ -61,6 +61,9 @@ std::string modifierLine(const std::vector<Modifier>& modifiers);
 // and says so in the action's "note".
 Json creatureStatBlock(const Template& creature, const Library& library);
 
+// The Russian label of an item kind ("Оружие"); an unknown kind as stored.
+std::string itemKindName(std::string_view kind);
+
 // The singular Russian name of a kind for the sheet's header ("Заклинание").
 std::string kindSingular(TemplateKind kind);
 

@@ -9,7 +9,8 @@
 namespace vm {
 
 std::string spellSourceKey(std::string_view source) {
-    if (source.empty() || source.rfind("SRD", 0) == 0) return "srd";
+    // A spell without a source matches none of the three here.
+    if (!source.empty() && source.rfind("SRD", 0) == 0) return "srd";
     if (source == "хоумбрю") return "home";
     if (source == "импорт") return "import";
     return "other";

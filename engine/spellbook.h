@@ -29,7 +29,8 @@ struct SpellbookRow {
 // Every spell of the Library by level, then by name in Russian collation.
 std::vector<SpellbookRow> spellbookRows(const Character& character, const Library& library);
 
-// The spell's source as a filter key: "SRD…" is "srd", "хоумбрю" "home", "импорт" "import".
+// The spell's source as a filter key: "SRD…" is "srd", "хоумбрю" "home", "импорт"
+// "import"; anything else, an absent source too, is "other".
 std::string spellSourceKey(std::string_view source);
 
 struct SpellFilter {

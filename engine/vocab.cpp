@@ -34,6 +34,12 @@ const DamageTypeInfo* findDamageType(std::string_view key) {
     return i < 0 ? nullptr : &kDamageTypes[static_cast<std::size_t>(i)];
 }
 
+const SchoolInfo* findSchool(std::string_view key) {
+    for (const auto& s : kSchools)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
 int abilityModifier(int score) {
     // floor division, also for scores below 10
     int d = score - 10;

@@ -75,6 +75,19 @@ inline constexpr std::array<DamageTypeInfo, 13> kDamageTypes = {{
     {"slashing", "рубящий", "рубящ|режущ|секущ"},
 }};
 
+struct SchoolInfo {
+    std::string_view key;  // abjuration, ...
+    std::string_view ru;   // "Ограждение"
+};
+
+// The eight schools of magic in their table order.
+inline constexpr std::array<SchoolInfo, 8> kSchools = {{
+    {"abjuration", "Ограждение"},  {"conjuration", "Вызов"},     {"divination", "Прорицание"},
+    {"enchantment", "Очарование"}, {"evocation", "Воплощение"},  {"illusion", "Иллюзия"},
+    {"necromancy", "Некромантия"}, {"transmutation", "Преобразование"},
+}};
+const SchoolInfo* findSchool(std::string_view key);
+
 // Index in kAbilities / kSkills / kDamageTypes, or -1 for an unknown key.
 int abilityIndex(std::string_view key);
 int skillIndex(std::string_view key);

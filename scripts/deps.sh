@@ -11,7 +11,7 @@ PACKAGES=(
   libgumbo-dev libbrotli-dev brotli
   libtesseract-dev tesseract-ocr-rus tesseract-ocr-eng
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core time
+  fonts-dejavu-core time poppler-utils
 )
 if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 missing=()

@@ -157,7 +157,9 @@ void App::runCommand(const QString& id) {
     } else if (id == QLatin1String("act:create")) {
         nav_->setCreating(true);
     } else if (id == QLatin1String("act:print")) {
-        notices_->setFrame(QStringLiteral("Печать листа появится вместе с листом героя."), false);
+        session_->printHero();
+    } else if (id == QLatin1String("act:pdf")) {
+        session_->savePdf();
     } else if (id == QLatin1String("act:help")) {
         nav_->open(Navigation::Help);
     }

@@ -165,28 +165,20 @@ ChipStyle chipStyle(const QString& text, bool typed) {
 }
 
 namespace {
-struct SchoolInfo {
-    const char* key;
-    const char* name;
-    const char* glyph;
-};
-const SchoolInfo kSchools[] = {
-    {"abjuration", "Ограждение", "Ог"},   {"conjuration", "Вызов", "Вз"},
-    {"divination", "Прорицание", "Пр"},   {"enchantment", "Очарование", "Оч"},
-    {"evocation", "Воплощение", "Вп"},    {"illusion", "Иллюзия", "Ил"},
-    {"necromancy", "Некромантия", "Не"},  {"transmutation", "Преобразование", "Пе"},
-};
-const SchoolInfo& school(const QString& key) {
-    for (const auto& s : kSchools)
-        if (key == QLatin1String(s.key)) return s;
-    return kSchools[4];
+// The glyphs of the schools, in the order of the engine's school table.
+const char* const kSchoolGlyphs[] = {"Ог", "Вз", "Пр", "Оч", "Вп", "Ил", "Не", "Пе"};
+static_assert(std::size(kSchoolGlyphs) == vm::kSchools.size());
+std::size_t schoolIndex(const QString& key) {
+    for (std::size_t i = 0; i < vm::kSchools.size(); ++i)
+        if (key == QLatin1String(vm::kSchools[i].key.data(), qsizetype(vm::kSchools[i].key.size()))) return i;
+    return 4;  // evocation
 }
 
 }  // namespace
 
 QStringList schoolKeys() {
     QStringList out;
-    for (const auto& s : kSchools) out << QString::fromLatin1(s.key);
+    for (const auto& s : vm::kSchools) out << QString::fromLatin1(s.key.data(), qsizetype(s.key.size()));
     return out;
 }
 
@@ -212,9 +204,15 @@ const ClassVisual* classVisual(const QString& id) {
 }
 }  // namespace
 
-QString schoolKeyOrDefault(const QString& key) { return QString::fromLatin1(school(key).key); }
-QString schoolName(const QString& key) { return QString::fromUtf8(school(key).name); }
-QString schoolGlyph(const QString& key) { return QString::fromUtf8(school(key).glyph); }
+QString schoolKeyOrDefault(const QString& key) {
+    const auto k = vm::kSchools[schoolIndex(key)].key;
+    return QString::fromLatin1(k.data(), qsizetype(k.size()));
+}
+QString schoolName(const QString& key) {
+    const auto ru = vm::kSchools[schoolIndex(key)].ru;
+    return QString::fromUtf8(ru.data(), qsizetype(ru.size()));
+}
+QString schoolGlyph(const QString& key) { return QString::fromUtf8(kSchoolGlyphs[schoolIndex(key)]); }
 
 QString classIcon(const QString& classId) {
     const auto* c = classVisual(classId);
@@ -248,6 +246,8 @@ std::vector<Command> paletteCommands(const PaletteContext& ctx) {
                    QStringLiteral("ra-plus-circle")});
     out.push_back({QStringLiteral("act:print"), QStringLiteral("Печать / PDF листа"), QStringLiteral("Действие"),
                    QStringLiteral("ra-scroll-unfurled")});
+    out.push_back({QStringLiteral("act:pdf"), QStringLiteral("Сохранить PDF"), QStringLiteral("Лист персонажа в файл"),
+                   QStringLiteral("ra-save")});
     out.push_back({QStringLiteral("act:help"), QStringLiteral("Справка"), QStringLiteral("Хоткеи и жесты · ?"),
                    QStringLiteral("ra-help")});
     return out;

@@ -7,7 +7,14 @@
 #include "shell/navigation.h"
 #include "shell/notices.h"
 
+#include "engine/printsheet.h"
+#include "engine/sheet.h"
+#include "print/printpainter.h"
+
+#include <QApplication>
 #include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace vm::ui {
 
@@ -78,6 +85,45 @@ void Session::exportHero() {
     } catch (const std::exception& e) {
         notices_.setFrame(QString::fromUtf8(e.what()), true);
     }
+}
+
+// The printed sheet of the active hero; none (and why, on the frame) without one.
+std::optional<PrintSheet> Session::activeSheet() {
+    nav_.closeAll();
+    const Character* c = state_ ? state_->active() : nullptr;
+    const LibraryPtr lib = state_ ? state_->templateDB() : nullptr;
+    if (!c || !lib) return std::nullopt;
+    try {
+        return buildPrintSheet(*c, computeSheet(*c, *lib), *lib);
+    } catch (const std::exception& e) {
+        notices_.setFrame(QStringLiteral("Лист не собран: %1").arg(QString::fromUtf8(e.what())), true);
+        return std::nullopt;
+    }
+}
+
+void Session::printHero() {
+    const auto sheet = activeSheet();
+    if (!sheet) return;
+    // The print dialog is a widget: only the program's own application has one.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(qstr(sheet->title));
+    QPrintDialog dialog(&printer);
+    dialog.setWindowTitle(QStringLiteral("Печать листа"));
+    if (dialog.exec() != QDialog::Accepted) return;  // cancelled: nothing to report
+    if (!print::paintSheet(printer, *sheet)) notices_.setFrame(QStringLiteral("Не удалось напечатать лист."), true);
+}
+
+void Session::savePdf() {
+    const auto sheet = activeSheet();
+    if (!sheet) return;
+    QString name = qstr(characterFileName(*state_->active()));
+    name = name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".pdf");
+    const QString path = chooseFile({true, QStringLiteral("Сохранить PDF"), QStringLiteral("PDF (*.pdf)"), name});
+    if (path.isEmpty()) return;
+    const QString failure = print::writePdf(*sheet, path);
+    if (failure.isEmpty()) notices_.setFrame(QStringLiteral("PDF сохранён: %1").arg(QFileInfo(path).fileName()), false);
+    else notices_.setFrame(failure, true);
 }
 
 void Session::duplicateHero() {

@@ -1,6 +1,8 @@
 #pragma once
 // The open hero: which one, what the top bar and switcher show of it, and the
 // actions on it (open, switch, back to the hub, export, duplicate, delete).
+#include "engine/printsheet.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -43,6 +45,10 @@ public:
     // shown at the hub, empty on success.
     QString importHeroFile(const QString& path);
     Q_INVOKABLE void exportHero();
+    // The printed sheet of the active hero: the native print dialog, or a PDF file
+    // through a save dialog.
+    Q_INVOKABLE void printHero();
+    Q_INVOKABLE void savePdf();
     Q_INVOKABLE void duplicateHero();
     Q_INVOKABLE void removeHero();
 
@@ -50,6 +56,8 @@ Q_SIGNALS:
     void heroChanged();
 
 private:
+    std::optional<PrintSheet> activeSheet();
+
     AppState* state_ = nullptr;
     HeroListModel& heroes_;
     Navigation& nav_;

@@ -138,7 +138,7 @@ ImportDraft readSpellText(std::string_view input) {
     if (level) d["level"] = *level;
 
     // School: from the level lines first, then from the whole text.
-    static const imp::Keyed kSchools[] = {
+    static const imp::Keyed kSchoolWords[] = {
         {Regex{"огражд"}, "abjuration"},   {Regex{"вызов|призыв"}, "conjuration"},
         {Regex{"прориц"}, "divination"},   {Regex{"очаров"}, "enchantment"},
         {Regex{"воплощ"}, "evocation"},    {Regex{"иллюз"}, "illusion"},
@@ -150,7 +150,7 @@ ImportDraft readSpellText(std::string_view input) {
     std::string levelText = imp::join(levelLines, "\n");
     for (const std::string* where : {&levelText, &text}) {
         if (d.contains("school")) break;
-        for (const auto& [rx, key] : kSchools)
+        for (const auto& [rx, key] : kSchoolWords)
             if (rx.test(*where)) {
                 d["school"] = key;
                 break;

@@ -135,4 +135,14 @@ std::string squeezeBlanks(std::string_view s) {
     return out;
 }
 
+std::string joinNonEmpty(const std::vector<std::string>& parts, std::string_view sep) {
+    std::string out;
+    for (const auto& p : parts) {
+        if (p.empty()) continue;
+        if (!out.empty()) out += sep;
+        out += p;
+    }
+    return out;
+}
+
 }  // namespace vm::text

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vm::text {
 
@@ -30,6 +31,8 @@ bool isBlank(char32_t cp);
 
 // The text without leading / trailing blanks (a view into the argument).
 std::string_view trim(std::string_view s);
+// The non-empty parts joined with `sep`.
+std::string joinNonEmpty(const std::vector<std::string>& parts, std::string_view sep);
 std::string_view trimLeft(std::string_view s);
 std::string_view trimRight(std::string_view s);
 

@@ -77,8 +77,13 @@ MenuPopup {
             Layout.fillWidth: true
             iconName: "ra-scroll-unfurled"
             label: "Печать / PDF листа"
-            enabled: false
-            subline: "появится вместе с листом героя"
+            onClicked: App.session.printHero()
+        }
+        MenuItemRow {
+            Layout.fillWidth: true
+            iconName: "ra-save"
+            label: "Сохранить PDF"
+            onClicked: App.session.savePdf()
         }
         MenuItemRow {
             Layout.fillWidth: true

@@ -356,12 +356,16 @@ QList<Seen> Driver::scanUntil(const std::function<bool(const QList<Seen>&)>& don
         qreal y = bound(true);
         for (int page = 0; page < 400 && view; ++page) {
             const qreal end = std::max(bound(true), bound(false));
+            // A list makes the rows of a new position as it moves; no frame is needed.
             view->setProperty("contentY", std::min(y, end));
-            settle();
+            QCoreApplication::processEvents();
             seen = scan(window_);
-            if (done(seen)) return seen;
+            if (done(seen)) {
+                settle();
+                return scan(window_);
+            }
             if (y >= end) break;
-            y += std::max<qreal>(20, view->height() * 0.8);
+            y += std::max<qreal>(20, view->height() * 0.9);
         }
         if (view) {
             view->setProperty("contentY", start);

@@ -142,6 +142,8 @@ TEST_F(Book, Filters) {
     EXPECT_EQ(shown(wizard, with([](SpellFilter& f) { f.search = "емкое"; })), std::vector<std::string>{"hb-seer-sight"});
     EXPECT_EQ(shown(wizard, with([](SpellFilter& f) { f.source = "home"; })), std::vector<std::string>{"hb-seer-sight"});
     EXPECT_TRUE(shown(wizard, with([](SpellFilter& f) { f.source = "import"; })).empty());
+    EXPECT_EQ(spellSourceKey(""), "other");  // no source: none of the three
+    EXPECT_EQ(spellSourceKey("SRD 5.1"), "srd");
     // Under "mine" the homebrew spell of another class is gone.
     EXPECT_TRUE(shown(wizard, with([](SpellFilter& f) {
                     f.scope = "mine";

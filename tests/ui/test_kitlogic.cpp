@@ -30,7 +30,7 @@ TEST(Palette, ListsDestinationsOtherHeroesThenActions) {
     auto cmds = paletteCommands(threeHeroes());
     EXPECT_EQ(ids(cmds), QStringList({"nav:combat", "nav:hero", "nav:inventory", "nav:spellbook", "nav:companions", "nav:journal",
                                       "nav:knowledge", "nav:constructor", "hero:thorn", "hero:sera", "act:theme", "act:density",
-                                      "act:create", "act:print", "act:help"}));
+                                      "act:create", "act:print", "act:pdf", "act:help"}));
 }
 
 TEST(Palette, OneHeroGivesNoHeroCommands) {
@@ -75,7 +75,7 @@ TEST(Palette, FilterMatchesLabelOrHintTrimmedAndCaseless) {
         {"герой", {"nav:hero"}},
         {"героя", {"hero:thorn", "hero:sera", "act:create"}},
         {"?", {"act:help"}},
-        {"pdf", {"act:print"}},
+        {"pdf", {"act:print", "act:pdf"}},
         {"ё", {"act:theme"}},
         {"несуществующее", {}},
     };

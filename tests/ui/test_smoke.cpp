@@ -16,6 +16,7 @@
 #include "shell/screens/combat/combatviewmodel.h"
 #include "shell/screens/companions/companionsviewmodel.h"
 #include "shell/screens/spellbook/spellbookviewmodel.h"
+#include "shell/screens/knowledge/knowledgeviewmodel.h"
 #include "shell/rolls.h"
 #include "core/appstate.h"
 #include "core/character.h"
@@ -486,6 +487,42 @@ TEST(Smoke, SpellbookScreen) {
         };
         shootHeroScreen(id, "spellbook", states, [&] { return vmodel() != nullptr; });
     }
+}
+
+TEST(Smoke, KnowledgeScreen) {
+    auto vmodel = [] { return findObject<vm::ui::KnowledgeViewModel>(env->window->contentItem()); };
+    const std::vector<State> states = {
+        {"knowledge", false, [] {}, [] {}},
+        {"knowledge-selected", false, [&] { vmodel()->setSelected(QStringLiteral("acolyte")); },
+         [&] { vmodel()->setSelected(QStringLiteral("acolyte")); }},
+        {"knowledge-spells", false,
+         [&] {
+             vmodel()->setType(QStringLiteral("spells"));
+             vmodel()->toggleChip(QStringLiteral("circle:3"));
+             vmodel()->toggleChip(QStringLiteral("school:evocation"));
+             vmodel()->setSelected(QStringLiteral("fireball"));
+         },
+         [&] { vmodel()->setType(QStringLiteral("backgrounds")); }},
+        {"knowledge-classes", false,
+         [&] {
+             vmodel()->setType(QStringLiteral("classes"));
+             vmodel()->setSelected(QStringLiteral("warlock"));
+         },
+         [&] { vmodel()->setType(QStringLiteral("backgrounds")); }},
+        {"knowledge-creatures", false, [&] { vmodel()->setType(QStringLiteral("creatures")); },
+         [&] { vmodel()->setType(QStringLiteral("backgrounds")); }},
+        {"knowledge-items", false,
+         [&] {
+             vmodel()->setType(QStringLiteral("items"));
+             vmodel()->setSource(QStringLiteral("home"));
+             vmodel()->setSelected(vmodel()->entries()->get(0).value("entryId").toString());
+         },
+         [&] {
+             vmodel()->setSource(QStringLiteral("all"));
+             vmodel()->setType(QStringLiteral("backgrounds"));
+         }},
+    };
+    shootHeroScreen(QStringLiteral("corvus"), "knowledge", states, [&] { return vmodel() != nullptr; });
 }
 
 TEST(Smoke, MenusPaletteAndHelp) {

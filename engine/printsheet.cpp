@@ -1,0 +1,177 @@
+#include "engine/printsheet.h"
+
+#include "engine/resources.h"
+#include "engine/text/collate.h"
+#include "engine/text/utf8.h"
+#include "engine/vocab.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace vm {
+
+namespace {
+
+int whole(const SourcedValue& v) { return static_cast<int>(std::floor(v.value)); }
+
+std::string signedText(int n) { return (n >= 0 ? "+" : "-") + std::to_string(std::abs(n)); }
+
+std::string join(const std::vector<std::string>& parts, std::string_view sep) { return text::joinNonEmpty(parts, sep); }
+
+std::string nameOr(const Library& lib, TemplateKind kind, const std::string& id) {
+    const Template* t = lib.get(kind, id);
+    return t ? t->name : id;
+}
+
+}  // namespace
+
+PrintSheet buildPrintSheet(const Character& c, const Sheet& sh, const Library& lib) {
+    PrintSheet out;
+    out.title = c.name;
+
+    // Identity.
+    std::vector<std::string> classes;
+    for (const ClassEntry& e : c.classes) classes.push_back(nameOr(lib, TemplateKind::Class, e.ref) + " " + std::to_string(e.level));
+    const Template* race = lib.get(TemplateKind::Race, c.race);
+    const Template* bg = c.choices.background ? lib.get(TemplateKind::Background, *c.choices.background) : nullptr;
+    out.line = join({race ? race->name : "", join(classes, " / "), bg ? bg->name : ""}, " · ");
+    out.line += (out.line.empty() ? "" : " · ") + std::to_string(sh.totalLevel) + " уровень";
+
+    out.vitals = {{std::to_string(whole(sh.armorClass)), "КД", ""},
+                  {std::to_string(whole(sh.maxHp)), "Хиты", ""},
+                  {std::to_string(whole(sh.speed)) + " фт", "Скорость", ""},
+                  {signedText(whole(sh.initiative)), "Иниц.", ""},
+                  {signedText(sh.proficiencyBonus), "Бонус мастер.", ""},
+                  {std::to_string(whole(sh.passivePerception())), "Пассив. внимание", ""}};
+
+    PrintSection abilities{"Характеристики", {}, {}, {}};
+    for (std::size_t i = 0; i < kAbilities.size(); ++i)
+        abilities.boxes.push_back({std::to_string(whole(sh.abilityScores[i])), std::string(kAbilities[i].ru),
+                                   signedText(sh.abilityMods[i])});
+    out.sections.push_back(std::move(abilities));
+
+    PrintColumn saves{"Спасброски", {}};
+    for (std::size_t i = 0; i < kAbilities.size(); ++i)
+        saves.rows.push_back({"", std::string(kAbilities[i].full), signedText(whole(sh.saves[i]))});
+    PrintColumn skills{"Навыки", {}};
+    for (std::size_t i = 0; i < kSkills.size(); ++i) {
+        const SkillValue& v = sh.skills[i];
+        skills.rows.push_back({v.proficiency == "expertise" ? "◆" : v.proficiency == "prof" ? "●" : "",
+                               std::string(kSkills[i].ru), signedText(whole(v))});
+    }
+    out.sections.push_back({"", {}, {std::move(saves), std::move(skills)}, {}});
+
+    // Spellcasting.
+    if (!sh.spellcasting.empty()) {
+        PrintSection casting{"Заклинательство", {}, {}, {}};
+        for (const CastingClass& cc : sh.spellcasting)
+            casting.lines.push_back(cc.className + ": атака " + signedText(whole(cc.spellAttack)) + " · СЛ " +
+                                    std::to_string(whole(cc.saveDC)));
+        std::vector<const Template*> spells;
+        for (const auto* ids : {&c.choices.knownSpells, &c.choices.preparedSpells})
+            if (*ids)
+                for (const std::string& id : **ids) {
+                    const Template* t = lib.get(TemplateKind::Spell, id);
+                    if (t && t->as<SpellTemplate>() && std::find(spells.begin(), spells.end(), t) == spells.end())
+                        spells.push_back(t);
+                }
+        std::map<int, std::vector<std::string>> byCircle;
+        text::sortRuBy(spells, [](const Template* t) -> std::string_view { return t->name; });
+        for (const Template* t : spells) byCircle[t->as<SpellTemplate>()->level].push_back(t->name);
+        for (const auto& [level, names] : byCircle)
+            casting.lines.push_back((level == 0 ? std::string("Заговоры") : std::to_string(level) + " круг") + ": " +
+                                    join(names, ", "));
+        out.sections.push_back(std::move(casting));
+    }
+
+    // Features and feats.
+    const FeatureCatalogue cat = featureCatalogue(c, lib);
+    PrintSection features{"Способности и черты", {}, {}, {}};
+    for (const ClassFeatureList& cls : cat.classes) {
+        if (cls.features.empty()) continue;
+        std::vector<std::string> names;
+        for (const auto& f : cls.features) names.push_back(f.name);
+        features.lines.push_back(cls.className + ": " + join(names, ", "));
+    }
+    if (!cat.raceTraits.empty()) {
+        std::vector<std::string> names;
+        for (const auto& t : cat.raceTraits) names.push_back(t.name);
+        features.lines.push_back(cat.raceName.value_or(c.race) + ": " + join(names, ", "));
+    }
+    if (!cat.feats.empty()) {
+        std::vector<std::string> names;
+        for (const auto& f : cat.feats) names.push_back(f.name);
+        features.lines.push_back("Черты: " + join(names, ", "));
+    }
+    if (!features.lines.empty()) out.sections.push_back(std::move(features));
+
+    // Equipment and money.
+    std::vector<std::string> items;
+    for (const InventoryEntry& e : c.inventory) {
+        const Template* t = lib.get(TemplateKind::Item, e.ref);
+        if (!t) continue;
+        std::string s = t->name;
+        if (e.quantity() > 1) s += " ×" + std::to_string(e.quantity());
+        std::vector<std::string> marks;
+        if (e.equipped) marks.push_back("надето");
+        if (e.attuned) marks.push_back("настроен");
+        if (!marks.empty()) s += " (" + join(marks, ", ") + ")";
+        items.push_back(s);
+    }
+    if (!items.empty()) {
+        PrintSection equipment{"Снаряжение", {}, {}, {join(items, "; ")}};
+        if (c.money) {
+            const std::pair<const std::optional<int>*, const char*> coins[] = {
+                {&c.money->pp, "пм"}, {&c.money->gp, "зм"}, {&c.money->ep, "эм"}, {&c.money->sp, "см"}, {&c.money->cp, "мм"}};
+            std::vector<std::string> parts;
+            for (const auto& [amount, label] : coins)
+                if (amount->value_or(0) > 0) parts.push_back(std::to_string(**amount) + " " + label);
+            if (!parts.empty()) equipment.lines.push_back("Деньги: " + join(parts, " · "));
+        }
+        out.sections.push_back(std::move(equipment));
+    }
+
+    // Defences and conditions.
+    const Defenses d = computeDefenses(c, lib);
+    auto damageNames = [](const std::vector<std::string>& keys) {
+        std::vector<std::string> names;
+        for (const auto& k : keys) {
+            const DamageTypeInfo* t = findDamageType(k);
+            names.push_back(t ? std::string(t->ru) : k);
+        }
+        return names;
+    };
+    auto conditionNames = [&](const std::vector<std::string>& ids) {
+        std::vector<std::string> names;
+        for (const auto& id : ids) names.push_back(nameOr(lib, TemplateKind::Condition, id));
+        return names;
+    };
+    PrintSection defences{"Защита и состояния", {}, {}, {}};
+    if (!d.damageResistances.empty()) defences.lines.push_back("Сопротивление: " + join(damageNames(d.damageResistances), ", "));
+    if (!d.damageImmunities.empty()) defences.lines.push_back("Иммунитет к урону: " + join(damageNames(d.damageImmunities), ", "));
+    if (!d.conditionImmunities.empty())
+        defences.lines.push_back("Иммунитет к состояниям: " + join(conditionNames(d.conditionImmunities), ", "));
+    if (!c.state.conditions.empty())
+        defences.lines.push_back("Активные состояния: " + join(conditionNames(c.state.conditions), ", "));
+    if (!defences.lines.empty()) out.sections.push_back(std::move(defences));
+    return out;
+}
+
+std::vector<std::string> printSheetLines(const PrintSheet& s) {
+    std::vector<std::string> out{s.title, s.line};
+    for (const auto& b : s.vitals) out.push_back(b.caption + " " + b.value);
+    for (const auto& sec : s.sections) {
+        if (!sec.title.empty()) out.push_back(sec.title);
+        for (const auto& b : sec.boxes) out.push_back(b.caption + " " + b.value + " " + b.sub);
+        for (const auto& col : sec.columns) {
+            out.push_back(col.title);
+            for (const auto& r : col.rows) out.push_back(join({r.mark, r.name, r.value}, " "));
+        }
+        for (const auto& l : sec.lines) out.push_back(l);
+    }
+    out.push_back(s.footer);
+    return out;
+}
+
+}  // namespace vm
