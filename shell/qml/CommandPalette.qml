@@ -36,6 +36,10 @@ Overlay {
             Layout.preferredHeight: Math.min(contentHeight, 360)
             visible: paletteOverlay.commands.count > 0
             clip: true
+            // No rows made ahead of the view: the hero commands come and go with the
+            // heroes, and a row still being made in the background when the list
+            // shrinks makes Qt warn "DelegateModel::cancel: index out range".
+            cacheBuffer: 0
             model: paletteOverlay.commands
             currentIndex: paletteOverlay.commands.selected
             highlightMoveDuration: 0
