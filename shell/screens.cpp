@@ -16,7 +16,7 @@ constexpr ScreenInfo kScreens[] = {
     {"inventory", "Инвентарь", "ra-vest", "", G::Hero, 1, -1, ""},
     {"spellbook", "Заклинания", "ra-book", "screens/spellbook/SpellbookScreen.qml", G::Hero, -1, 1, "Поиск и подбор заклинаний · статусы для героя"},
     {"companions", "Существа", "ra-wolf-howl", "screens/companions/CompanionsScreen.qml", G::Hero, 2, -1, ""},
-    {"journal", "Журнал", "ra-quill-ink", "", G::Hero, -1, 0, "Заметки, сессии, NPC — у этого героя"},
+    {"journal", "Журнал", "ra-quill-ink", "screens/journal/JournalScreen.qml", G::Hero, -1, 0, "Заметки, сессии, NPC — у этого героя"},
     {"knowledge", "База знаний", "ra-scroll-unfurled", "screens/knowledge/KnowledgeScreen.qml", G::Library, -1, 2,
      "Предыстории, расы, черты, бестиарий — без создания героя"},
     {"constructor", "Конструктор", "ra-anvil", "", G::Library, -1, 3, "Хоумбрю: всё — от заклинаний до классов"},

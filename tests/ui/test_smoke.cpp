@@ -17,6 +17,7 @@
 #include "shell/screens/companions/companionsviewmodel.h"
 #include "shell/screens/spellbook/spellbookviewmodel.h"
 #include "shell/screens/knowledge/knowledgeviewmodel.h"
+#include "shell/screens/journal/journalviewmodel.h"
 #include "shell/rolls.h"
 #include "core/appstate.h"
 #include "core/character.h"
@@ -523,6 +524,36 @@ TEST(Smoke, KnowledgeScreen) {
          }},
     };
     shootHeroScreen(QStringLiteral("corvus"), "knowledge", states, [&] { return vmodel() != nullptr; });
+}
+
+TEST(Smoke, JournalScreen) {
+    vm::AppState& state = *env->app->state();
+    const vm::Character saved = *state.find("sera");
+    auto vmodel = [] { return findObject<vm::ui::JournalViewModel>(env->window->contentItem()); };
+    auto restore = [&] {
+        state.upsert(saved);
+        settle();
+    };
+    const std::vector<State> states = {
+        {"journal", false, [] {}, [] {}},
+        {"journal-notes", false,
+         [&] {
+             for (const char* title : {"Сессия 4 — Мост через Ржавую", "Сессия 5 — Логово гоблинов"}) {
+                 vmodel()->newEntry();
+                 vmodel()->setTitle(QString::fromUtf8(title));
+                 vmodel()->setText(QString::fromUtf8("Встретили торговца Мирна у брода; он обещал карту старых шахт, если мы "
+                                                     "вернём его мула. Гоблины держат пленных в пещере за водопадом."));
+                 vmodel()->save();
+             }
+         },
+         [] {}},
+        {"journal-editor", false, [&] { vmodel()->open(vmodel()->entries()->get(0).value("entryId").toString()); },
+         [&] {
+             vmodel()->back();
+             restore();
+         }},
+    };
+    shootHeroScreen(QStringLiteral("sera"), "journal", states, [&] { return vmodel() != nullptr; });
 }
 
 TEST(Smoke, MenusPaletteAndHelp) {
