@@ -22,8 +22,12 @@ std::optional<CompanionHp> companionHp(const CompanionEntry& entry, const Creatu
 std::optional<CompanionHp> changedCompanionHp(const CompanionEntry& entry, const CreatureTemplate& creature,
                                               long long delta);
 
-// The Library's creatures whose name contains `query` (lower-cased, "ё" as "е"),
-// by name in Russian collation, at most `limit`.
-std::vector<const Template*> searchBestiary(const Library& library, std::string_view query, std::size_t limit = 30);
+// The Library's records of a kind whose name contains `query` (lower-cased, "ё"
+// as "е"), by name in Russian collation, at most `limit`.
+std::vector<const Template*> searchByName(const Library& library, TemplateKind kind, std::string_view query,
+                                          std::size_t limit);
+inline std::vector<const Template*> searchBestiary(const Library& library, std::string_view query, std::size_t limit = 30) {
+    return searchByName(library, TemplateKind::Creature, query, limit);
+}
 
 }  // namespace vm

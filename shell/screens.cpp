@@ -13,7 +13,7 @@ using G = ScreenGroup;
 constexpr ScreenInfo kScreens[] = {
     {"combat", "Бой", "ra-crossed-swords", "screens/combat/CombatScreen.qml", G::Hero, 0, -1, ""},
     {"hero", "Герой", "ra-helmet", "", G::Hero, 3, -1, ""},
-    {"inventory", "Инвентарь", "ra-vest", "", G::Hero, 1, -1, ""},
+    {"inventory", "Инвентарь", "ra-vest", "screens/inventory/InventoryScreen.qml", G::Hero, 1, -1, ""},
     {"spellbook", "Заклинания", "ra-book", "screens/spellbook/SpellbookScreen.qml", G::Hero, -1, 1, "Поиск и подбор заклинаний · статусы для героя"},
     {"companions", "Существа", "ra-wolf-howl", "screens/companions/CompanionsScreen.qml", G::Hero, 2, -1, ""},
     {"journal", "Журнал", "ra-quill-ink", "screens/journal/JournalScreen.qml", G::Hero, -1, 0, "Заметки, сессии, NPC — у этого героя"},

@@ -18,6 +18,7 @@
 #include "shell/screens/spellbook/spellbookviewmodel.h"
 #include "shell/screens/knowledge/knowledgeviewmodel.h"
 #include "shell/screens/journal/journalviewmodel.h"
+#include "shell/screens/inventory/inventoryviewmodel.h"
 #include "shell/rolls.h"
 #include "core/appstate.h"
 #include "core/character.h"
@@ -554,6 +555,27 @@ TEST(Smoke, JournalScreen) {
          }},
     };
     shootHeroScreen(QStringLiteral("sera"), "journal", states, [&] { return vmodel() != nullptr; });
+}
+
+TEST(Smoke, InventoryScreen) {
+    for (const char* heroName : {"corvus", "vex"}) {
+        auto vmodel = [] { return findObject<vm::ui::InventoryViewModel>(env->window->contentItem()); };
+        const std::vector<State> states = {
+            {"inventory", false, [] {}, [] {}},
+            {"inventory-add", false,
+             [&] {
+                 vmodel()->setAddOpen(true);
+                 vmodel()->setSearch(QString::fromUtf8("меч"));
+                 settle();
+                 scrollPage(1);
+             },
+             [&] {
+                 vmodel()->setAddOpen(false);
+                 scrollPage(0);
+             }},
+        };
+        shootHeroScreen(QString::fromLatin1(heroName), "inventory", states, [&] { return vmodel() != nullptr; });
+    }
 }
 
 TEST(Smoke, MenusPaletteAndHelp) {

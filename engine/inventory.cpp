@@ -1,0 +1,82 @@
+#include "engine/inventory.h"
+
+#include "engine/combat.h"
+#include "engine/companions.h"
+#include "engine/text/collate.h"
+#include "engine/text/utf8.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace vm {
+
+namespace {
+
+constexpr InventoryKind kKinds[] = {
+    {"armor", "Доспех", true, "ra-vest"},          {"shield", "Щит", true, "ra-shield"},
+    {"weapon", "Оружие", true, "ra-sword"},        {"ring", "Кольцо", true, "ra-gem-pendant"},
+    {"wondrous", "Чудесный предмет", true, "ra-gem"}, {"focus", "Фокус", true, "ra-crystal-wand"},
+    {"consumable", "Расходник", false, "ra-potion"}, {"gear", "Снаряжение", false, "ra-ammo-bag"},
+};
+
+std::string capitalFirst(std::string_view s) {
+    s = text::trim(s);
+    if (s.empty()) return {};
+    std::size_t len = 0;
+    text::decodeUtf8(s, 0, len);
+    return text::upperRu(s.substr(0, len)) + std::string(s.substr(len));
+}
+
+void addOnce(std::vector<std::string>& list, std::string_view value) {
+    const std::string v = capitalFirst(value);
+    if (!v.empty() && std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
+}
+
+}  // namespace
+
+InventoryKind inventoryKind(std::string_view kind) {
+    for (const auto& k : kKinds)
+        if (k.key == kind) return k;
+    return {kind, kind, true, "ra-gem"};
+}
+
+Proficiencies inventoryProficiencies(const Character& c, const Library& lib) {
+    Proficiencies out;
+    for (const ClassEntry& e : c.classes)
+        if (const ClassTemplate* cls = lib.cls(e.ref)) {
+            for (const auto& a : cls->armorProficiencies) addOnce(out.armor, a);
+            for (const auto& w : cls->weaponProficiencies) addOnce(out.weapons, w);
+        }
+    if (c.choices.feats)
+        for (const std::string& id : *c.choices.feats)
+            if (const FeatTemplate* f = lib.feat(id))
+                for (const std::string& g : f->grants) {
+                    const std::string lower = text::lowerRu(g);
+                    const bool armor = lower.find("доспех") != std::string::npos || lower.find("щит") != std::string::npos;
+                    addOnce(armor ? out.armor : out.weapons, g);
+                }
+    return out;
+}
+
+int coinAmount(std::string_view text) {
+    std::string s(text::trim(text));
+    std::replace(s.begin(), s.end(), ',', '.');
+    if (s.empty()) return 0;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || !std::isfinite(v) || v <= 0) return 0;
+    return static_cast<int>(std::min(std::floor(v), 1e9));
+}
+
+bool canToggleAttunement(const InventoryEntry& entry, int used, int max) { return entry.attuned || used < max; }
+
+std::vector<InventoryEntry> inventoryAfterRemove(const std::vector<InventoryEntry>& inventory, const std::string& ref) {
+    return inventoryAfterUse(inventory, ref);  // one less of a stack, else the entry goes
+}
+
+std::vector<const Template*> searchItems(const Library& library, std::string_view query, std::size_t limit) {
+    return searchByName(library, TemplateKind::Item, query, limit);
+}
+
+}  // namespace vm

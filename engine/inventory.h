@@ -1,0 +1,52 @@
+#pragma once
+// The inventory screen's rules: item kinds with their labels and whether they are
+// worn, the hero's armour and weapon proficiencies, coin amounts typed by hand,
+// attunement places, the remove button, and the Library search of the add panel.
+#include "core/character.h"
+#include "core/library.h"
+#include "core/templates.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vm {
+
+struct InventoryKind {
+    std::string_view key;
+    std::string_view label;
+    bool wearable = true;
+    std::string_view icon;
+};
+
+// The kind's label ("Доспех"), whether it has an equip switch (all but consumable
+// and gear) and its icon; an unknown kind shows as stored and is worn.
+InventoryKind inventoryKind(std::string_view kind);
+
+struct Proficiencies {
+    std::vector<std::string> armor;
+    std::vector<std::string> weapons;
+};
+
+// Every class's armour and weapon proficiencies, then the hero's feat grants (those
+// naming "доспех" or "щит" are armour, the rest weapons); first letter upper-cased,
+// each once, in the order met.
+Proficiencies inventoryProficiencies(const Character& character, const Library& library);
+
+// A coin amount typed into its field: the number rounded down, at least 0;
+// unreadable text (or an empty field) is 0. "12.7" and "12,7" are 12.
+int coinAmount(std::string_view text);
+
+// Whether the attunement toggle of an entry may be pressed: un-attuning always,
+// attuning only while a place is free.
+bool canToggleAttunement(const InventoryEntry& entry, int used, int max);
+
+// The inventory after the remove button: one less of a stack, else the entry goes.
+std::vector<InventoryEntry> inventoryAfterRemove(const std::vector<InventoryEntry>& inventory, const std::string& ref);
+
+// Library items whose name contains `query` (case and "ё" ignored), by name in
+// Russian collation, at most `limit`.
+std::vector<const Template*> searchItems(const Library& library, std::string_view query, std::size_t limit = 40);
+
+}  // namespace vm
