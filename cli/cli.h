@@ -1,5 +1,9 @@
 #pragma once
 // velmora-cli: subcommands register themselves by name ("hero check", "formula").
+#include "core/character.h"
+#include "core/library.h"
+#include "core/library_build.h"
+
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -23,6 +27,16 @@ struct Registrar {
 int reject(Context& ctx, const std::string& message);
 // A usage error: exit status 2.
 int usageError(Context& ctx, const std::string& usage);
+struct Loaded {
+    Character hero;
+    LibraryPtr library;
+};
+
+// HERO is the id of a stored hero or the path of a character file; the Library is
+// built from the built-in data and the stored templates. Throws std::runtime_error
+// "Герой не найден: …" when it is neither.
+Loaded loadHero(Context& ctx, const std::string& heroArg);
+
 // Reads a whole file ("-" reads stdin); throws std::runtime_error with a Russian message.
 std::string readInput(const std::string& path);
 

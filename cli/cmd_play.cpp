@@ -22,30 +22,6 @@ namespace {
 
 std::string out(const Json& j) { return j.dump(2); }
 
-struct Loaded {
-    Character hero;
-    LibraryPtr library;
-};
-
-// HERO is the id of a stored hero or the path of a character file; the Library is
-// built from the built-in data and the stored templates.
-Loaded loadHero(Context& ctx, const std::string& heroArg) {
-    KvStores kv(ctx.dataDir);
-    Storage storage(kv);
-    std::vector<Character> stored = storage.loadCharacters();
-    Loaded l;
-    l.library = buildLibrary(builtinIndex(), storage.loadTemplates(), heroBackgroundIds(stored));
-    for (auto& c : stored)
-        if (c.id == heroArg) {
-            l.hero = std::move(c);
-            return l;
-        }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(heroArg, ec)) throw std::runtime_error("Герой не найден: " + heroArg);
-    l.hero = readCharacterFromFile(heroArg);
-    return l;
-}
-
 // A number as typed; anything else reads as not a number, which the rules ignore.
 double number(const std::string& text) {
     if (text.empty()) return std::numeric_limits<double>::quiet_NaN();

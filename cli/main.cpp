@@ -1,6 +1,10 @@
 #include "cli/cli.h"
+#include "core/library_build.h"
 #include "core/paths.h"
+#include "core/storage.h"
+#include "engine/data/builtin.h"
 
+#include <filesystem>
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -40,6 +44,23 @@ Registrar::Registrar(const char* name, const char* usage, Handler handler) {
     c.usage = usage;
     c.handler = handler;
     registry().push_back(std::move(c));
+}
+
+Loaded loadHero(Context& ctx, const std::string& heroArg) {
+    KvStores kv(ctx.dataDir);
+    Storage storage(kv);
+    std::vector<Character> stored = storage.loadCharacters();
+    Loaded l;
+    l.library = buildLibrary(builtinIndex(), storage.loadTemplates(), heroBackgroundIds(stored));
+    for (auto& c : stored)
+        if (c.id == heroArg) {
+            l.hero = std::move(c);
+            return l;
+        }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(heroArg, ec)) throw std::runtime_error("Герой не найден: " + heroArg);
+    l.hero = readCharacterFromFile(heroArg);
+    return l;
 }
 
 int reject(Context& ctx, const std::string& message) {

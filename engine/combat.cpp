@@ -311,7 +311,7 @@ Json endBattlePatch() { return Json{{"battle", nullptr}, {"effects", nullptr}}; 
 
 bool isConsumable(const ItemTemplate& item) { return item.kind == "consumable"; }
 
-std::vector<InventoryEntry> inventoryAfterUse(const std::vector<InventoryEntry>& inventory, const std::string& ref) {
+std::vector<InventoryEntry> inventoryLessOne(const std::vector<InventoryEntry>& inventory, const std::string& ref) {
     std::vector<InventoryEntry> out = inventory;
     auto it = std::find_if(out.begin(), out.end(), [&](const InventoryEntry& e) { return e.ref == ref; });
     if (it == out.end()) return out;

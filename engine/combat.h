@@ -161,10 +161,10 @@ Json effectsPatch(const std::vector<TimedEffect>& effects);  // the whole new ef
 
 bool isConsumable(const ItemTemplate& item);
 
-// The inventory after one use of the item `ref`: its entry loses one from `qty`
-// when it holds more than one (absent counts 1), else the entry goes. An item not
-// carried changes nothing.
-std::vector<InventoryEntry> inventoryAfterUse(const std::vector<InventoryEntry>& inventory, const std::string& ref);
+// The inventory with one `ref` less (a consumable used from the belt, the
+// inventory's remove button): its entry loses one from `qty` when it holds more
+// than one (absent counts 1), else the entry goes. An item not carried changes nothing.
+std::vector<InventoryEntry> inventoryLessOne(const std::vector<InventoryEntry>& inventory, const std::string& ref);
 
 // How many of `ref` the hero carries for the quick-access belt: the entry's `qty`
 // (absent 1), 0 when not carried.

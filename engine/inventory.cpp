@@ -2,6 +2,7 @@
 
 #include "engine/combat.h"
 #include "engine/companions.h"
+#include "engine/import/text_util.h"
 #include "engine/text/collate.h"
 #include "engine/text/utf8.h"
 
@@ -20,16 +21,8 @@ constexpr InventoryKind kKinds[] = {
     {"consumable", "Расходник", false, "ra-potion"}, {"gear", "Снаряжение", false, "ra-ammo-bag"},
 };
 
-std::string capitalFirst(std::string_view s) {
-    s = text::trim(s);
-    if (s.empty()) return {};
-    std::size_t len = 0;
-    text::decodeUtf8(s, 0, len);
-    return text::upperRu(s.substr(0, len)) + std::string(s.substr(len));
-}
-
 void addOnce(std::vector<std::string>& list, std::string_view value) {
-    const std::string v = capitalFirst(value);
+    const std::string v = imp::capitalizeFirst(text::trim(value));
     if (!v.empty() && std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
 }
 
@@ -70,10 +63,6 @@ int coinAmount(std::string_view text) {
 }
 
 bool canToggleAttunement(const InventoryEntry& entry, int used, int max) { return entry.attuned || used < max; }
-
-std::vector<InventoryEntry> inventoryAfterRemove(const std::vector<InventoryEntry>& inventory, const std::string& ref) {
-    return inventoryAfterUse(inventory, ref);  // one less of a stack, else the entry goes
-}
 
 std::vector<const Template*> searchItems(const Library& library, std::string_view query, std::size_t limit) {
     return searchByName(library, TemplateKind::Item, query, limit);

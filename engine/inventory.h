@@ -1,7 +1,8 @@
 #pragma once
 // The inventory screen's rules: item kinds with their labels and whether they are
 // worn, the hero's armour and weapon proficiencies, coin amounts typed by hand,
-// attunement places, the remove button, and the Library search of the add panel.
+// attunement places and the Library search of the add panel. The remove button is
+// inventoryLessOne (engine/combat.h).
 #include "core/character.h"
 #include "core/library.h"
 #include "core/templates.h"
@@ -41,9 +42,6 @@ int coinAmount(std::string_view text);
 // Whether the attunement toggle of an entry may be pressed: un-attuning always,
 // attuning only while a place is free.
 bool canToggleAttunement(const InventoryEntry& entry, int used, int max);
-
-// The inventory after the remove button: one less of a stack, else the entry goes.
-std::vector<InventoryEntry> inventoryAfterRemove(const std::vector<InventoryEntry>& inventory, const std::string& ref);
 
 // Library items whose name contains `query` (case and "ё" ignored), by name in
 // Russian collation, at most `limit`.

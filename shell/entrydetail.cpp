@@ -62,8 +62,9 @@ void EntryDetailModel::rebuild() {
             }
             blocks_ = toVariantList(spellDetailBlocks(*t, sheet ? &*sheet : nullptr, status_.toStdString(), unlockLevel_));
         } else {
-            blocks_ = toVariantList(entryDetailBlocks(*t, *lib));
+            // Creatures are drawn by the stat block alone.
             if (t->as<CreatureTemplate>()) creature_ = toVariantMap(creatureStatBlock(*t, *lib));
+            else blocks_ = toVariantList(entryDetailBlocks(*t, *lib));
         }
         if (withMentions_)
             if (const auto index = app_->linkIndex())

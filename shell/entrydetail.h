@@ -31,7 +31,8 @@ class EntryDetailModel : public QObject {
     Q_PROPERTY(QString school READ school NOTIFY changed)
     Q_PROPERTY(QVariantList blocks READ blocks NOTIFY changed)
     Q_PROPERTY(QVariantList mentions READ mentions NOTIFY changed)
-    // A creature's stat block (see creatureStatBlock); empty for other kinds.
+    // A creature's stat block (see creatureStatBlock); empty for other kinds, and
+    // `blocks` is empty for a creature.
     Q_PROPERTY(QVariantMap creature READ creature NOTIFY changed)
 
 public:

@@ -1,9 +1,6 @@
-// velmora-cli print HERO OUT.pdf: the printed sheet of a stored hero as a PDF, the
-// same pages the program prints.
+// velmora-cli print HERO OUT.pdf: the printed sheet of a stored hero (or of a
+// character file) as a PDF, the same pages the program prints.
 #include "cli/cli.h"
-#include "core/library_build.h"
-#include "core/storage.h"
-#include "engine/data/builtin.h"
 #include "engine/printsheet.h"
 #include "engine/sheet.h"
 #include "print/printpainter.h"
@@ -19,15 +16,7 @@ namespace {
 
 int print(Context& ctx) {
     if (ctx.args.size() != 2) return usageError(ctx, "[--data-dir DIR] print HERO OUT.pdf");
-    const std::string& hero = ctx.args[0];
-    KvStores kv(ctx.dataDir);
-    Storage storage(kv);
-    std::vector<Character> stored = storage.loadCharacters();
-    LibraryPtr lib = buildLibrary(builtinIndex(), storage.loadTemplates(), heroBackgroundIds(stored));
-    const Character* character = nullptr;
-    for (const Character& c : stored)
-        if (c.id == hero) character = &c;
-    if (!character) return reject(ctx, "Персонаж не найден: " + hero);
+    const Loaded loaded = loadHero(ctx, ctx.args[0]);
 
     // Fonts and the painter need a GUI application; without a display, offscreen.
     if (!std::getenv("QT_QPA_PLATFORM") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -52,7 +41,8 @@ int print(Context& ctx) {
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
 
-    const PrintSheet sheet = buildPrintSheet(*character, computeSheet(*character, *lib), *lib);
+    const PrintSheet sheet =
+        buildPrintSheet(loaded.hero, computeSheet(loaded.hero, *loaded.library), *loaded.library);
     const QString failure = print::writePdf(sheet, QString::fromStdString(ctx.args[1]));
     if (!failure.isEmpty()) return reject(ctx, failure.toStdString());
     return 0;

@@ -30,22 +30,15 @@ Overlay {
             onUpPressed: paletteOverlay.commands.moveSelection(-1)
             onAccepted: paletteOverlay.commands.run(-1)
         }
-        ListView {
+        ListViewK {
             id: list
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(contentHeight, 360)
             visible: paletteOverlay.commands.count > 0
-            clip: true
-            // No rows made ahead of the view: the hero commands come and go with the
-            // heroes, and a row still being made in the background when the list
-            // shrinks makes Qt warn "DelegateModel::cancel: index out range".
-            cacheBuffer: 0
             model: paletteOverlay.commands
             currentIndex: paletteOverlay.commands.selected
             highlightMoveDuration: 0
             highlightFollowsCurrentItem: true
-            boundsBehavior: Flickable.StopAtBounds
-            T.ScrollBar.vertical: ScrollBarK {}
             onCurrentIndexChanged: positionViewAtIndex(currentIndex, ListView.Contain)
             delegate: T.ItemDelegate {
                 id: row

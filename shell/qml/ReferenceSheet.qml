@@ -56,7 +56,7 @@ Item {
                     id: body
                     width: parent.width
                     spacing: 10
-                    DetailBlocks { visible: detail.creature.id === undefined; Layout.fillWidth: true; blocks: detail.creature.id === undefined ? detail.blocks : []; excludeId: sheet.entryId }
+                    DetailBlocks { visible: detail.creature.id === undefined; Layout.fillWidth: true; blocks: detail.blocks; excludeId: sheet.entryId }
                     CreatureBlock { visible: detail.creature.id !== undefined; Layout.fillWidth: true; block: detail.creature; variant: "flat" }
                     MentionList { Layout.fillWidth: true; mentions: detail.mentions; onChosen: (kind, id) => App.nav.openRef(kind, id) }
                 }

@@ -151,7 +151,7 @@ TEST(QuickBeltUse, InventoryAfterUse) {
     const Case cases[] = {{"potion-of-healing", 2, 1, 2}, {"torch", 3, 0, 1}, {"rope", 3, 1, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ref);
-        const auto after = inventoryAfterUse(inv, c.ref);
+        const auto after = inventoryLessOne(inv, c.ref);
         EXPECT_EQ(after.size(), c.entries);
         EXPECT_EQ(carriedCount(after, "potion-of-healing"), c.potions);
         EXPECT_EQ(carriedCount(after, "torch"), c.torches);

@@ -1,5 +1,6 @@
 // The inventory's rules: kinds, proficiencies from classes and feats, coins typed by
 // hand, attunement places, removal and the add panel's search.
+#include "engine/combat.h"
 #include "engine/inventory.h"
 
 #include "test_sheet_support.h"
@@ -28,10 +29,10 @@ TEST(Inventory, KindsCoinsAndAttunement) {
 TEST(Inventory, RemoveSearchAndProficiencies) {
     Library lib = baseLibrary();
     std::vector<InventoryEntry> inv = characterFromJson(Json{{"inventory", {{{"ref", "dagger"}, {"qty", 3}}}}}).inventory;
-    inv = inventoryAfterRemove(inv, "dagger");
+    inv = inventoryLessOne(inv, "dagger");
     ASSERT_EQ(inv.size(), 1u);
     EXPECT_EQ(inv[0].quantity(), 2);
-    inv = inventoryAfterRemove(inventoryAfterRemove(inv, "dagger"), "dagger");
+    inv = inventoryLessOne(inventoryLessOne(inv, "dagger"), "dagger");
     EXPECT_TRUE(inv.empty());
 
     for (int i = 0; i < 50; ++i)

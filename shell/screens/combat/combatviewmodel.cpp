@@ -509,7 +509,7 @@ void CombatViewModel::useItem(const QString& ref) {
     } else if (!consumable) {
         return;
     }
-    if (consumable) next.inventory = inventoryAfterUse(c->inventory, id);
+    if (consumable) next.inventory = inventoryLessOne(c->inventory, id);
     app()->state()->upsert(next);
 }
 

@@ -1,6 +1,7 @@
 #include "inventoryviewmodel.h"
 
 #include "core/appstate.h"
+#include "engine/combat.h"
 #include "engine/inventory.h"
 #include "engine/sheet.h"
 #include "engine/text/utf8.h"
@@ -16,7 +17,6 @@ namespace vm::ui {
 namespace {
 
 QString k(const char* s) { return QString::fromUtf8(s); }
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 struct Coin {
     const char* key;
@@ -111,8 +111,8 @@ void InventoryViewModel::build() {
             const InventoryKind kind = inventoryKind(item->kind);
             rows.push_back({{k("ref"), qstr(e.ref)},
                             {k("name"), qstr(t->name) + (e.quantity() > 1 ? QStringLiteral(" ×%1").arg(e.quantity()) : QString())},
-                            {k("kindLabel"), q(kind.label)},
-                            {k("icon"), q(kind.icon)},
+                            {k("kindLabel"), qstr(kind.label)},
+                            {k("icon"), qstr(kind.icon)},
                             {k("rarity"), qstr(item->rarity.value_or(""))},
                             {k("rarityTone"), rarityTone(item->rarity.value_or(""))},
                             {k("description"), qstr(item->description.value_or(""))},
@@ -134,12 +134,12 @@ void InventoryViewModel::buildFound() {
         for (const Template* t : searchItems(*lib, search_.toStdString())) {
             const auto* item = t->as<ItemTemplate>();
             const InventoryKind kind = inventoryKind(item ? item->kind : "gear");
-            QString line = q(kind.label);
+            QString line = qstr(kind.label);
             if (t->source == "хоумбрю") line += k(" · хоумбрю");
             rows.push_back({{k("ref"), qstr(t->id)},
                             {k("name"), qstr(t->name)},
                             {k("line"), line},
-                            {k("kindIcon"), q(kind.icon)},
+                            {k("kindIcon"), qstr(kind.icon)},
                             {k("carried"), c->inventoryEntry(t->id) != nullptr}});
         }
     found_->setRows(rows);
@@ -171,7 +171,7 @@ void InventoryViewModel::removeOne(const QString& ref) {
     const Character* c = hero();
     if (!c || !app()) return;
     Character next = *c;
-    next.inventory = inventoryAfterRemove(c->inventory, ref.toStdString());
+    next.inventory = inventoryLessOne(c->inventory, ref.toStdString());
     app()->state()->upsert(next);
 }
 

@@ -58,7 +58,7 @@ Item {
         DetailBlocks {
             visible: detail.creature.id === undefined
             Layout.fillWidth: true
-            blocks: detail.creature.id === undefined ? detail.blocks : []
+            blocks: detail.blocks
             excludeId: detailView.entryId
         }
         CreatureBlock {
@@ -176,14 +176,17 @@ Item {
             required property string summary
             required property bool builtin
             required property bool selected
-            required property var block
             width: ListView.view.width
             spacing: 6
 
-            CreatureBlock {
-                visible: screen.creatures
+            Loader {
+                active: screen.creatures
+                visible: active
                 Layout.fillWidth: true
-                block: screen.creatures ? entryRow.block : ({})
+                sourceComponent: ColumnLayout {
+                    EntryDetailModel { id: creature; kind: "creature"; entryId: entryRow.entryId }
+                    CreatureBlock { Layout.fillWidth: true; block: creature.creature }
+                }
             }
             T.AbstractButton {
                 id: rowButton
@@ -248,15 +251,11 @@ Item {
         height: parent.height
         spacing: Theme.gap * 2
 
-        ListView {
+        ListViewK {
             Layout.fillHeight: true
             Layout.fillWidth: true
             Layout.preferredWidth: 5
-            clip: true
-            cacheBuffer: 0
             spacing: 6
-            boundsBehavior: Flickable.StopAtBounds
-            T.ScrollBar.vertical: ScrollBarK {}
             header: header
             footer: Item { height: 140 }
             model: vm.entries

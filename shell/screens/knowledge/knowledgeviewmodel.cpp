@@ -1,16 +1,13 @@
 #include "knowledgeviewmodel.h"
 
 #include "core/appstate.h"
-#include "engine/entry_detail.h"
 #include "shell/app.h"
-#include "shell/jsonvariant.h"
 #include "shell/qstr.h"
 
 namespace vm::ui {
 
 namespace {
 QString k(const char* s) { return QString::fromUtf8(s); }
-QString q(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 }  // namespace
 
 KnowledgeViewModel::KnowledgeViewModel(QObject* parent) : KnowledgeViewModel(App::instance(), parent) {}
@@ -20,8 +17,7 @@ KnowledgeViewModel::KnowledgeViewModel(App* app, QObject* parent)
       app_(app),
       types_(new RowsModel({k("key"), k("label"), k("icon"), k("count"), k("on")}, this)),
       chips_(new RowsModel({k("key"), k("label"), k("on")}, this)),
-      entries_(new RowsModel({k("entryId"), k("name"), k("summary"), k("builtin"), k("selected"), k("block")}, this)) {
-    entries_->setDefaults({{k("block"), QVariantMap()}});
+      entries_(new RowsModel({k("entryId"), k("name"), k("summary"), k("builtin"), k("selected")}, this)) {
     if (app_)
         connect(app_, &App::stateChanged, this, [this](unsigned flags, const QString&) {
             if (flags & kChangedLibrary) rebuild();
@@ -31,12 +27,7 @@ KnowledgeViewModel::KnowledgeViewModel(App* app, QObject* parent)
 
 QString KnowledgeViewModel::kind() const {
     const KbType* t = findKbType(type_.toStdString());
-    return t ? q(kindKey(t->kind)) : QString();
-}
-
-QString KnowledgeViewModel::singular() const {
-    const KbType* t = findKbType(type_.toStdString());
-    return t ? q(t->singular) : QString();
+    return t ? qstr(kindKey(t->kind)) : QString();
 }
 
 void KnowledgeViewModel::rebuild() {
@@ -45,9 +36,9 @@ void KnowledgeViewModel::rebuild() {
     const KbType* type = findKbType(type_.toStdString());
     QList<QVariantMap> typeRows;
     for (const KbType& t : kbTypes())
-        typeRows.push_back({{k("key"), q(t.key)},
-                            {k("label"), q(t.label)},
-                            {k("icon"), q(t.icon)},
+        typeRows.push_back({{k("key"), qstr(t.key)},
+                            {k("label"), qstr(t.label)},
+                            {k("icon"), qstr(t.icon)},
                             {k("count"), lib ? static_cast<int>(kbCount(*lib, t.kind)) : 0},
                             {k("on"), type && t.key == type->key}});
     types_->setRows(typeRows);
@@ -63,19 +54,21 @@ void KnowledgeViewModel::rebuild() {
                             {k("summary"), qstr(e.summary)},
                             {k("builtin"), e.builtin},
                             {k("selected"), false}};
-            if (type->kind == TemplateKind::Creature) row[k("block")] = toVariantMap(creatureStatBlock(*e.t, *lib));
             rows_.push_back(std::move(row));
         }
     }
+    updateChips();
     refilter();
 }
 
-void KnowledgeViewModel::refilter() {
+void KnowledgeViewModel::updateChips() {
     QList<QVariantMap> chipRows;
     for (const KbChip& c : list_.chips)
         chipRows.push_back({{k("key"), qstr(c.key)}, {k("label"), qstr(c.label)}, {k("on"), query_.chips.count(c.key) > 0}});
     chips_->setRows(chipRows);
+}
 
+void KnowledgeViewModel::refilter() {
     const std::vector<std::size_t> shown = kbFilter(list_, query_);
     QList<QVariantMap> rows;
     rows.reserve(static_cast<qsizetype>(shown.size()));
@@ -131,6 +124,7 @@ void KnowledgeViewModel::setSelected(const QString& id) {
 void KnowledgeViewModel::toggleChip(const QString& key) {
     const std::string c = key.toStdString();
     if (!query_.chips.erase(c)) query_.chips.insert(c);
+    updateChips();
     refilter();
 }
 

@@ -22,7 +22,6 @@ class KnowledgeViewModel : public QObject {
     Q_MOC_INCLUDE("shell/rowsmodel.h")
     Q_PROPERTY(QString type READ type WRITE setType NOTIFY changed)
     Q_PROPERTY(QString kind READ kind NOTIFY changed)  // the template kind key of the type
-    Q_PROPERTY(QString singular READ singular NOTIFY changed)
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY changed)
     Q_PROPERTY(bool descending READ descending WRITE setDescending NOTIFY changed)
@@ -34,7 +33,8 @@ class KnowledgeViewModel : public QObject {
     Q_PROPERTY(vm::ui::RowsModel* types READ types CONSTANT)
     // key, label, on
     Q_PROPERTY(vm::ui::RowsModel* chips READ chips CONSTANT)
-    // entryId, name, summary, builtin, selected, block (creatures: the stat block)
+    // entryId, name, summary, builtin, selected (creature rows draw their stat block
+    // through EntryDetailModel, only while they are in view)
     Q_PROPERTY(vm::ui::RowsModel* entries READ entries CONSTANT)
 
 public:
@@ -44,7 +44,6 @@ public:
     QString type() const { return type_; }
     void setType(const QString& key);
     QString kind() const;
-    QString singular() const;
     QString search() const { return QString::fromStdString(query_.search); }
     void setSearch(const QString& text);
     QString source() const { return QString::fromStdString(query_.source); }
@@ -72,7 +71,8 @@ Q_SIGNALS:
 
 private:
     void rebuild();   // the Library changed
-    void refilter();  // a filter changed
+    void updateChips();  // the chips' on states
+    void refilter();     // a filter changed (a keystroke)
     const KbEntry* entry(const QString& id) const;
 
     App* app_ = nullptr;

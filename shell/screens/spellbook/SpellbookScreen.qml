@@ -229,20 +229,16 @@ Item {
     }
 
     // Narrow: a stack of cards.
-    ListView {
+    ListViewK {
         id: stack
         visible: !screen.wide && vm.hasHero
         width: screen.pageWidth
         x: Math.round((screen.width - width) / 2)
         height: parent.height
-        clip: true
         spacing: Theme.gap
-        boundsBehavior: Flickable.StopAtBounds
-        T.ScrollBar.vertical: ScrollBarK {}
         header: filters
         footer: Item { height: 140 }
         model: screen.wide ? null : vm.spells
-        cacheBuffer: 0
         delegate: ColumnLayout {
             id: cardItem
             required property string spellId
@@ -294,18 +290,14 @@ Item {
         height: parent.height
         spacing: Theme.gap * 2
 
-        ListView {
+        ListViewK {
             id: list
             Layout.fillHeight: true
             Layout.fillWidth: true
             Layout.preferredWidth: 5
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            T.ScrollBar.vertical: ScrollBarK {}
             header: filters
             footer: Item { height: 140 }
             model: screen.wide ? vm.spells : null
-            cacheBuffer: 0
             delegate: T.AbstractButton {
                 id: rowItem
                 required property string spellId

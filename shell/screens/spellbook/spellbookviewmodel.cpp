@@ -121,20 +121,8 @@ void SpellbookViewModel::rebuild() {
         if (row.status.status == "open") ++openCount_;
         levels.insert(row.body->level);
     }
-    // A circle or class chip that is on stays on even when the Library lost it.
-    for (int level : filter_.circles) levels.insert(level);
-    QList<QVariantMap> circleRows;
-    for (int level : levels)
-        circleRows.push_back({{k("level"), level},
-                              {k("label"), level == 0 ? k("Заговор") : QStringLiteral("%1 круг").arg(level)},
-                              {k("on"), false}});
-    circles_->setRows(circleRows);
-
-    QList<QVariantMap> classRows;
-    if (lib)
-        for (const ClassOption& o : casterClassOptions(*lib))
-            classRows.push_back({{k("key"), qstr(o.id)}, {k("label"), qstr(o.name)}, {k("on"), false}});
-    classes_->setRows(classRows);  // "on" follows in refilter
+    levels_.assign(levels.begin(), levels.end());
+    classOptions_ = lib ? casterClassOptions(*lib) : std::vector<ClassOption>{};
 
     const bool prep = caster_.preparing;
     editBlock_ = {{k("shown"), caster_.casts},
@@ -146,7 +134,40 @@ void SpellbookViewModel::rebuild() {
                                        "заменить одно известное. Правка здесь мягкая: за соответствие правилам отвечаете "
                                        "вы.")},
                   {k("note"), qstr(caster_.limitError)}};
+    updateChips();
     refilter();
+}
+
+void SpellbookViewModel::updateChips() {
+    // A circle chip that is on stays on even when the Library lost its spells.
+    std::set<int> levels(levels_.begin(), levels_.end());
+    levels.insert(filter_.circles.begin(), filter_.circles.end());
+    QList<QVariantMap> circleRows;
+    for (int level : levels)
+        circleRows.push_back({{k("level"), level},
+                              {k("label"), level == 0 ? k("Заговор") : QStringLiteral("%1 круг").arg(level)},
+                              {k("on"), filter_.circles.count(level) > 0}});
+    circles_->setRows(circleRows);
+    QList<QVariantMap> schoolRows;
+    for (const QString& key : schoolKeys())
+        schoolRows.push_back({{k("key"), key}, {k("label"), schoolName(key)}, {k("on"), filter_.schools.count(key.toStdString()) > 0}});
+    schools_->setRows(schoolRows);
+    QList<QVariantMap> tagRows;
+    for (const QString& word : tagWords())
+        tagRows.push_back({{k("key"), word}, {k("label"), word}, {k("on"), filter_.tags.count(word.toStdString()) > 0}});
+    tags_->setRows(tagRows);
+    QList<QVariantMap> classRows;
+    for (const ClassOption& o : classOptions_)
+        classRows.push_back({{k("key"), qstr(o.id)}, {k("label"), qstr(o.name)}, {k("on"), filter_.classes.count(o.id) > 0}});
+    classes_->setRows(classRows);
+    editBlock_[k("button")] = filter_.editMode      ? k("Готово")
+                              : caster_.preparing ? k("Подготовка после отдыха")
+                                                  : k("Левел-ап / перевыбор");
+}
+
+void SpellbookViewModel::chipsChanged() {
+    updateChips();
+    changed();
 }
 
 void SpellbookViewModel::refilter() {
@@ -163,24 +184,6 @@ void SpellbookViewModel::refilter() {
     }
     spells_->setRows(list);
     countLine_ = QStringLiteral("%1 из %2").arg(shown.size()).arg(rows_.size());
-
-    QList<QVariantMap> schoolRows;
-    for (const QString& key : schoolKeys())
-        schoolRows.push_back({{k("key"), key}, {k("label"), schoolName(key)}, {k("on"), filter_.schools.count(key.toStdString()) > 0}});
-    schools_->setRows(schoolRows);
-    QList<QVariantMap> tagRows;
-    for (const QString& word : tagWords())
-        tagRows.push_back({{k("key"), word}, {k("label"), word}, {k("on"), filter_.tags.count(word.toStdString()) > 0}});
-    tags_->setRows(tagRows);
-    QList<QVariantMap> circleRows = circles_->rows();
-    for (QVariantMap& r : circleRows) r[k("on")] = filter_.circles.count(r.value(k("level")).toInt()) > 0;
-    circles_->setRows(circleRows);
-    QList<QVariantMap> classRows = classes_->rows();
-    for (QVariantMap& r : classRows) r[k("on")] = filter_.classes.count(r.value(k("key")).toString().toStdString()) > 0;
-    classes_->setRows(classRows);
-    editBlock_[k("button")] = filter_.editMode      ? k("Готово")
-                              : caster_.preparing ? k("Подготовка после отдыха")
-                                                  : k("Левел-ап / перевыбор");
 }
 
 void SpellbookViewModel::setSearch(const QString& text) {
@@ -210,7 +213,7 @@ void SpellbookViewModel::setOnlyAvailable(bool on) {
 void SpellbookViewModel::setEditMode(bool on) {
     if (on && !caster_.casts) return;
     filter_.editMode = on;
-    changed();
+    chipsChanged();
 }
 
 void SpellbookViewModel::setSelected(const QString& id) {
@@ -221,22 +224,22 @@ void SpellbookViewModel::setSelected(const QString& id) {
 
 void SpellbookViewModel::toggleCircle(int level) {
     toggleIn(filter_.circles, level);
-    changed();
+    chipsChanged();
 }
 
 void SpellbookViewModel::toggleSchool(const QString& key) {
     toggleIn(filter_.schools, key.toStdString());
-    changed();
+    chipsChanged();
 }
 
 void SpellbookViewModel::toggleTag(const QString& tag) {
     toggleIn(filter_.tags, tag.toStdString());
-    changed();
+    chipsChanged();
 }
 
 void SpellbookViewModel::toggleClass(const QString& classId) {
     toggleIn(filter_.classes, classId.toStdString());
-    changed();
+    chipsChanged();
 }
 
 void SpellbookViewModel::pick(const QString& spellId) {

@@ -91,8 +91,10 @@ protected:
 
 private:
     void rebuild();     // the rows: after a hero or Library change
-    void refilter();    // the list: after a filter change
-    void changed();     // filter changed: refilter and tell the views
+    void refilter();      // the list: after a filter change (a keystroke)
+    void updateChips();   // the chips' on states and the edit button
+    void changed();       // filter changed: refilter and tell the views
+    void chipsChanged();  // a chip or the edit mode changed
     QVariantMap cardRow(const SpellbookRow& row) const;
 
     RowsModel* circles_;
@@ -104,6 +106,8 @@ private:
     std::vector<SpellbookRow> rows_;
     std::vector<QVariantMap> cards_;  // one per row, built with the rows
     SpellbookCaster caster_;
+    std::vector<int> levels_;  // the circles present in the Library
+    std::vector<ClassOption> classOptions_;
     QString subtitle_, countLine_, selected_, opened_, openedStatus_;
     int openCount_ = 0;
     int openedUnlock_ = 0;

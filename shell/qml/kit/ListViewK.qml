@@ -1,0 +1,15 @@
+import QtQuick
+import QtQuick.Templates as T
+import Velmora.Shell
+
+// The program's list view: clipped, stopping at its ends, with the themed scroll
+// bar, and making rows only as they come into view. Rows made ahead of the view are
+// built in the background, and a model that shrinks while one is still being built
+// makes Qt 6.4 warn "DelegateModel::cancel: index out range"; filters and hero
+// lists shrink all the time.
+ListView {
+    clip: true
+    cacheBuffer: 0
+    boundsBehavior: Flickable.StopAtBounds
+    T.ScrollBar.vertical: ScrollBarK {}
+}
