@@ -164,15 +164,6 @@ void addBonuses(Json& out, const AbilityBonuses& bonuses) {
 
 // ---- backgrounds ----
 
-std::string coinsText(const Coins& c) {
-    std::vector<std::string> parts;
-    const std::pair<const std::optional<int>*, const char*> coins[] = {
-        {&c.pp, "пм"}, {&c.gp, "зм"}, {&c.ep, "эм"}, {&c.sp, "см"}, {&c.cp, "мм"}};
-    for (const auto& [amount, unit] : coins)
-        if (*amount && **amount != 0) parts.push_back(std::to_string(**amount) + " " + unit);
-    return joined(parts, ", ");
-}
-
 std::string gearLine(const GearEntry& g, const Library& library) {
     if (!g.choose.empty()) {
         std::vector<std::string> names;
@@ -216,7 +207,7 @@ void backgroundBlocks(Json& out, const BackgroundTemplate& bg, const Library& li
 
     if (hasGear) {
         if (bg.money) {
-            const std::string money = coinsText(*bg.money);
+            const std::string money = coinsText(coinAmounts(*bg.money), ", ");
             if (!money.empty()) gear.push_back("Деньги: " + money);
         }
         addCaption(out, "Снаряжение");

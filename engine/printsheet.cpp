@@ -122,12 +122,8 @@ PrintSheet buildPrintSheet(const Character& c, const Sheet& sh, const Library& l
     if (!items.empty()) {
         PrintSection equipment{"Снаряжение", {}, {}, {join(items, "; ")}};
         if (c.money) {
-            const std::pair<const std::optional<int>*, const char*> coins[] = {
-                {&c.money->pp, "пм"}, {&c.money->gp, "зм"}, {&c.money->ep, "эм"}, {&c.money->sp, "см"}, {&c.money->cp, "мм"}};
-            std::vector<std::string> parts;
-            for (const auto& [amount, label] : coins)
-                if (amount->value_or(0) > 0) parts.push_back(std::to_string(**amount) + " " + label);
-            if (!parts.empty()) equipment.lines.push_back("Деньги: " + join(parts, " · "));
+            const std::string money = coinsText(coinAmounts(*c.money), " · ");
+            if (!money.empty()) equipment.lines.push_back("Деньги: " + money);
         }
         out.sections.push_back(std::move(equipment));
     }

@@ -74,4 +74,14 @@ std::optional<std::string_view> detectDamageType(std::string_view text) {
     return std::nullopt;
 }
 
+std::string coinsText(const std::array<int, 5>& amounts, std::string_view sep) {
+    std::string out;
+    for (std::size_t i = 0; i < kCoins.size(); ++i) {
+        if (amounts[i] == 0) continue;
+        if (!out.empty()) out += sep;
+        out += std::to_string(amounts[i]) + " " + std::string(kCoins[i].ru);
+    }
+    return out;
+}
+
 }  // namespace vm

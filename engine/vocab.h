@@ -88,6 +88,24 @@ inline constexpr std::array<SchoolInfo, 8> kSchools = {{
 }};
 const SchoolInfo* findSchool(std::string_view key);
 
+struct CoinInfo {
+    std::string_view key;  // pp, gp, ep, sp, cp
+    std::string_view ru;   // "зм"
+};
+
+// The five coins, most valuable first, with the short names every screen uses.
+inline constexpr std::array<CoinInfo, 5> kCoins = {{
+    {"pp", "пм"}, {"gp", "зм"}, {"ep", "эм"}, {"sp", "см"}, {"cp", "мм"},
+}};
+
+// A purse's amounts in kCoins order (a hero's money or a background's purse).
+template <class Purse>
+std::array<int, 5> coinAmounts(const Purse& p) {
+    return {p.pp.value_or(0), p.gp.value_or(0), p.ep.value_or(0), p.sp.value_or(0), p.cp.value_or(0)};
+}
+// The non-zero coins as "15 зм", joined by `sep`; empty when there are none.
+std::string coinsText(const std::array<int, 5>& amounts, std::string_view sep);
+
 // Index in kAbilities / kSkills / kDamageTypes, or -1 for an unknown key.
 int abilityIndex(std::string_view key);
 int skillIndex(std::string_view key);

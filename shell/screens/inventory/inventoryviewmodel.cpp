@@ -5,6 +5,7 @@
 #include "engine/inventory.h"
 #include "engine/sheet.h"
 #include "engine/text/utf8.h"
+#include "engine/vocab.h"
 #include "shell/app.h"
 #include "shell/qstr.h"
 
@@ -17,12 +18,6 @@ namespace vm::ui {
 namespace {
 
 QString k(const char* s) { return QString::fromUtf8(s); }
-
-struct Coin {
-    const char* key;
-    const char* label;
-};
-constexpr Coin kCoins[] = {{"pp", "пл"}, {"gp", "зм"}, {"ep", "эл"}, {"sp", "см"}, {"cp", "мм"}};
 
 std::optional<int> Money::*coinField(const QString& key) {
     if (key == QLatin1String("pp")) return &Money::pp;
@@ -98,8 +93,10 @@ void InventoryViewModel::build() {
     proficiencies_ = {{k("armor"), armor.join(k(", "))}, {k("weapons"), weapons.join(k(", "))}};
 
     QList<QVariantMap> coinRows;
-    for (const Coin& cn : kCoins)
-        coinRows.push_back({{k("key"), k(cn.key)}, {k("label"), k(cn.label)}, {k("amount"), coin(k(cn.key))}});
+    for (const CoinInfo& cn : kCoins) {
+        const QString key = qstr(cn.key);
+        coinRows.push_back({{k("key"), key}, {k("label"), qstr(cn.ru)}, {k("amount"), coin(key)}});
+    }
     coins_->setRows(coinRows);
 
     QList<QVariantMap> rows;
