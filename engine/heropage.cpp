@@ -248,7 +248,7 @@ FeatCard featCard(const Character& c, const Library& library, bool open, std::st
     return card;
 }
 
-Json toggleFeatPatch(const Character& c, const std::string& featId) {
+Json toggleFeatPatch(const Character& c, const Library& library, const std::string& featId) {
     std::vector<std::string> ids = c.choices.feats.value_or(std::vector<std::string>{});
     if (auto it = std::find(ids.begin(), ids.end(), featId); it != ids.end()) {
         ids.erase(it);
@@ -257,11 +257,13 @@ Json toggleFeatPatch(const Character& c, const std::string& featId) {
         if (c.choices.featSpells && c.choices.featSpells->count(featId)) patch["featSpells"] = Json{{featId, nullptr}};
         return patch;
     }
+    if (!library.feat(featId)) return Json::object();
     ids.push_back(featId);
     return Json{{"feats", ids}};
 }
 
 Json featAbilityPatch(const Character&, const std::string& featId, const std::string& ability) {
+    if (!isAbilityKey(ability)) return Json::object();
     return Json{{"featAbilities", Json{{featId, ability}}}};
 }
 

@@ -105,7 +105,10 @@ struct FeatCard {
 // With `open` every feat of the Library (filtered by `query`), else only the taken
 // ones; taken first, then by name.
 FeatCard featCard(const Character& character, const Library& library, bool open, std::string_view query);
-Json toggleFeatPatch(const Character& character, const std::string& featId);
+// Drops a taken feat (with its ability pick and spell plan) or appends one the
+// Library has; an unknown id that is not taken gives an empty patch.
+Json toggleFeatPatch(const Character& character, const Library& library, const std::string& featId);
+// An empty patch for anything but an ability key.
 Json featAbilityPatch(const Character& character, const std::string& featId, const std::string& ability);
 Json removeOrphanFeatsPatch(const Character& character, const Library& library);
 Json featClassPatch(const Character& character, const std::string& featId, const std::string& classRef);

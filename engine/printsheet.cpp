@@ -129,25 +129,17 @@ PrintSheet buildPrintSheet(const Character& c, const Sheet& sh, const Library& l
     }
 
     // Defences and conditions.
-    const Defenses d = computeDefenses(c, lib);
-    auto damageNames = [](const std::vector<std::string>& keys) {
-        std::vector<std::string> names;
-        for (const auto& k : keys) {
-            const DamageTypeInfo* t = findDamageType(k);
-            names.push_back(t ? std::string(t->ru) : k);
-        }
-        return names;
-    };
+    const Defenses d = defenseNames(computeDefenses(c, lib), lib);
     auto conditionNames = [&](const std::vector<std::string>& ids) {
         std::vector<std::string> names;
         for (const auto& id : ids) names.push_back(nameOr(lib, TemplateKind::Condition, id));
         return names;
     };
     PrintSection defences{"Защита и состояния", {}, {}, {}};
-    if (!d.damageResistances.empty()) defences.lines.push_back("Сопротивление: " + join(damageNames(d.damageResistances), ", "));
-    if (!d.damageImmunities.empty()) defences.lines.push_back("Иммунитет к урону: " + join(damageNames(d.damageImmunities), ", "));
+    if (!d.damageResistances.empty()) defences.lines.push_back("Сопротивление: " + join(d.damageResistances, ", "));
+    if (!d.damageImmunities.empty()) defences.lines.push_back("Иммунитет к урону: " + join(d.damageImmunities, ", "));
     if (!d.conditionImmunities.empty())
-        defences.lines.push_back("Иммунитет к состояниям: " + join(conditionNames(d.conditionImmunities), ", "));
+        defences.lines.push_back("Иммунитет к состояниям: " + join(d.conditionImmunities, ", "));
     if (!c.state.conditions.empty())
         defences.lines.push_back("Активные состояния: " + join(conditionNames(c.state.conditions), ", "));
     if (!defences.lines.empty()) out.sections.push_back(std::move(defences));

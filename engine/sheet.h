@@ -175,6 +175,9 @@ struct Defenses {
 };
 
 Defenses computeDefenses(const Character& character, const Library& library);
+// The same lists as shown: damage types by their Russian names, conditions by the
+// Library's names (an unknown key or id as it stands).
+Defenses defenseNames(const Defenses& defenses, const Library& library);
 
 // A contribution to a StatLine: a number, or a text such as a die ("1d10") or a
 // signed modifier ("+4").

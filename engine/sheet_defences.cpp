@@ -2,6 +2,7 @@
 #include "engine/sheet.h"
 
 #include "engine/sheet_internal.h"
+#include "engine/vocab.h"
 
 namespace vm {
 
@@ -24,6 +25,23 @@ Defenses computeDefenses(const Character& c, const Library& lib) {
         merge(d.conditionImmunities, item.conditionImmunities);
     });
     return d;
+}
+
+Defenses defenseNames(const Defenses& d, const Library& lib) {
+    auto damage = [](const std::vector<std::string>& keys) {
+        std::vector<std::string> names;
+        for (const auto& k : keys) {
+            const DamageTypeInfo* t = findDamageType(k);
+            names.push_back(t ? std::string(t->ru) : k);
+        }
+        return names;
+    };
+    std::vector<std::string> conditions;
+    for (const auto& id : d.conditionImmunities) {
+        const Template* t = lib.get(TemplateKind::Condition, id);
+        conditions.push_back(t && !t->name.empty() ? t->name : id);
+    }
+    return {damage(d.damageResistances), damage(d.damageImmunities), std::move(conditions)};
 }
 
 }  // namespace vm

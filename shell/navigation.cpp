@@ -108,6 +108,18 @@ void Navigation::navigate(const QString& destination) {
     setDestination(destination);
 }
 
+void Navigation::openKnowledge(const QString& type, const QString& id) {
+    kbTarget_ = {{QStringLiteral("type"), type}, {QStringLiteral("id"), id}};
+    Q_EMIT kbTargetChanged();
+    navigate(QStringLiteral("knowledge"));
+}
+
+void Navigation::clearKbTarget() {
+    if (kbTarget_.isEmpty()) return;
+    kbTarget_.clear();
+    Q_EMIT kbTargetChanged();
+}
+
 void Navigation::reset() { navigate(QString::fromLatin1(kFirstScreen)); }
 
 }  // namespace vm::ui

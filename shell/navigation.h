@@ -3,6 +3,7 @@
 // hero (and the entry chosen inside "Ещё"), and the overlays stacked over it.
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace vm {
@@ -27,6 +28,8 @@ class Navigation : public QObject {
     // The record the reference sheet shows ("spell", "fireball"); empty when it is closed.
     Q_PROPERTY(QString refKind READ refKind NOTIFY refChanged)
     Q_PROPERTY(QString refId READ refId NOTIFY refChanged)
+    // The knowledge-base entry another screen asked to show ({type, id}); empty once shown.
+    Q_PROPERTY(QVariantMap kbTarget READ kbTarget NOTIFY kbTargetChanged)
 
 public:
     // Overlays, each a bit; several may be open at once (help over the menu).
@@ -78,6 +81,11 @@ public:
     Q_INVOKABLE void openRef(const QString& kind, const QString& id);
     Q_INVOKABLE void clearRef();
 
+    QVariantMap kbTarget() const { return kbTarget_; }
+    // Goes to the knowledge base and asks it to show one entry ("feats", "grappler").
+    Q_INVOKABLE void openKnowledge(const QString& type, const QString& id);
+    Q_INVOKABLE void clearKbTarget();
+
     // Goes to a destination of the open hero, closing the overlays and "Ещё"'s entry.
     Q_INVOKABLE void navigate(const QString& destination);
     // Back to the first screen, as opening a hero does.
@@ -89,6 +97,7 @@ Q_SIGNALS:
     void creatingChanged();
     void overlaysChanged();
     void refChanged();
+    void kbTargetChanged();
 
 private:
     void setOverlays(unsigned o);
@@ -99,6 +108,7 @@ private:
     QString destination_ = QString::fromLatin1(kFirstScreen);
     QString moreEntry_;
     bool creating_ = false;
+    QVariantMap kbTarget_;
     unsigned overlays_ = NoOverlay;
 };
 

@@ -12,7 +12,7 @@ using G = ScreenGroup;
 // Sidebar order; the tab and "Ещё" positions are their own columns.
 constexpr ScreenInfo kScreens[] = {
     {"combat", "Бой", "ra-crossed-swords", "screens/combat/CombatScreen.qml", G::Hero, 0, -1, ""},
-    {"hero", "Герой", "ra-helmet", "", G::Hero, 3, -1, ""},
+    {"hero", "Герой", "ra-helmet", "screens/hero/HeroScreen.qml", G::Hero, 3, -1, ""},
     {"inventory", "Инвентарь", "ra-vest", "screens/inventory/InventoryScreen.qml", G::Hero, 1, -1, ""},
     {"spellbook", "Заклинания", "ra-book", "screens/spellbook/SpellbookScreen.qml", G::Hero, -1, 1, "Поиск и подбор заклинаний · статусы для героя"},
     {"companions", "Существа", "ra-wolf-howl", "screens/companions/CompanionsScreen.qml", G::Hero, 2, -1, ""},

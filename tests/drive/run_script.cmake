@@ -1,6 +1,8 @@
 # Runs one velmora-drive script on a fresh data folder, then checks what it stored.
 #   cmake -DDRIVER=velmora-drive -DCLI=velmora-cli -DSCRIPT=file.vdrive
 #         [-DHEROES=n] [-DHAS_HEROES=id,id] [-DHERO_NAMES=id=name;...] [-DHERO_FIELDS=id:path=value;...] [-DSEED=n] [-DFAILS_WITH=text]
+# A hero of HERO_FIELDS is an id, or "@" and its name for a hero the script made or
+# imported (its id is new on every run).
 #         -P run_script.cmake
 # VELMORA_DRIVE_SHOTS=DIR passes --shots DIR/<script name>; VELMORA_DRIVE_KEEP=1
 # keeps the data folder and prints where it is.
@@ -83,11 +85,33 @@ foreach(pair IN LISTS HERO_NAMES)
   string(REGEX REPLACE "^([^=]+)=" "\\1:name=" field "${pair}")
   list(APPEND HERO_FIELDS "${field}")
 endforeach()
+# The id of the stored hero named `name`.
+function(hero_by_name name out)
+  execute_process(COMMAND "${CLI}" --data-dir "${data}" boot OUTPUT_VARIABLE json RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    finish("velmora-cli boot exited with ${rc}")
+  endif()
+  string(JSON count LENGTH "${json}" heroes)
+  math(EXPR last "${count} - 1")
+  foreach(i RANGE ${last})
+    string(JSON id GET "${json}" heroes ${i})
+    execute_process(COMMAND "${CLI}" --data-dir "${data}" hero get "${id}" OUTPUT_VARIABLE hero)
+    string(JSON stored GET "${hero}" name)
+    if(stored STREQUAL name)
+      set(${out} "${id}" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  finish("no stored hero is named ${name}")
+endfunction()
 foreach(field IN LISTS HERO_FIELDS)
   string(REGEX MATCH "^([^:]+):([^=]+)=(.*)$" matched "${field}")
   set(id "${CMAKE_MATCH_1}")
   string(REPLACE "." ";" path "${CMAKE_MATCH_2}")
   set(want "${CMAKE_MATCH_3}")
+  if(id MATCHES "^@(.+)$")
+    hero_by_name("${CMAKE_MATCH_1}" id)
+  endif()
   execute_process(COMMAND "${CLI}" --data-dir "${data}" hero get "${id}"
     RESULT_VARIABLE rc OUTPUT_VARIABLE json ERROR_VARIABLE err)
   if(NOT rc EQUAL 0)

@@ -134,11 +134,13 @@ TEST(HeroPage, FeatSlotsOrphansAndAbilityPicks) {
     EXPECT_FALSE(cleaned.choices.featSpells && cleaned.choices.featSpells->count("hb-gone"));
 
     // Taking and dropping a feat; dropping also forgets its pick.
-    const Character dropped = applied(cleaned, toggleFeatPatch(cleaned, "hb-keen"));
+    const Character dropped = applied(cleaned, toggleFeatPatch(cleaned, lib, "hb-keen"));
     EXPECT_FALSE(dropped.choices.feats && !dropped.choices.feats->empty());
     EXPECT_FALSE(dropped.choices.featAbilities && dropped.choices.featAbilities->count("hb-keen"));
-    const Character taken = applied(dropped, toggleFeatPatch(dropped, "grappler"));
+    const Character taken = applied(dropped, toggleFeatPatch(dropped, lib, "grappler"));
     EXPECT_EQ(*taken.choices.feats, std::vector<std::string>{"grappler"});
+    EXPECT_TRUE(toggleFeatPatch(taken, lib, "no-such-feat").empty());
+    EXPECT_TRUE(featAbilityPatch(taken, "grappler", "luck").empty());
 }
 
 TEST(HeroPage, FeatSpellPlan) {

@@ -19,6 +19,7 @@
 #include "shell/screens/knowledge/knowledgeviewmodel.h"
 #include "shell/screens/journal/journalviewmodel.h"
 #include "shell/screens/inventory/inventoryviewmodel.h"
+#include "shell/screens/hero/heroviewmodel.h"
 #include "shell/rolls.h"
 #include "core/appstate.h"
 #include "core/character.h"
@@ -575,6 +576,35 @@ TEST(Smoke, InventoryScreen) {
              }},
         };
         shootHeroScreen(QString::fromLatin1(heroName), "inventory", states, [&] { return vmodel() != nullptr; });
+    }
+}
+
+TEST(Smoke, HeroScreen) {
+    // The page's own flag that opens the level-up window.
+    std::function<void(QQuickItem*, bool)> setOn = [&](QQuickItem* item, bool open) {
+        if (item->property("levelOpen").isValid()) item->setProperty("levelOpen", open);
+        for (QQuickItem* child : item->childItems()) setOn(child, open);
+    };
+    auto setLevelOpen = [&](bool open) { setOn(env->window->contentItem(), open); };
+    for (const char* heroName : {"corvus", "brynn"}) {
+        auto vmodel = [] { return findObject<vm::ui::HeroViewModel>(env->window->contentItem()); };
+        const std::vector<State> states = {
+            {"hero", false, [] {}, [] {}},
+            {"hero-levelup", true, [&] { setLevelOpen(true); settle(300); }, [&] { setLevelOpen(false); settle(300); }},
+            {"hero-middle", false, [] { scrollPage(0.45); }, [] { scrollPage(0); }},
+            {"hero-lower", false, [] { scrollPage(1); }, [] { scrollPage(0); }},
+            {"hero-feats", false,
+             [&] {
+                 vmodel()->setFeatsOpen(true);
+                 settle();
+                 scrollToText(QString::fromUtf8("Борец"));
+             },
+             [&] {
+                 vmodel()->setFeatsOpen(false);
+                 scrollPage(0);
+             }},
+        };
+        shootHeroScreen(QString::fromLatin1(heroName), "hero", states, [&] { return vmodel() != nullptr; });
     }
 }
 

@@ -10,6 +10,19 @@ Item {
     id: screen
     KnowledgeViewModel { id: vm }
 
+    // An entry another screen asked for ("Читать в Базе знаний").
+    function showTarget() {
+        const t = App.nav.kbTarget
+        if (t.type === undefined) return
+        vm.show(t.type, t.id)
+        App.nav.clearKbTarget()
+    }
+    Component.onCompleted: showTarget()
+    Connections {
+        target: App.nav
+        function onKbTargetChanged() { screen.showTarget() }
+    }
+
     readonly property bool wide: App.display.windowWidth >= 1080
     readonly property int pageWidth: Math.min(wide ? 1100 : Theme.contentMax, width - 32)
     readonly property bool creatures: vm.type === "creatures"

@@ -1,0 +1,140 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Velmora.Shell
+
+// "Повышение уровня": one more level in a class of the hero or a new class, and
+// feats. Stays open between steps; "Готово", Escape or the backdrop close it.
+Overlay {
+    id: dialog
+    property string heroId: ""
+    accessibleName: "Повышение уровня"
+    maxWidth: 560
+    closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
+    height: parent ? Math.min(implicitHeight, parent.height - 24) : implicitHeight
+
+    LevelUpViewModel { id: lvm; heroId: dialog.shown ? dialog.heroId : "" }
+
+    component Heading: Text {
+        Layout.fillWidth: true
+        textFormat: Text.PlainText
+        font.family: Theme.ui
+        font.pixelSize: Theme.fs15
+        font.weight: Font.DemiBold
+        color: Theme.text
+    }
+
+    contentItem: Flickable {
+        implicitHeight: body.implicitHeight
+        contentHeight: body.implicitHeight
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        T.ScrollBar.vertical: ScrollBarK {}
+
+        ColumnLayout {
+            id: body
+            width: parent.width
+            spacing: Theme.gap
+
+            RowLayout {
+                Layout.fillWidth: true
+                Text {
+                    Layout.fillWidth: true
+                    text: "Повышение уровня"
+                    textFormat: Text.PlainText
+                    font.family: Theme.display
+                    font.weight: Font.DemiBold
+                    font.pixelSize: Theme.fs22
+                    color: Theme.text
+                    Accessible.role: Accessible.Heading
+                }
+                Text {
+                    text: lvm.total + " / 20"
+                    textFormat: Text.PlainText
+                    font.family: Theme.numbers
+                    font.weight: Font.Bold
+                    font.pixelSize: Theme.fs17
+                    color: lvm.atMax ? Theme.gold : Theme.muted
+                }
+            }
+
+            Text {
+                visible: lvm.atMax
+                Layout.fillWidth: true
+                text: "Достигнут максимум — 20-й уровень."
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font.family: Theme.ui
+                font.pixelSize: Theme.fs15
+                color: Theme.gold
+            }
+
+            ColumnLayout {
+                visible: !lvm.atMax
+                Layout.fillWidth: true
+                spacing: 6
+                Heading { text: "Повысить класс" }
+                Repeater {
+                    model: lvm.raise
+                    KButton {
+                        required property string classId
+                        required property string name
+                        required property string step
+                        Layout.fillWidth: true
+                        text: name + " " + step
+                        Accessible.name: "Повысить: " + name
+                        onClicked: lvm.levelUp(classId)
+                    }
+                }
+                Heading { text: "Или новый класс · мультикласс" }
+                Flow {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    Repeater {
+                        model: lvm.newClasses
+                        KButton {
+                            required property string classId
+                            required property string name
+                            size: "sm"
+                            iconName: "ra-plus"
+                            text: name
+                            Accessible.name: "Новый класс: " + name
+                            onClicked: lvm.levelUp(classId)
+                        }
+                    }
+                }
+                Text {
+                    Layout.fillWidth: true
+                    text: "Мультикласс по правилам требует минимумы характеристик — приложение не блокирует, следите сами."
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.family: Theme.ui
+                    font.pixelSize: Theme.fs13
+                    color: Theme.muted
+                }
+            }
+
+            ColumnLayout {
+                visible: lvm.feats.shown === true
+                Layout.fillWidth: true
+                spacing: 6
+                Heading { text: "Черта · на уровнях повышения 4/8/12/16/19" + (lvm.feats.caption !== undefined ? lvm.feats.caption : "") }
+                KTextField {
+                    visible: lvm.feats.searchable === true
+                    Layout.fillWidth: true
+                    accessibleName: "Поиск черты…"
+                    placeholder: "Поиск черты…"; leadingIcon: "ra-muscle-up"
+                    onTextChanged: lvm.setFeatQuery(text)
+                }
+                FeatList { Layout.fillWidth: true; rows: lvm.featRows; actions: lvm; spellsHere: false }
+            }
+
+            KButton {
+                Layout.fillWidth: true
+                variant: "primary"
+                text: "Готово"
+                onClicked: dialog.close()
+            }
+        }
+    }
+}

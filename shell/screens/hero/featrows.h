@@ -1,0 +1,22 @@
+#pragma once
+// The rows of a feat list as the hero page and the level-up window draw them.
+#include "engine/heropage.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace vm::ui {
+
+// Choices as a select takes them: [{value, text}].
+QVariantList optionList(const std::vector<std::pair<std::string, std::string>>& options);
+
+// The roles of featRowMaps' rows.
+QStringList featRowRoles();
+// One map per row: featId, name, text, prerequisite, grants, chosen, abilityLead,
+// abilities [{key, label, picked}], hasSpellPlan, plan {chooseClass, classes,
+// classRef, sections [{title, slots}], note}.
+QList<QVariantMap> featRowMaps(const FeatCard& card);
+
+}  // namespace vm::ui

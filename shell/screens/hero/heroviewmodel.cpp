@@ -1,0 +1,355 @@
+#include "heroviewmodel.h"
+
+#include "featrows.h"
+
+#include "core/appstate.h"
+#include "engine/heropage.h"
+#include "engine/levelup.h"
+#include "engine/resources.h"
+#include "engine/sheet.h"
+#include "engine/vocab.h"
+#include "shell/app.h"
+#include "shell/kitlogic.h"
+#include "shell/qstr.h"
+
+namespace vm::ui {
+
+namespace {
+
+QString k(const char* s) { return QString::fromUtf8(s); }
+
+QVariantList texts(const std::vector<std::string>& list) {
+    QVariantList out;
+    for (const auto& s : list) out << qstr(s);
+    return out;
+}
+
+QVariantMap def(const char* label, const std::string& value) { return {{k("label"), k(label)}, {k("value"), qstr(value)}}; }
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& p : parts) out += (out.empty() ? "" : ", ") + p;
+    return out;
+}
+
+}  // namespace
+
+HeroViewModel::HeroViewModel(QObject* parent) : HeroViewModel(App::instance(), parent) {}
+
+HeroViewModel::HeroViewModel(App* app, QObject* parent)
+    : HeroScreenModel(app, parent),
+      palette_(new RowsModel({k("key"), k("label"), k("selected")}, this)),
+      upcoming_(new RowsModel({k("caption"), k("features")}, this)),
+      pactRows_(new RowsModel({k("boonId"), k("name"), k("iconName"), k("text"), k("chosen")}, this)),
+      invocationRows_(new RowsModel({k("invId"), k("name"), k("text"), k("status"), k("unmet"), k("pact")}, this)),
+      featRows_(new RowsModel(featRowRoles(), this)),
+      featureGroups_(new RowsModel({k("groupKey"), k("title"), k("subclassOffered"), k("subclassOptions"),
+                                    k("subclassChosen"), k("classId"), k("features")},
+                                   this)) {
+    connect(this, &HeroScreenModel::heroIdChanged, this, [this] {
+        featsOpen_ = false;
+        featQuery_.clear();
+        gearPicks_.clear();
+        build();
+        Q_EMIT refreshed();
+    });
+}
+
+void HeroViewModel::refresh() { build(); }
+
+void HeroViewModel::build() {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    header_.clear();
+    pact_.clear();
+    invocations_.clear();
+    background_.clear();
+    defences_.clear();
+    canLevelUp_ = false;
+    if (!c || !lib) {
+        for (RowsModel* m : {palette_, upcoming_, pactRows_, invocationRows_, featRows_, featureGroups_}) m->setRows({});
+        feats_.clear();
+        return;
+    }
+    const QString firstClass = c->classes.empty() ? QString() : qstr(c->classes.front().ref);
+    const int total = c->totalLevel();
+    header_ = {{k("name"), qstr(c->name)},
+               {k("line"), qstr(heroBuildLine(*c, *lib))},
+               {k("level"), total},
+               {k("colorKey"), heroColorKey(c->color, firstClass)},
+               {k("icon"), classIcon(firstClass)}};
+    canLevelUp_ = total < kMaxTotalLevel;
+    levelTip_ = k("Повысить уровень / мультикласс");
+
+    QList<QVariantMap> paletteRows;
+    for (const auto& color : kHeroPalette)
+        paletteRows.push_back({{k("key"), qstr(color.key)}, {k("label"), qstr(color.label)},
+                               {k("selected"), c->color && *c->color == color.key}});
+    palette_->setRows(paletteRows);
+    autoColor_ = !c->color || !isHeroColorKey(*c->color);
+
+    QList<QVariantMap> upcomingRows;
+    for (const auto& group : upcomingFeatures(*c, *lib)) {
+        QVariantList features;
+        for (const auto& f : group.features) features << QVariantMap{{k("name"), qstr(f.name)}, {k("text"), qstr(f.text)}};
+        upcomingRows.push_back({{k("caption"), qstr(group.className + " " + std::to_string(group.level))},
+                                {k("features"), features}});
+    }
+    upcoming_->setRows(upcomingRows);
+
+    // Pact boon and invocations.
+    const PactBoonCard boons = pactBoonCard(*c, *lib);
+    pact_ = {{k("shown"), boons.warlockLevel > 0},
+             {k("open"), boons.open},
+             {k("caption"), boons.open ? QString() : k("с 3 ур.")},
+             {k("note"), boons.open ? QString() : k("Дар договора колдун получает на 3 уровне.")}};
+    QList<QVariantMap> boonRows;
+    for (const auto& b : boons.rows)
+        boonRows.push_back({{k("boonId"), qstr(b.id)}, {k("name"), qstr(b.name)}, {k("iconName"), qstr(b.icon)},
+                            {k("text"), qstr(b.text)}, {k("chosen"), b.chosen}});
+    pactRows_->setRows(boonRows);
+
+    const InvocationCard inv = invocationCard(*c, *lib);
+    invocations_ = {{k("shown"), inv.warlockLevel > 0 && !inv.rows.empty()},
+                    {k("caption"), QString::number(inv.known) + k(" / ") + QString::number(inv.maximum)},
+                    {k("atLimit"), inv.atLimit},
+                    {k("limitNote"), inv.atLimit ? k("Достигнут предел воззваний для ") + QString::number(inv.warlockLevel) +
+                                                       k(" уровня — уберите одно, чтобы выбрать другое.")
+                                                 : QString()}};
+    QList<QVariantMap> invRows;
+    for (const auto& r : inv.rows)
+        invRows.push_back({{k("invId"), qstr(r.id)}, {k("name"), qstr(r.name)}, {k("text"), qstr(r.text)},
+                           {k("status"), qstr(r.status)}, {k("unmet"), qstr(r.unmet)}, {k("pact"), qstr(r.pact)}});
+    invocationRows_->setRows(invRows);
+
+    buildFeats();
+
+    // Class features with the subclass choice, race traits, item properties.
+    const FeatureCatalogue catalogue = featureCatalogue(*c, *lib);
+    QList<QVariantMap> groups;
+    for (const auto& entry : c->classes) {
+        const SubclassChoice sc = subclassChoice(lib->cls(entry.ref), entry);
+        QVariantList features;
+        std::string title = entry.ref;
+        for (const auto& list : catalogue.classes) {
+            if (list.classId != entry.ref) continue;
+            title = list.className;
+            for (const auto& f : list.features)
+                features << QVariantMap{{k("level"), f.level}, {k("name"), qstr(f.name)}, {k("text"), qstr(f.text)}};
+            break;
+        }
+        if (features.isEmpty() && !sc.offered) continue;
+        groups.push_back({{k("groupKey"), k("class:") + qstr(entry.ref)},
+                          {k("title"), qstr(title)},
+                          {k("subclassOffered"), sc.offered},
+                          {k("subclassOptions"), optionList(sc.options)},
+                          {k("subclassChosen"), qstr(sc.chosen)},
+                          {k("classId"), qstr(entry.ref)},
+                          {k("features"), features}});
+    }
+    auto plainGroup = [&](const QString& key, const std::string& title, const QVariantList& features) {
+        groups.push_back({{k("groupKey"), key}, {k("title"), qstr(title)}, {k("subclassOffered"), false},
+                          {k("subclassOptions"), QVariantList{}}, {k("subclassChosen"), QString()},
+                          {k("classId"), QString()}, {k("features"), features}});
+    };
+    if (!catalogue.raceTraits.empty()) {
+        QVariantList traits;
+        for (const auto& t : catalogue.raceTraits)
+            traits << QVariantMap{{k("level"), 0}, {k("name"), qstr(t.name)}, {k("text"), qstr(t.text)}};
+        plainGroup(k("race"), catalogue.raceName.value_or(c->race), traits);
+    }
+    if (!catalogue.items.empty()) {
+        QVariantList items;
+        for (const auto& t : catalogue.items)
+            items << QVariantMap{{k("level"), 0}, {k("name"), qstr(t.name)}, {k("text"), qstr(t.text)}};
+        plainGroup(k("items"), "Предметы", items);
+    }
+    featureGroups_->setRows(groups);
+
+    // Background.
+    const BackgroundTemplate* bg = c->choices.background ? lib->background(*c->choices.background) : nullptr;
+    if (bg) {
+        const Template* t = lib->get(TemplateKind::Background, *c->choices.background);
+        std::vector<std::string> skills;
+        for (const auto& s : bg->skillProficiencies) {
+            const SkillInfo* info = findSkill(s);
+            skills.push_back(info ? std::string(info->ru) : s);
+        }
+        QVariantList defs;
+        if (!skills.empty()) defs << def("Навыки", joined(skills));
+        if (!bg->tools.empty()) defs << def("Инструменты", joined(bg->tools));
+        if (bg->languages && !bg->languages->empty()) defs << def("Языки", *bg->languages);
+        if (bg->gear.empty() && bg->equipment && !bg->equipment->empty()) defs << def("Снаряжение", *bg->equipment);
+
+        QVariantList gear;
+        for (const auto& row : gearRows(*bg, *lib, gearPicks_))
+            gear << QVariantMap{{k("kind"), qstr(row.kind)}, {k("line"), row.line}, {k("text"), qstr(row.text)},
+                                {k("options"), optionList(row.options)}, {k("picked"), qstr(row.picked)}};
+        const GearGrant grant = gearGrant(*c, *bg, *lib, gearPicks_);
+
+        QVariantList tables;
+        for (const auto& table : bg->personalization) {
+            std::vector<std::pair<std::string, std::string>> options;
+            for (const auto& o : table.options) options.emplace_back(o, o);
+            QString chosen;
+            if (c->choices.personality && c->choices.personality->is_object()) {
+                const auto it = c->choices.personality->find(table.label);
+                if (it != c->choices.personality->end() && it->is_string()) chosen = qstr(it->get<std::string>());
+            }
+            tables << QVariantMap{{k("label"), qstr(table.label)}, {k("options"), optionList(options)}, {k("chosen"), chosen}};
+        }
+        background_ = {{k("shown"), true},
+                       {k("title"), qstr(t->name + " · " + bg->feature.name)},
+                       {k("featureText"), qstr(bg->feature.text)},
+                       {k("defs"), defs},
+                       {k("gear"), bg->gear.empty() ? QVariantList{} : gear},
+                       {k("grant"), QVariantMap{{k("button"), qstr(grant.button)}, {k("enabled"), grant.enabled}}},
+                       {k("note"), bg->gear.empty() && !bg->tools.empty()
+                                       ? k("Пункты «на выбор» — на усмотрение игрока; предметы добавляются в Инвентарь вручную.")
+                                       : QString()},
+                       {k("tables"), tables}};
+    } else {
+        background_ = {{k("shown"), false}};
+    }
+
+    const Defenses d = defenseNames(computeDefenses(*c, *lib), *lib);
+    defences_ = {{k("resist"), texts(d.damageResistances)},
+                 {k("immune"), texts(d.damageImmunities)},
+                 {k("conditions"), texts(d.conditionImmunities)},
+                 {k("empty"), d.damageResistances.empty() && d.damageImmunities.empty() && d.conditionImmunities.empty()}};
+}
+
+void HeroViewModel::buildFeats() {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (!c || !lib) return;
+    const FeatCard card = featCard(*c, *lib, featsOpen_, featQuery_.toStdString());
+    QString orphanNote;
+    if (!card.orphans.empty()) {
+        const int n = static_cast<int>(card.orphans.size());
+        orphanNote = QString::number(n) + QChar(0x00A0) + k("выбранных черт") + (n == 1 ? k("а") : QString()) +
+                     k(" удалены из базы (id больше не существует).");
+    }
+    feats_ = {{k("shown"), !lib->of(TemplateKind::Feat).empty()},
+              {k("caption"), QString::number(card.taken) + k(" / ") + QString::number(card.slots)},
+              {k("emptyNote"), card.taken == 0 && !featsOpen_ ? k("Черты берутся при повышении уровня — или добавьте здесь.")
+                                                            : QString()},
+              {k("orphanNote"), orphanNote},
+              {k("overNote"), card.taken > card.slots
+                                  ? k("Взято черт (") + QString::number(card.taken) + k(") больше, чем типовых ячеек повышения (") +
+                                        QString::number(card.slots) + k("). Это допустимо — за соответствие правилам отвечаете вы.")
+                                  : QString()},
+              {k("searchable"), card.searchable},
+              {k("open"), featsOpen_},
+              {k("query"), featQuery_},
+              {k("nothing"), featsOpen_ && card.rows.empty()}};
+    featRows_->setRows(featRowMaps(card));
+}
+
+void HeroViewModel::patch(const Json& choicesPatch) {
+    const Character* c = hero();
+    if (!c || !app() || choicesPatch.empty()) return;
+    app()->state()->patchChoices(c->id, choicesPatch);
+}
+
+void HeroViewModel::setColor(const QString& key) {
+    const Character* c = hero();
+    if (!c || !app()) return;
+    Character next = *c;
+    if (key.isEmpty()) next.color.reset();
+    else if (isHeroColorKey(key.toStdString())) next.color = key.toStdString();
+    else return;
+    if (next.color == c->color) return;
+    app()->state()->upsert(next);
+}
+
+void HeroViewModel::togglePactBoon(const QString& boonId) {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (!c || !lib || !pactBoonCard(*c, *lib).open) return;
+    patch(pactBoonPatch(*c, boonId.toStdString()));
+}
+
+void HeroViewModel::toggleInvocation(const QString& id) {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (c && lib) patch(toggleInvocationPatch(*c, *lib, id.toStdString()));
+}
+
+void HeroViewModel::setFeatsOpen(bool open) {
+    if (open == featsOpen_) return;
+    featsOpen_ = open;
+    if (!open) featQuery_.clear();
+    buildFeats();
+    Q_EMIT refreshed();
+}
+
+void HeroViewModel::setFeatQuery(const QString& query) {
+    if (query == featQuery_) return;
+    featQuery_ = query;
+    buildFeats();
+    Q_EMIT refreshed();
+}
+
+void HeroViewModel::toggleFeat(const QString& id) {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (c && lib) patch(toggleFeatPatch(*c, *lib, id.toStdString()));
+}
+
+void HeroViewModel::setFeatAbility(const QString& featId, const QString& ability) {
+    if (const Character* c = hero()) patch(featAbilityPatch(*c, featId.toStdString(), ability.toStdString()));
+}
+
+void HeroViewModel::removeOrphanFeats() {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (c && lib) patch(removeOrphanFeatsPatch(*c, *lib));
+}
+
+void HeroViewModel::setFeatClass(const QString& featId, const QString& classRef) {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (c && lib && lib->cls(classRef.toStdString())) patch(featClassPatch(*c, featId.toStdString(), classRef.toStdString()));
+}
+
+void HeroViewModel::setFeatSpell(const QString& featId, int kind, int index, const QString& spellId) {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (c && lib) patch(featSpellPatch(*c, *lib, featId.toStdString(), kind, index, spellId.toStdString()));
+}
+
+void HeroViewModel::setSubclass(const QString& classId, const QString& subclassId) {
+    const Character* c = hero();
+    if (!c || !app()) return;
+    std::optional<std::string> sub;
+    if (!subclassId.isEmpty()) sub = subclassId.toStdString();
+    app()->state()->setSubclass(c->id, classId.toStdString(), sub);
+}
+
+void HeroViewModel::pickGear(int line, const QString& itemId) {
+    if (itemId.isEmpty()) gearPicks_.erase(line);
+    else gearPicks_[line] = itemId.toStdString();
+    build();
+    Q_EMIT refreshed();
+}
+
+void HeroViewModel::grantGear() {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (!c || !lib || !app() || !c->choices.background) return;
+    const BackgroundTemplate* bg = lib->background(*c->choices.background);
+    if (!bg) return;
+    const GearGrant grant = gearGrant(*c, *bg, *lib, gearPicks_);
+    if (!grant.enabled) return;
+    const std::string id = c->id;  // `c` goes stale with the first write
+    for (const auto& ref : grant.adds) app()->state()->addInventoryItem(id, ref);
+    if (grant.money) app()->state()->patchMoney(id, *grant.money);
+    if (grant.markGranted) app()->state()->patchChoices(id, Json{{"gearGranted", true}});
+}
+
+void HeroViewModel::setPersonality(const QString& label, const QString& text) {
+    patch(Json{{"personality", Json{{label.toStdString(), text.isEmpty() ? Json(nullptr) : Json(text.toStdString())}}}});
+}
+
+}  // namespace vm::ui

@@ -1,0 +1,57 @@
+#pragma once
+// The level-up window: one more level in a class the hero has or a new class at
+// level 1, and feats taken at the same time. It keeps nothing of its own: every
+// number is read from the hero as stored, so the window follows each step.
+#include "shell/heroscreen.h"
+#include "shell/rowsmodel.h"
+
+#include <QVariantMap>
+
+namespace vm::ui {
+
+class LevelUpViewModel : public HeroScreenModel {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("shell/rowsmodel.h")
+    Q_PROPERTY(int total READ total NOTIFY refreshed)
+    Q_PROPERTY(bool atMax READ atMax NOTIFY refreshed)
+    // classId, name, step ("3 → 4")
+    Q_PROPERTY(vm::ui::RowsModel* raise READ raise CONSTANT)
+    // classId, name
+    Q_PROPERTY(vm::ui::RowsModel* newClasses READ newClasses CONSTANT)
+    // shown, caption (" · 1 / 2"), searchable
+    Q_PROPERTY(QVariantMap feats READ feats NOTIFY refreshed)
+    // the hero page's feat rows (featrows.h)
+    Q_PROPERTY(vm::ui::RowsModel* featRows READ featRows CONSTANT)
+
+public:
+    explicit LevelUpViewModel(QObject* parent = nullptr);
+    explicit LevelUpViewModel(App* app, QObject* parent = nullptr);
+
+    int total() const { return total_; }
+    bool atMax() const { return total_ >= 20; }
+    RowsModel* raise() const { return raise_; }
+    RowsModel* newClasses() const { return newClasses_; }
+    QVariantMap feats() const { return feats_; }
+    RowsModel* featRows() const { return featRows_; }
+
+    Q_INVOKABLE void levelUp(const QString& classId);
+    Q_INVOKABLE void toggleFeat(const QString& id);
+    Q_INVOKABLE void setFeatAbility(const QString& featId, const QString& ability);
+    Q_INVOKABLE void setFeatQuery(const QString& query);
+
+protected:
+    void refresh() override;
+
+private:
+    void build();
+
+    int total_ = 0;
+    RowsModel* raise_;
+    RowsModel* newClasses_;
+    RowsModel* featRows_;
+    QVariantMap feats_;
+    QString featQuery_;
+};
+
+}  // namespace vm::ui
