@@ -7,6 +7,7 @@
 #include "engine/text/utf8.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -52,13 +53,23 @@ Proficiencies inventoryProficiencies(const Character& c, const Library& lib) {
     return out;
 }
 
-int coinAmount(std::string_view text) {
+std::optional<int> coinAmount(std::string_view text) {
     std::string s(text::trim(text));
     std::replace(s.begin(), s.end(), ',', '.');
-    if (s.empty()) return 0;
-    char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || !std::isfinite(v) || v <= 0) return 0;
+    // An optional sign, digits, and at most one decimal point followed by digits.
+    std::size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
+    const std::size_t digitsFrom = i;
+    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    if (i == digitsFrom) return std::nullopt;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        const std::size_t fractionFrom = i;
+        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+        if (i == fractionFrom) return std::nullopt;
+    }
+    if (i != s.size()) return std::nullopt;
+    const double v = std::strtod(s.c_str(), nullptr);
+    if (!std::isfinite(v) || v <= 0) return 0;
     return static_cast<int>(std::min(std::floor(v), 1e9));
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -37,7 +38,11 @@ Proficiencies inventoryProficiencies(const Character& character, const Library& 
 
 // A coin amount typed into its field: the number rounded down, at least 0;
 // unreadable text (or an empty field) is 0. "12.7" and "12,7" are 12.
-int coinAmount(std::string_view text);
+
+// A coin amount typed by hand: digits with an optional sign, or a number with a
+// decimal point or comma (rounded down); below 0 reads as 0. Anything else, empty
+// included, is not an amount (nothing).
+std::optional<int> coinAmount(std::string_view text);
 
 // Whether the attunement toggle of an entry may be pressed: un-attuning always,
 // attuning only while a place is free.

@@ -37,8 +37,12 @@ TEST(InventoryScreen, AttunementCoinsStacksAndAdding) {
     // Coins: typed and stepped.
     vm.setCoin("gp", "12.7");
     EXPECT_EQ(inv().money->gp, 12);
+    vm.setCoin("gp", "двенадцать");
+    EXPECT_EQ(inv().money->gp, 12);
+    EXPECT_FALSE(vm.coinError().isEmpty());
     vm.setCoin("gp", "-5");
     EXPECT_EQ(inv().money->gp, 0);
+    EXPECT_TRUE(vm.coinError().isEmpty());
     vm.stepCoin("gp", -1);
     EXPECT_EQ(inv().money->gp, 0);
     vm.stepCoin("sp", 1);

@@ -125,6 +125,16 @@ Item {
                         }
                     }
                 }
+                Text {
+                    visible: vm.coinError !== ""
+                    Layout.fillWidth: true
+                    text: vm.coinError
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.family: Theme.ui
+                    font.pixelSize: Theme.fs13
+                    color: Theme.danger
+                }
             }
 
             Card {

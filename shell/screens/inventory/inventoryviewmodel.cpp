@@ -59,6 +59,7 @@ InventoryViewModel::InventoryViewModel(App* app, QObject* parent)
     connect(this, &HeroScreenModel::heroIdChanged, this, [this] {
         addOpen_ = false;
         search_.clear();
+        coinError_.clear();
         build();
         Q_EMIT refreshed();
     });
@@ -189,18 +190,20 @@ void InventoryViewModel::toggleAttuned(const QString& ref) {
 void InventoryViewModel::stepCoin(const QString& key, int delta) {
     const Character* c = hero();
     if (!c || !app() || !coinField(key)) return;
+    coinError_.clear();
     app()->state()->patchMoney(c->id, Json{{key.toStdString(), std::max(0, coin(key) + delta)}});
 }
 
 void InventoryViewModel::setCoin(const QString& key, const QString& text) {
     const Character* c = hero();
     if (!c || !app() || !coinField(key)) return;
-    const int amount = coinAmount(text.toStdString());
-    if (amount == coin(key)) {
+    const std::optional<int> amount = coinAmount(text.toStdString());
+    coinError_ = amount ? QString() : k("Не число: «") + text.trimmed().left(20) + k("». Введите целое число монет — сумма не изменилась.");
+    if (!amount || *amount == coin(key)) {
         Q_EMIT refreshed();  // the field shows the stored amount again
         return;
     }
-    app()->state()->patchMoney(c->id, Json{{key.toStdString(), amount}});
+    app()->state()->patchMoney(c->id, Json{{key.toStdString(), *amount}});
 }
 
 }  // namespace vm::ui

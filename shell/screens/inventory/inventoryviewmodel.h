@@ -21,6 +21,8 @@ class InventoryViewModel : public HeroScreenModel {
     Q_PROPERTY(QVariantMap proficiencies READ proficiencies NOTIFY refreshed)
     // key, label, amount
     Q_PROPERTY(vm::ui::RowsModel* coins READ coins CONSTANT)
+    // Why the last typed amount was not stored; empty when it was.
+    Q_PROPERTY(QString coinError READ coinError NOTIFY refreshed)
     // ref, name, kindLabel, icon, rarity, rarityTone, description, wearable, equipped,
     // requiresAttunement, attuned, canAttune
     Q_PROPERTY(vm::ui::RowsModel* items READ items CONSTANT)
@@ -37,6 +39,7 @@ public:
     QVariantMap carry() const { return carry_; }
     QVariantMap proficiencies() const { return proficiencies_; }
     RowsModel* coins() const { return coins_; }
+    QString coinError() const { return coinError_; }
     RowsModel* items() const { return items_; }
     bool addOpen() const { return addOpen_; }
     void setAddOpen(bool open);
@@ -67,6 +70,7 @@ private:
     RowsModel* found_;
     bool addOpen_ = false;
     QString search_;
+    QString coinError_;
 };
 
 }  // namespace vm::ui
