@@ -307,7 +307,8 @@ ModList gatherMods(const Character& c, const Library& lib, const Worn& worn) {
     const Template* currentRecord = nullptr;
     std::size_t classStart = 0;
     auto closeClass = [&] {
-        if (!current) return;
+        // In armour no unarmoured defence counts; the texts need not be read.
+        if (!current || worn.armor) return;
         const ClassTemplate& cls = *currentRecord->as<ClassTemplate>();
         if (hasUnarmoredModifier(cls)) return;
         auto ability = classUnarmoredDefense(cls);
@@ -319,7 +320,6 @@ ModList gatherMods(const Character& c, const Library& lib, const Worn& worn) {
         r.source = currentRecord->name;
         r.classDefense = true;
         r.when = kNoArmor;
-        r.worn = !worn.armor;
         r.classLevel = current->level;
         list.mods.insert(list.mods.begin() + static_cast<std::ptrdiff_t>(classStart), r);
     };
