@@ -403,6 +403,13 @@ int Character::totalLevel() const {
     return sum;
 }
 
+std::optional<std::string> totalLevelError(const Character& c) {
+    const int total = c.totalLevel();
+    if (total <= kMaxTotalLevel) return std::nullopt;
+    return "Суммарный уровень героя — " + std::to_string(total) + ", а больше " + std::to_string(kMaxTotalLevel) +
+           " быть не может. Уменьшите уровни классов.";
+}
+
 const InventoryEntry* Character::inventoryEntry(const std::string& ref) const {
     for (const auto& e : inventory)
         if (e.ref == ref) return &e;

@@ -45,7 +45,8 @@ struct InventoryEntry {
     bool equipped = false;
     bool attuned = false;
     std::optional<int> qty;
-    int quantity() const { return qty.value_or(1); }
+    // The count the hero carries: a stored quantity below 1 reads as 1.
+    int quantity() const { return qty && *qty > 1 ? *qty : 1; }
     Json raw = Json::object();
 };
 
@@ -125,9 +126,17 @@ struct Character {
     int schemaVersion = 1;
     Json raw = Json::object();
 
+    // The sum of the class levels (each read as 1 to 20).
     int totalLevel() const;
     const InventoryEntry* inventoryEntry(const std::string& ref) const;
 };
+
+// The highest total level a hero may have.
+inline constexpr int kMaxTotalLevel = 20;
+
+// The Russian refusal of a hero whose class levels add up to more than
+// kMaxTotalLevel; nothing for a hero within it.
+std::optional<std::string> totalLevelError(const Character& c);
 
 // Never throws: wrong types read as absent, missing required parts get defaults
 // (empty classes/inventory/choices, state {hp 0, conditions []}, abilities 10).

@@ -94,8 +94,8 @@ Json sampleHomebrewItems() {
         Json{{"id", "rod-of-the-pact"}, {"name", "Жезл договора"}, {"kind", "focus"}, {"source", "хоумбрю"},
              {"rarity", "необычный"}, {"requiresAttunement", true}, {"weight", 2},
              {"description", "Фокус заклинаний колдуна. +1 к СЛ спасбросков и к атакам заклинаниями."},
-             {"modifiers", Json::array({Json{{"target", Json{{"kind", "spellDC"}}}, {"value", 1}},
-                                        Json{{"target", Json{{"kind", "spellAttack"}}}, {"value", 1}}})}}});
+             {"modifiers", Json::array({Json{{"target", Json{{"kind", "spellDC"}, {"class", "warlock"}}}, {"value", 1}},
+                                        Json{{"target", Json{{"kind", "spellAttack"}, {"class", "warlock"}}}, {"value", 1}}})}}});
 }
 
 }  // namespace vm

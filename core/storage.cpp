@@ -199,7 +199,9 @@ Character readCharacterFile(const Json& value) {
     const Json* ch = js::field(value, "character");
     if (!fmt || !fmt->is_string() || fmt->get<std::string>() != "velmora-character" || !ch || !ch->is_object())
         throw ExchangeError("Неверный формат файла персонажа");
-    return characterFromJson(*ch);
+    Character c = characterFromJson(*ch);
+    if (auto error = totalLevelError(c)) throw ExchangeError(*error);
+    return c;
 }
 
 Json parseJsonText(const std::string& text) {

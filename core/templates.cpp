@@ -358,26 +358,10 @@ struct Codec {
 constexpr unsigned R = kRequired;
 
 // ---- shared sub-records ----
-template <> struct Schema<Trait> {
-    static auto fields() {
-        return std::make_tuple(field("id", &Trait::id), field("name", &Trait::name, R), field("text", &Trait::text, R));
-    }
-};
-template <> struct Schema<ClassFeature> {
-    static auto fields() {
-        return std::make_tuple(field("id", &ClassFeature::id, R), field("name", &ClassFeature::name, R),
-                               field("text", &ClassFeature::text, R));
-    }
-};
-template <> struct Schema<SkillChoice> {
-    static auto fields() {
-        return std::make_tuple(field("count", &SkillChoice::count, R), field("from", &SkillChoice::from, R));
-    }
-};
 template <> struct Schema<ModifierTarget> {
     static auto fields() {
         return std::make_tuple(field("kind", &ModifierTarget::kind, R), field("ability", &ModifierTarget::ability),
-                               field("skill", &ModifierTarget::skill));
+                               field("skill", &ModifierTarget::skill), field("class", &ModifierTarget::classRef));
     }
 };
 template <> struct Schema<Modifier> {
@@ -386,10 +370,28 @@ template <> struct Schema<Modifier> {
         return it != j.end() && it->is_object();
     }
     static auto fields() {
-        return std::make_tuple(field("target", &Modifier::target, R), field("value", &Modifier::value, R));
+        return std::make_tuple(field("target", &Modifier::target, R), field("value", &Modifier::value, R),
+                               field("when", &Modifier::when));
     }
 };
 
+template <> struct Schema<Trait> {
+    static auto fields() {
+        return std::make_tuple(field("id", &Trait::id), field("name", &Trait::name, R), field("text", &Trait::text, R),
+                               field("modifiers", &Trait::modifiers));
+    }
+};
+template <> struct Schema<ClassFeature> {
+    static auto fields() {
+        return std::make_tuple(field("id", &ClassFeature::id, R), field("name", &ClassFeature::name, R),
+                               field("text", &ClassFeature::text, R), field("modifiers", &ClassFeature::modifiers));
+    }
+};
+template <> struct Schema<SkillChoice> {
+    static auto fields() {
+        return std::make_tuple(field("count", &SkillChoice::count, R), field("from", &SkillChoice::from, R));
+    }
+};
 // A `progression` map: {"5": [{"feature": {...}}, ...]}. Keys are decimal level texts;
 // entries without a `feature` object are ignored.
 struct ProgressionEntryCodec {
@@ -489,6 +491,12 @@ template <> struct Schema<Subclass> {
                                field("progression", &Subclass::progression));
     }
 };
+template <> struct Schema<MulticlassProficiencies> {
+    static auto fields() {
+        using C = MulticlassProficiencies;
+        return std::make_tuple(field("armor", &C::armor), field("weapons", &C::weapons), field("tools", &C::tools));
+    }
+};
 template <> struct Schema<ClassTemplate> {
     static auto fields() {
         using C = ClassTemplate;
@@ -498,7 +506,8 @@ template <> struct Schema<ClassTemplate> {
             field("armorProficiencies", &C::armorProficiencies), field("weaponProficiencies", &C::weaponProficiencies),
             field("toolProficiencies", &C::toolProficiencies), field("spellcasting", &C::spellcasting),
             field("resources", &C::resources), field("progression", &C::progression),
-            field("subclasses", &C::subclasses), field("unarmoredDefense", &C::unarmoredDefense));
+            field("subclasses", &C::subclasses), field("unarmoredDefense", &C::unarmoredDefense),
+            field("multiclassProficiencies", &C::multiclassProficiencies));
     }
 };
 

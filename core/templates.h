@@ -36,11 +36,35 @@ std::string_view kindIdPrefix(TemplateKind k);   // "class", "bg", "cond", "inv"
 std::optional<TemplateKind> kindFromKey(std::string_view key);
 std::optional<TemplateKind> kindFromPlural(std::string_view plural);
 
+// ---- modifiers (items, feats, class features, race traits) ----
+struct ModifierTarget {
+    std::string kind;                  // abilityScore, setAbilityScore, save, saveAll, skill, check,
+                                       // initiative, speed, ac, unarmoredAc, hpMax, spellDC,
+                                       // spellAttack, armorProficiency, weaponProficiency
+    std::optional<std::string> ability;
+    std::optional<std::string> skill;
+    std::optional<std::string> classRef;  // JSON "class": spellDC/spellAttack of this class's spells only
+
+    bool operator==(const ModifierTarget&) const = default;
+};
+
+struct Modifier {
+    ModifierTarget target;
+    // A number or a formula text; for armorProficiency/weaponProficiency the words
+    // of the proficiency, as in a class's lists ("тяжёлые доспехи").
+    std::variant<double, std::string> value = 0.0;
+    // Conditions that must all hold: noArmor, noShield, notHeavyArmor, notProficient.
+    std::vector<std::string> when;
+
+    bool operator==(const Modifier&) const = default;
+};
+
 // ---- shared sub-records ----
 struct Trait {
     std::optional<std::string> id;  // races carry ids, creatures not
     std::string name;
     std::string text;
+    std::vector<Modifier> modifiers;  // race traits: effects on the sheet
 
     bool operator==(const Trait&) const = default;
 };
@@ -49,6 +73,7 @@ struct ClassFeature {
     std::string id;
     std::string name;
     std::string text;
+    std::vector<Modifier> modifiers;  // effects on the sheet from the feature's level
 
     bool operator==(const ClassFeature&) const = default;
 };
@@ -58,22 +83,6 @@ struct SkillChoice {
     std::vector<std::string> from;  // SkillKey; empty = any skill
 
     bool operator==(const SkillChoice&) const = default;
-};
-
-struct ModifierTarget {
-    std::string kind;                  // abilityScore, setAbilityScore, save, saveAll, skill,
-                                       // initiative, speed, ac, hpMax, spellDC, spellAttack
-    std::optional<std::string> ability;
-    std::optional<std::string> skill;
-
-    bool operator==(const ModifierTarget&) const = default;
-};
-
-struct Modifier {
-    ModifierTarget target;
-    std::variant<double, std::string> value = 0.0;  // number or formula text
-
-    bool operator==(const Modifier&) const = default;
 };
 
 // ---- class ----
@@ -112,6 +121,15 @@ struct Subclass {
     bool operator==(const Subclass&) const = default;
 };
 
+// What a class gives when it is not the hero's first class.
+struct MulticlassProficiencies {
+    std::vector<std::string> armor;
+    std::vector<std::string> weapons;
+    std::vector<std::string> tools;
+
+    bool operator==(const MulticlassProficiencies&) const = default;
+};
+
 struct ClassTemplate {
     int hitDie = 8;
     std::vector<std::string> saveProficiencies;
@@ -125,6 +143,8 @@ struct ClassTemplate {
     Progression progression;
     std::vector<Subclass> subclasses;
     std::optional<std::string> unarmoredDefense;
+    // Absent: a later class gives its full lists, as a first class does.
+    std::optional<MulticlassProficiencies> multiclassProficiencies;
 
     bool operator==(const ClassTemplate&) const = default;
 };

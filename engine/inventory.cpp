@@ -3,6 +3,7 @@
 #include "engine/combat.h"
 #include "engine/companions.h"
 #include "engine/import/text_util.h"
+#include "engine/sheet_internal.h"
 #include "engine/text/collate.h"
 #include "engine/text/utf8.h"
 
@@ -39,9 +40,17 @@ Proficiencies inventoryProficiencies(const Character& c, const Library& lib) {
     Proficiencies out;
     for (const ClassEntry& e : c.classes)
         if (const ClassTemplate* cls = lib.cls(e.ref)) {
-            for (const auto& a : cls->armorProficiencies) addOnce(out.armor, a);
-            for (const auto& w : cls->weaponProficiencies) addOnce(out.weapons, w);
+            const bool first = &e == &c.classes.front();
+            const auto* later = first ? nullptr : cls->multiclassProficiencies ? &*cls->multiclassProficiencies : nullptr;
+            for (const auto& a : later ? later->armor : cls->armorProficiencies) addOnce(out.armor, a);
+            for (const auto& w : later ? later->weapons : cls->weaponProficiencies) addOnce(out.weapons, w);
         }
+    sheet_detail::forEachFeatureModifier(c, lib, [&](const Modifier& m, std::string_view, int, const ClassEntry*) {
+        const std::string* words = std::get_if<std::string>(&m.value);
+        if (!words) return;
+        if (m.target.kind == "armorProficiency") addOnce(out.armor, *words);
+        if (m.target.kind == "weaponProficiency") addOnce(out.weapons, *words);
+    });
     if (c.choices.feats)
         for (const std::string& id : *c.choices.feats)
             if (const FeatTemplate* f = lib.feat(id))

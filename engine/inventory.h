@@ -31,9 +31,11 @@ struct Proficiencies {
     std::vector<std::string> weapons;
 };
 
-// Every class's armour and weapon proficiencies, then the hero's feat grants (those
-// naming "доспех" or "щит" are armour, the rest weapons); first letter upper-cased,
-// each once, in the order met.
+// The first class's armour and weapon proficiencies, each later class's
+// `multiclassProficiencies` (its full lists when it has none), those the hero's race
+// traits and class features give (armorProficiency, weaponProficiency modifiers), then
+// the hero's feat grants (those naming "доспех" or "щит" are armour, the rest
+// weapons); first letter upper-cased, each once, in the order met.
 Proficiencies inventoryProficiencies(const Character& character, const Library& library);
 
 // A coin amount typed into its field: the number rounded down, at least 0;

@@ -1,5 +1,6 @@
 #include "engine/roll_effects.h"
 
+#include "engine/inventory.h"
 #include "engine/text/collate.h"
 
 #include <algorithm>
@@ -104,13 +105,7 @@ struct ArmorProficiency {
 
 RollEffects armorProficiencyEffects(const Character& character, const Library& library) {
     ArmorProficiency prof;
-    for (const auto& ce : character.classes)
-        if (const ClassTemplate* cls = library.cls(ce.ref))
-            for (const auto& a : cls->armorProficiencies) prof.read(a);
-    if (character.choices.feats)
-        for (const auto& featId : *character.choices.feats)
-            if (const FeatTemplate* feat = library.feat(featId))
-                for (const auto& g : feat->grants) prof.read(g);
+    for (const auto& a : inventoryProficiencies(character, library).armor) prof.read(a);
 
     RollEffects fx;
     for (const auto& inv : character.inventory) {

@@ -36,8 +36,8 @@ struct RollEffects {
 // The fixed table of condition effects; ids without a row add nothing.
 RollEffects conditionRollEffects(const std::vector<std::string>& conditionIds);
 
-// Disadvantages from equipped armour and shields the hero's classes and feats give
-// no proficiency with.
+// Disadvantages from equipped armour and shields the hero has no proficiency with
+// (inventoryProficiencies: classes, multiclassing, features, feats).
 RollEffects armorProficiencyEffects(const Character& character, const Library& library);
 
 // Each list is the concatenation over the bundles, in order.

@@ -15,7 +15,10 @@ namespace vm {
 
 using sheet_detail::foldRu;
 using sheet_detail::forEachActiveItem;
+using sheet_detail::forEachFeatureModifier;
 using sheet_detail::pushUnique;
+using sheet_detail::Worn;
+using sheet_detail::wornItems;
 
 namespace {
 
@@ -23,8 +26,8 @@ namespace {
 // Modifiers in the form the computation uses: the target resolved once, the
 // value still unevaluated (it may be a formula over the abilities).
 
-enum class ModKind { AbilityScore, SetAbilityScore, Save, SaveAll, Skill, Initiative, Speed, Ac, HpMax, SpellDC,
-                     SpellAttack };
+enum class ModKind { AbilityScore, SetAbilityScore, Save, SaveAll, Skill, Check, Initiative, Speed, Ac, UnarmoredAc,
+                     HpMax, SpellDC, SpellAttack };
 
 std::optional<ModKind> modKindOf(const std::string& k) {
     if (k == "abilityScore") return ModKind::AbilityScore;
@@ -32,12 +35,30 @@ std::optional<ModKind> modKindOf(const std::string& k) {
     if (k == "save") return ModKind::Save;
     if (k == "saveAll") return ModKind::SaveAll;
     if (k == "skill") return ModKind::Skill;
+    if (k == "check") return ModKind::Check;
     if (k == "initiative") return ModKind::Initiative;
     if (k == "speed") return ModKind::Speed;
     if (k == "ac") return ModKind::Ac;
+    if (k == "unarmoredAc") return ModKind::UnarmoredAc;
     if (k == "hpMax") return ModKind::HpMax;
     if (k == "spellDC") return ModKind::SpellDC;
     if (k == "spellAttack") return ModKind::SpellAttack;
+    return std::nullopt;  // proficiency kinds and unknown kinds have no number on the sheet
+}
+
+// Conditions of a modifier (its `when` words) as bits.
+enum Condition : unsigned {
+    kNoArmor = 1u,
+    kNoShield = 2u,
+    kNotHeavyArmor = 4u,
+    kNotProficient = 8u,
+};
+
+std::optional<unsigned> conditionOf(const std::string& w) {
+    if (w == "noArmor") return kNoArmor;
+    if (w == "noShield") return kNoShield;
+    if (w == "notHeavyArmor") return kNotHeavyArmor;
+    if (w == "notProficient") return kNotProficient;
     return std::nullopt;
 }
 
@@ -49,14 +70,33 @@ struct Mod {
     const std::variant<double, std::string>* value = nullptr;  // nullptr: use `number`
     double number = 0;
     std::string_view source;
-    bool ok = false;     // evaluated without error
+    std::string_view classRef;  // spell DC and attack: only this class's; empty: every class
+    int classLevel = 0;         // "classLevel" in the formula
+    unsigned when = 0;          // Condition bits still to check where the value is added
+    bool worn = true;           // the armour conditions hold
+    bool classDefense = false;  // a class's unarmoured defence read from the class, not a feature
+    bool ok = false;       // evaluated without error
+    bool rounded = false;  // the value had a fraction and was rounded down
     double resolved = 0;
+
+    // The source label: the carrier's name, marked when the value was rounded.
+    std::string label() const {
+        std::string out(source);
+        if (classDefense) out += " · без доспехов";
+        if (rounded) out += " (округлено вниз)";
+        return out;
+    }
+    bool applies() const { return ok && worn; }
+    // Whether the modifier adds to a value the hero is `proficient` in.
+    bool appliesTo(bool proficient) const { return applies() && !(proficient && (when & kNotProficient)); }
 };
 
 struct ModList {
     std::vector<Mod> mods;
+    std::vector<SheetError> errors;  // conditions nobody knows
 
-    void add(const Modifier& m, std::string_view source) {
+    // `level` is what "classLevel" reads in the modifier's formula.
+    void add(const Modifier& m, std::string_view source, int level, const Worn& worn) {
         auto kind = modKindOf(m.target.kind);
         if (!kind) return;  // a kind without effect
         Mod r;
@@ -69,9 +109,25 @@ struct ModList {
             if (!m.target.skill) return;
             r.index = skillIndex(*m.target.skill);
             if (r.index < 0) return;
+        } else if (*kind == ModKind::Check && m.target.ability) {
+            r.index = abilityIndex(*m.target.ability);
+            if (r.index < 0) return;
         }
+        for (const auto& w : m.when) {
+            auto bit = conditionOf(w);
+            if (!bit) {
+                errors.push_back({std::string(source), "Неизвестное условие модификатора «" + w + "»"});
+                return;
+            }
+            r.when |= *bit;
+        }
+        if (*kind == ModKind::UnarmoredAc) r.when |= kNoArmor;
+        r.worn = !((r.when & kNoArmor) && worn.armor) && !((r.when & kNoShield) && worn.shield) &&
+                 !((r.when & kNotHeavyArmor) && worn.armor && worn.armor->type == "heavy");
+        if (m.target.classRef) r.classRef = *m.target.classRef;
         r.value = &m.value;
         r.source = source;
+        r.classLevel = level;
         mods.push_back(r);
     }
     void addNumber(ModKind kind, int index, double number, std::string_view source) {
@@ -84,26 +140,34 @@ struct ModList {
     }
 };
 
-// Evaluates a modifier's value; a failing formula is recorded and the modifier
-// skipped.
-void resolve(Mod& m, const FormulaContext& ctx, std::vector<SheetError>& errors) {
+// Keeps a whole value; a fractional one is rounded down and marked.
+void settle(Mod& m, double v) {
+    m.resolved = std::floor(v);
+    m.rounded = m.resolved != v;
+    m.ok = true;
+}
+
+// Evaluates a modifier's value, rounded down to a whole number (the sheet shows
+// no fractions); a failing formula is recorded and the modifier skipped. The
+// context's "classLevel" is set to the modifier's own.
+void resolve(Mod& m, FormulaContext& ctx, std::vector<SheetError>& errors) {
     if (!m.value) {
-        m.resolved = m.number;
-        m.ok = true;
+        settle(m, m.number);
         return;
     }
     if (const double* d = std::get_if<double>(m.value)) {
-        m.resolved = std::isfinite(*d) ? *d : 0;
-        m.ok = std::isfinite(*d);
-        if (!m.ok) errors.push_back({std::string(m.source), "Недопустимое число в модификаторе"});
+        if (std::isfinite(*d))
+            settle(m, *d);
+        else
+            errors.push_back({std::string(m.source), "Недопустимое число в модификаторе"});
         return;
     }
     const std::string& text = std::get<std::string>(*m.value);
+    ctx.set("classLevel", m.classLevel);
     try {
         double v = evaluateFormula(text, ctx);
         if (!std::isfinite(v)) throw FormulaError("Недопустимое число в формуле: " + text);
-        m.resolved = v;
-        m.ok = true;
+        settle(m, v);
     } catch (const FormulaError& e) {
         errors.push_back({std::string(m.source), e.what()});
     }
@@ -205,14 +269,78 @@ const std::string* chosenFeatAbility(const Character& c, const std::string& feat
     return it == c.choices.featAbilities->end() ? nullptr : &it->second;
 }
 
-ModList gatherMods(const Character& c, const Library& lib) {
+// The formula of a class's unarmoured defence read from the class rather than from
+// a feature's modifiers: the ability's modifier.
+const std::variant<double, std::string>* abilityFormula(std::string_view ability) {
+    static const std::array<std::variant<double, std::string>, 6> kFormulas = {
+        std::string("str"), std::string("dex"), std::string("con"),
+        std::string("int"), std::string("wis"), std::string("cha")};
+    const int i = abilityIndex(ability);
+    return i < 0 ? nullptr : &kFormulas[static_cast<std::size_t>(i)];
+}
+
+// Whether any feature of the class or its subclasses, at any level, carries an
+// unarmoured defence modifier.
+bool hasUnarmoredModifier(const ClassTemplate& cls) {
+    auto in = [](const Progression& p) {
+        for (const auto& [level, features] : p)
+            for (const auto& f : features)
+                for (const auto& m : f.modifiers)
+                    if (m.target.kind == "unarmoredAc") return true;
+        return false;
+    };
+    if (in(cls.progression)) return true;
+    for (const auto& s : cls.subclasses)
+        if (in(s.progression)) return true;
+    return false;
+}
+
+// The modifiers in the order the hero gained them: race traits, class features,
+// then the items (a second shield adds nothing) and the feats. A class whose
+// features carry no unarmoured defence may still have one from its
+// `unarmoredDefense` or its feature texts; it counts from the class's first level.
+ModList gatherMods(const Character& c, const Library& lib, const Worn& worn) {
     ModList list;
-    list.mods.reserve(16);
+    list.mods.reserve(24);
+    const int total = c.totalLevel();
+    const ClassEntry* current = nullptr;
+    const Template* currentRecord = nullptr;
+    std::size_t classStart = 0;
+    auto closeClass = [&] {
+        // In armour no unarmoured defence counts; the texts need not be read.
+        if (!current || worn.armor) return;
+        const ClassTemplate& cls = *currentRecord->as<ClassTemplate>();
+        if (hasUnarmoredModifier(cls)) return;
+        auto ability = classUnarmoredDefense(cls);
+        const auto* formula = ability && *ability != "dex" ? abilityFormula(*ability) : nullptr;
+        if (!formula) return;
+        Mod r;
+        r.kind = ModKind::UnarmoredAc;
+        r.value = formula;
+        r.source = currentRecord->name;
+        r.classDefense = true;
+        r.when = kNoArmor;
+        r.classLevel = current->level;
+        list.mods.insert(list.mods.begin() + static_cast<std::ptrdiff_t>(classStart), r);
+    };
+    forEachFeatureModifier(
+        c, lib,
+        [&](const Modifier& m, std::string_view source, int level, const ClassEntry*) {
+            list.add(m, source, level, worn);
+        },
+        [&](const ClassEntry& e, const Template& record) {
+            closeClass();
+            current = &e;
+            currentRecord = &record;
+            classStart = list.mods.size();
+        });
+    closeClass();
     forEachActiveItem(c, lib, [&](const Template& t, const ItemTemplate& item) {
-        for (const auto& m : item.modifiers) list.add(m, t.name);
+        if (item.kind == "shield" && &t != worn.shield) return;
+        for (const auto& m : item.modifiers) list.add(m, t.name, total, worn);
     });
     forEachFeat(c, lib, [&](const std::string& id, const Template& t, const FeatTemplate& f) {
-        for (const auto& m : f.modifiers) list.add(m, t.name);
+        for (const auto& m : f.modifiers) list.add(m, t.name, total, worn);
         if (!f.abilityChoice) return;
         const std::string* chosen = chosenFeatAbility(c, id);
         if (!chosen) return;
@@ -226,7 +354,7 @@ ModList gatherMods(const Character& c, const Library& lib) {
 
 void addMods(SourcedValueBuilder& b, const ModList& list, ModKind kind) {
     for (const auto& m : list.mods)
-        if (m.ok && m.kind == kind) b.add(std::string(m.source), m.resolved);
+        if (m.applies() && m.kind == kind) b.add(m.label(), m.resolved);
 }
 
 // ---------------------------------------------------------------------------
@@ -282,14 +410,14 @@ FormulaContext levelContext(const Sheet& sh) {
 
 void computeLevel(Sheet& sh, const Character& c) {
     sh.totalLevel = c.totalLevel();
-    sh.proficiencyBonus = proficiencyBonusForLevel(sh.totalLevel);
+    sh.proficiencyBonus = proficiencyBonusForLevel(std::min(sh.totalLevel, kMaxTotalLevel));
 }
 
 // Base score, race bonus and score modifiers; a "set" modifier above the result
 // replaces it and shows as one more source. Score modifiers see only level and
 // proficiency.
 void computeAbilityScores(Sheet& sh, const Character& c, const RaceView& race, ModList& mods) {
-    const FormulaContext ctx = levelContext(sh);
+    FormulaContext ctx = levelContext(sh);
     for (auto& m : mods.mods)
         if (targetsAbility(m.kind)) resolve(m, ctx, sh.errors);
     for (int i = 0; i < 6; ++i) {
@@ -297,18 +425,18 @@ void computeAbilityScores(Sheet& sh, const Character& c, const RaceView& race, M
         b.addAlways("база", c.abilities.get(std::string(kAbilities[idx(i)].key)));
         if (race.race) b.add(std::string(race.name), race.bonus[idx(i)]);
         for (const auto& m : mods.mods)
-            if (m.ok && m.kind == ModKind::AbilityScore && m.index == i) b.add(std::string(m.source), m.resolved);
+            if (m.applies() && m.kind == ModKind::AbilityScore && m.index == i) b.add(m.label(), m.resolved);
         SourcedValue v = std::move(b).build();
         const double built = v.value;
         double best = built;
         const Mod* winner = nullptr;
         for (const auto& m : mods.mods)
-            if (m.ok && m.kind == ModKind::SetAbilityScore && m.index == i && m.resolved > best) {
+            if (m.applies() && m.kind == ModKind::SetAbilityScore && m.index == i && m.resolved > best) {
                 best = m.resolved;
                 winner = &m;
             }
         if (winner) {
-            v.sources.push_back({std::string(winner->source) + " (→" + formatNumber(best) + ")", best - built});
+            v.sources.push_back({winner->label() + " (→" + formatNumber(best) + ")", best - built});
             v.value = best;
         }
         sh.abilityMods[idx(i)] = abilityModifier(wholeScore(v.value));
@@ -344,10 +472,11 @@ void computeSaves(Sheet& sh, const Character& c, const Library& lib, const ModLi
     for (int i = 0; i < 6; ++i) {
         SourcedValueBuilder b;
         b.addAlways(std::string(kAbilities[idx(i)].ru), sh.abilityMods[idx(i)]);
-        if (saveProf.test(idx(i))) b.add("БМ", pb);
+        const bool proficient = saveProf.test(idx(i));
+        if (proficient) b.add("БМ", pb);
         for (const auto& m : mods.mods)
-            if (m.ok && (m.kind == ModKind::SaveAll || (m.kind == ModKind::Save && m.index == i)))
-                b.add(std::string(m.source), m.resolved);
+            if ((m.kind == ModKind::SaveAll || (m.kind == ModKind::Save && m.index == i)) && m.appliesTo(proficient))
+                b.add(m.label(), m.resolved);
         sh.saves[idx(i)] = std::move(b).build();
     }
 }
@@ -382,8 +511,13 @@ void computeSkills(Sheet& sh, const Character& c, const Library& lib, const Race
             b.add("БМ", pb);
             level = "prof";
         }
+        // Modifiers of this skill, then those of every check (or of the skill's ability).
+        const bool proficient = level != "none";
         for (const auto& m : mods.mods)
-            if (m.ok && m.kind == ModKind::Skill && m.index == i) b.add(std::string(m.source), m.resolved);
+            if (m.kind == ModKind::Skill && m.index == i && m.appliesTo(proficient)) b.add(m.label(), m.resolved);
+        for (const auto& m : mods.mods)
+            if (m.kind == ModKind::Check && (m.index < 0 || m.index == ab) && m.appliesTo(proficient))
+                b.add(m.label(), m.resolved);
         SkillValue& sv = sh.skills[idx(i)];
         static_cast<SourcedValue&>(sv) = std::move(b).build();
         sv.ability = info.ability;
@@ -409,6 +543,10 @@ void computeInitiative(Sheet& sh, const ModList& mods) {
     SourcedValueBuilder b;
     b.addAlways("ЛОВ", sh.abilityMods[1]);
     addMods(b, mods, ModKind::Initiative);
+    // Initiative is a DEX check the hero is never proficient in.
+    for (const auto& m : mods.mods)
+        if (m.kind == ModKind::Check && (m.index < 0 || m.index == 1) && m.appliesTo(false))
+            b.add(m.label(), m.resolved);
     sh.initiative = std::move(b).build();
 }
 
@@ -419,22 +557,14 @@ void computeSpeed(Sheet& sh, const RaceView& race, const ModList& mods) {
     sh.speed = std::move(b).build();
 }
 
-// Armour class: the first active armour, else 10 + DEX and the best unarmoured
-// defence of the hero's classes; then every AC modifier.
-void computeArmorClass(Sheet& sh, const Character& c, const Library& lib, const ModList& mods) {
-    const auto& am = sh.abilityMods;
-    const int dexMod = am[1];
+// Armour class: the worn armour, else 10 + DEX and the unarmoured defence gained
+// first (when its conditions hold: a monk's needs no shield); then every AC
+// modifier (one shield's).
+void computeArmorClass(Sheet& sh, const Worn& worn, const ModList& mods) {
+    const int dexMod = sh.abilityMods[1];
     SourcedValueBuilder b;
-    const Template* armorItem = nullptr;
-    const ArmorData* armor = nullptr;
-    forEachActiveItem(c, lib, [&](const Template& t, const ItemTemplate& item) {
-        if (!armor && item.armor) {
-            armorItem = &t;
-            armor = &*item.armor;
-        }
-    });
-    if (armor) {
-        b.addAlways(armorItem->name, armor->baseAC);
+    if (const ArmorData* armor = worn.armor) {
+        b.addAlways(worn.armorItem->name, armor->baseAC);
         int part = 0;
         if (armor->type == "light")
             part = armor->dexCap ? std::min(dexMod, *armor->dexCap) : dexMod;
@@ -444,22 +574,9 @@ void computeArmorClass(Sheet& sh, const Character& c, const Library& lib, const 
     } else {
         b.addAlways("база", 10);
         b.add("ЛОВ", dexMod);
-        const Template* bestClass = nullptr;
-        int bestMod = 0;
-        for (const auto& e : c.classes) {
-            const Template* t = lib.get(TemplateKind::Class, e.ref);
-            const ClassTemplate* cls = t ? t->as<ClassTemplate>() : nullptr;
-            if (!cls) continue;
-            auto ab = classUnarmoredDefense(*cls);
-            if (!ab || *ab == "dex") continue;
-            int ai = abilityIndex(*ab);
-            if (ai < 0) continue;
-            if (!bestClass || am[idx(ai)] > bestMod) {
-                bestClass = t;
-                bestMod = am[idx(ai)];
-            }
-        }
-        if (bestClass) b.add(bestClass->name + " · без доспехов", bestMod);
+        auto first = std::find_if(mods.mods.begin(), mods.mods.end(),
+                                  [](const Mod& m) { return m.kind == ModKind::UnarmoredAc && m.ok; });
+        if (first != mods.mods.end() && first->applies()) b.add(first->label(), first->resolved);
     }
     addMods(b, mods, ModKind::Ac);
     sh.armorClass = std::move(b).build();
@@ -488,7 +605,13 @@ void computeMaxHp(Sheet& sh, const Character& c, const Library& lib, const ModLi
         b.add("ТЕЛ ×" + std::to_string(sh.totalLevel), static_cast<double>(conMod) * sh.totalLevel);
     }
     addMods(b, mods, ModKind::HpMax);
-    sh.maxHp = std::move(b).build();
+    SourcedValue hp = std::move(b).build();
+    // However low the Constitution, every level gives at least one hit point.
+    if (hp.value < sh.totalLevel) {
+        hp.sources.push_back({"минимум: 1 за уровень", sh.totalLevel - hp.value});
+        hp.value = sh.totalLevel;
+    }
+    sh.maxHp = std::move(hp);
 }
 
 // Hit dice by die size, largest first.
@@ -503,6 +626,13 @@ void computeHitDice(Sheet& sh, const Character& c, const Library& lib) {
             it->count += e.level;
     }
     std::sort(sh.hitDice.begin(), sh.hitDice.end(), [](const HitDiceEntry& a, const HitDiceEntry& b) { return a.die > b.die; });
+}
+
+// Spell DC and attack modifiers: those for every class and those for this one.
+void addClassMods(SourcedValueBuilder& b, const ModList& list, ModKind kind, std::string_view classId) {
+    for (const auto& m : list.mods)
+        if (m.applies() && m.kind == kind && (m.classRef.empty() || m.classRef == classId))
+            b.add(m.label(), m.resolved);
 }
 
 // Casting classes with their save DC and spell attack, spell slots, pact magic.
@@ -524,11 +654,11 @@ void computeSpellcasting(Sheet& sh, const Character& c, const Library& lib, cons
         cc.ability = sc.ability;
         SourcedValueBuilder dc;
         dc.addAlways("база", 8).add("БМ", pb).addAlways(label, mod);
-        addMods(dc, mods, ModKind::SpellDC);
+        addClassMods(dc, mods, ModKind::SpellDC, e.ref);
         cc.saveDC = std::move(dc).build();
         SourcedValueBuilder atk;
         atk.add("БМ", pb).addAlways(label, mod);
-        addMods(atk, mods, ModKind::SpellAttack);
+        addClassMods(atk, mods, ModKind::SpellAttack, e.ref);
         cc.spellAttack = std::move(atk).build();
         sh.spellcasting.push_back(std::move(cc));
     }
@@ -564,7 +694,9 @@ Sheet computeSheet(const Character& c, const Library& lib) {
     sh.name = c.name;
     computeLevel(sh, c);
     const RaceView race = raceView(c, lib);
-    ModList mods = gatherMods(c, lib);
+    const Worn worn = wornItems(c, lib);
+    ModList mods = gatherMods(c, lib, worn);
+    sh.errors = std::move(mods.errors);
     computeAbilityScores(sh, c, race, mods);
     resolveOtherModifiers(sh, mods);
     computeSaves(sh, c, lib, mods);
@@ -572,7 +704,7 @@ Sheet computeSheet(const Character& c, const Library& lib) {
     computePassives(sh);
     computeInitiative(sh, mods);
     computeSpeed(sh, race, mods);
-    computeArmorClass(sh, c, lib, mods);
+    computeArmorClass(sh, worn, mods);
     computeMaxHp(sh, c, lib, mods);
     computeHitDice(sh, c, lib);
     computeSpellcasting(sh, c, lib, mods);

@@ -86,6 +86,27 @@ TEST(Cli, HeroCheckAndUsage) {
     EXPECT_EQ(wrong.status, 1);
     EXPECT_EQ(wrong.err, "Неверный формат файла персонажа\n");
 
+    // The total level is at most 20; each class entry reads as 1 to 20, so two huge
+    // levels sum to 40, never overflow.
+    struct LevelCase {
+        Json classes;
+        const char* error;  // empty: accepted
+    };
+    const LevelCase levels[] = {
+        {Json::array({Json{{"ref", "wizard"}, {"level", 15}}, Json{{"ref", "cleric"}, {"level", 10}}}),
+         "Суммарный уровень героя — 25, а больше 20 быть не может. Уменьшите уровни классов.\n"},
+        {Json::array({Json{{"ref", "wizard"}, {"level", 2147483647}}, Json{{"ref", "cleric"}, {"level", 2147483647}}}),
+         "Суммарный уровень героя — 40, а больше 20 быть не может. Уменьшите уровни классов.\n"},
+        {Json::array({Json{{"ref", "wizard"}, {"level", 15}}, Json{{"ref", "cleric"}, {"level", 5}}}), ""},
+    };
+    for (const auto& k : levels) {
+        Json hero = file;
+        hero["character"]["classes"] = k.classes;
+        RunResult r = cli.run("hero check " + cli.write("levels.json", hero.dump()));
+        EXPECT_EQ(r.status, *k.error ? 1 : 0) << k.classes.dump();
+        EXPECT_EQ(r.err, k.error);
+    }
+
     RunResult unreadable = cli.run("hero check " + cli.dir.str() + "/nope.json");
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_NE(unreadable.err.find("Не удалось прочитать файл"), std::string::npos) << unreadable.err;

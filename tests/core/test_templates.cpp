@@ -227,8 +227,8 @@ TEST(Templates, WriterRewritesGarbageAndKeepsRequiredFields) {
     feat.id = "f";
     feat.name = "Ч";
     FeatTemplate f;
-    f.modifiers.push_back(Modifier{{"abilityScore", "str", std::nullopt}, 1.0});
-    f.modifiers.push_back(Modifier{{"hpMax", std::nullopt, std::nullopt}, std::string("2 * level")});
+    f.modifiers.push_back(Modifier{{"abilityScore", "str", std::nullopt, std::nullopt}, 1.0, {}});
+    f.modifiers.push_back(Modifier{{"hpMax", std::nullopt, std::nullopt, std::nullopt}, std::string("2 * level"), {}});
     feat.body = f;
     EXPECT_EQ(templateToJson(feat).dump(),
               R"({"id":"f","name":"Ч","text":"","modifiers":[{"target":{"kind":"abilityScore","ability":"str"},"value":1},)"
@@ -240,7 +240,7 @@ TEST(Templates, EditedRecordKeepsUnknownFieldsOfUntouchedParts) {
     Template t = parseTemplate(TemplateKind::Race, in);
     auto race = *t.as<RaceTemplate>();
     race.speed = 30;
-    race.traits.insert(race.traits.begin(), Trait{"t0", "Новая черта", "Текст"});
+    race.traits.insert(race.traits.begin(), Trait{"t0", "Новая черта", "Текст", {}});
     race.subraces.clear();
     race.size.reset();
     t.body = race;
@@ -261,8 +261,8 @@ TEST(Templates, EditedRecordKeepsUnknownFieldsOfUntouchedParts) {
 
 TEST(Templates, ProgressionWrittenByLevelText) {
     ClassTemplate c;
-    c.progression[10].push_back(ClassFeature{"f10", "Десятый", "…"});
-    c.progression[2].push_back(ClassFeature{"f2", "Второй", "…"});
+    c.progression[10].push_back(ClassFeature{"f10", "Десятый", "…", {}});
+    c.progression[2].push_back(ClassFeature{"f2", "Второй", "…", {}});
     c.progression[5];  // an empty level is not written
     Template t;
     t.kind = TemplateKind::Class;
@@ -283,5 +283,5 @@ TEST(Templates, ModifierJson) {
     EXPECT_EQ(modifierToJson(*m).dump(), R"({"target":{"kind":"skill","skill":"stealth"},"value":"prof"})");
     EXPECT_FALSE(modifierFromJson(parse(R"({"value":1})")).has_value());
     EXPECT_FALSE(modifierFromJson(parse("3")).has_value());
-    EXPECT_EQ(modifierToJson(Modifier{{"ac", {}, {}}, 2.5}).dump(), R"({"target":{"kind":"ac"},"value":2.5})");
+    EXPECT_EQ(modifierToJson(Modifier{{"ac", {}, {}, {}}, 2.5, {}}).dump(), R"({"target":{"kind":"ac"},"value":2.5})");
 }

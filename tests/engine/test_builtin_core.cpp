@@ -331,7 +331,7 @@ TEST(BuiltinCore, MachineUsableItemEffects) {
         {"ring-of-protection", {{"ac", {}, 1}, {"saveAll", {}, 1}}, true},
         {"cloak-of-protection", {{"ac", {}, 1}, {"saveAll", {}, 1}}, true},
         {"bracers-of-defense", {{"ac", {}, 2}}, true},
-        {"stone-of-good-luck", {{"saveAll", {}, 1}}, true},
+        {"stone-of-good-luck", {{"check", {}, 1}, {"saveAll", {}, 1}}, true},
         {"rod-of-the-pact-keeper-plus-1", {{"spellDC", {}, 1}, {"spellAttack", {}, 1}}, true},
         {"amulet-of-health", {{"setAbilityScore", "con", 19}}, true},
         {"headband-of-intellect", {{"setAbilityScore", "int", 19}}, true},

@@ -113,6 +113,9 @@ std::vector<Text> allTexts() {
         for (const auto& r : c->resources) add(t->id + "/" + r.id, r.name);
         for (const auto& w : c->armorProficiencies) add(t->id, w);
         for (const auto& w : c->weaponProficiencies) add(t->id, w);
+        if (const auto& mc = c->multiclassProficiencies)
+            for (const auto* list : {&mc->armor, &mc->weapons, &mc->tools})
+                for (const auto& w : *list) add(t->id + "/multiclass", w);
     }
     for (const auto& t : idx().of(TemplateKind::Race)) {
         add(t->id, t->name);
@@ -218,7 +221,7 @@ TEST(BuiltinData, ClassBasics) {
         int hitDie;
         Strings saves;
         std::string castType, castAbility, slots, prepared;  // empty: no spellcasting / no formula
-        std::string unarmored;
+        std::string unarmored;  // the value of the class's own unarmoured defence modifier
         int skillCount;
         std::size_t skillFrom;  // size of `from`
     };
@@ -232,7 +235,7 @@ TEST(BuiltinData, ClassBasics) {
         {"paladin", "Паладин", 10, {"wis", "cha"}, "prepared", "cha", "half", "cha + floor(level / 2)", "", 2, 6},
         {"ranger", "Следопыт", 10, {"str", "dex"}, "known", "wis", "half", "", "", 3, 8},
         {"rogue", "Плут", 8, {"dex", "int"}, "", "", "", "", "", 4, 11},
-        {"sorcerer", "Чародей", 6, {"con", "cha"}, "known", "cha", "full", "", "", 2, 6},
+        {"sorcerer", "Чародей", 6, {"con", "cha"}, "known", "cha", "full", "", "3", 2, 6},
         {"warlock", "Колдун", 8, {"wis", "cha"}, "known", "cha", "pact", "", "", 2, 7},
         {"wizard", "Волшебник", 6, {"int", "wis"}, "prepared", "int", "full", "int + level", "", 2, 6},
     };
@@ -251,7 +254,16 @@ TEST(BuiltinData, ClassBasics) {
             EXPECT_EQ(k.spellcasting->slotProgression, c.slots);
             EXPECT_EQ(k.spellcasting->preparedFormula.value_or(""), c.prepared);
         }
-        EXPECT_EQ(k.unarmoredDefense.value_or(""), c.unarmored);
+        // Unarmoured defence is a modifier of a first-level feature, not the class field.
+        EXPECT_FALSE(k.unarmoredDefense);
+        std::string unarmored;
+        for (const auto& f : k.progression.begin()->second)
+            for (const auto& m : f.modifiers)
+                if (m.target.kind == "unarmoredAc")
+                    unarmored = std::holds_alternative<std::string>(m.value)
+                                    ? std::get<std::string>(m.value)
+                                    : std::to_string(static_cast<int>(std::get<double>(m.value)));
+        EXPECT_EQ(unarmored, c.unarmored);
         ASSERT_TRUE(k.skillChoices.has_value());
         EXPECT_EQ(k.skillChoices->count, c.skillCount);
         EXPECT_EQ(k.skillChoices->from.size(), c.skillFrom);
@@ -319,7 +331,8 @@ TEST(BuiltinData, ProgressionEdgeCases) {
     EXPECT_EQ(featureIds("monk", 4), (Strings{"asi", "slow-fall"}));
     EXPECT_EQ(featureIds("barbarian", 3), (Strings{"primal-path", "frenzy"}));
     EXPECT_EQ(cls("barbarian").progression.at(3)[1].name, "Путь берсерка: Неистовство");
-    EXPECT_EQ(featureIds("cleric", 1), (Strings{"spellcasting", "divine-domain", "disciple-of-life"}));
+    EXPECT_EQ(featureIds("cleric", 1),
+              (Strings{"spellcasting", "divine-domain", "disciple-of-life", "life-bonus-proficiency"}));
     EXPECT_EQ(cls("cleric").progression.at(2)[1].name, "Домен жизни: Божественный канал: Сохранение жизни");
     EXPECT_EQ(featureIds("fighter", 20), (Strings{"extra-attack-3"}));
     EXPECT_EQ(featureIds("paladin", 20), (Strings{"holy-nimbus"}));

@@ -401,18 +401,24 @@ TEST(CombatRollEffects, ArmourWithoutProficiency) {
     EXPECT_EQ(checkRollEffects(fx, "dex").size(), 1u);
     EXPECT_TRUE(checkRollEffects(fx, "int").empty());
 
-    // Any class of a multiclass hero may give the proficiency; feats' grants count too.
-    Character multi = hero(R"({"classes":[{"ref":"wizard","level":3},{"ref":"fighter","level":1}],
+    // A fighter taken first gives heavy armour; taken later, only light and medium
+    // armour and shields. Feats' grants count too.
+    Character multi = hero(R"({"classes":[{"ref":"fighter","level":1},{"ref":"wizard","level":3}],
         "inventory":[{"ref":"chain-mail","equipped":true},{"ref":"shield","equipped":true}]})");
     EXPECT_EQ(armorProficiencyEffects(multi, lib), RollEffects{});
+    Character later = hero(R"({"classes":[{"ref":"wizard","level":3},{"ref":"fighter","level":1}],
+        "inventory":[{"ref":"chain-mail","equipped":true},{"ref":"shield","equipped":true}]})");
+    RollEffects laterFx = armorProficiencyEffects(later, lib);
+    ASSERT_EQ(laterFx.attack.size(), 1u);  // the chain mail, not the shield
+    EXPECT_EQ(laterFx.attack[0].source, source);
 
     Library withFeat = lib;
     withFeat.of(TemplateKind::Feat).put(makeTemplate(TemplateKind::Feat,
         Json::parse(R"({"id":"armored","name":"Бронированный","text":"т","grants":["Тяжёлые доспехи"]})")));
-    Character cleric = hero(R"({"classes":[{"ref":"cleric","level":1}],"choices":{"feats":["armored"]},
+    Character druid = hero(R"({"classes":[{"ref":"druid","level":1}],"choices":{"feats":["armored"]},
         "inventory":[{"ref":"plate","equipped":true},{"ref":"shield","equipped":true},{"ref":"no-such-item","equipped":true}]})");
-    EXPECT_EQ(armorProficiencyEffects(cleric, withFeat), RollEffects{});
-    RollEffects noFeat = armorProficiencyEffects(cleric, lib);
+    EXPECT_EQ(armorProficiencyEffects(druid, withFeat), RollEffects{});
+    RollEffects noFeat = armorProficiencyEffects(druid, lib);
     ASSERT_EQ(noFeat.attack.size(), 1u);  // the plate, not the shield
     EXPECT_EQ(noFeat.attack[0].source, "Латы (нет владения)");
 }

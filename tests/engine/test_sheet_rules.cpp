@@ -1,5 +1,6 @@
 // Sheet rules on small made-up heroes: expertise, feats with chosen abilities,
-// items that set a score, attunement, armour and unarmoured defence, hit points of
+// items that set a score, attunement, armour and unarmoured defence (the rules of
+// features and items one by one are in test_sheet_srd.cpp), hit points of
 // multiclass heroes, formula modifiers and their failures, missing ids.
 #include "engine/formula.h"
 #include "engine/sheet.h"
@@ -167,7 +168,7 @@ TEST_F(SheetRules, ArmourDexterityPart) {
     }
 }
 
-TEST_F(SheetRules, UnarmouredDefenceOfTheBestClass) {
+TEST_F(SheetRules, UnarmouredDefenceGainedFirst) {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, int>> classes;
@@ -176,20 +177,20 @@ TEST_F(SheetRules, UnarmouredDefenceOfTheBestClass) {
         Sources sources;
     };
     const std::vector<Case> cases = {
-        {"monk's WIS is higher", {{"barbarian", 1}, {"monk", 1}}, 14, 16, 10, Json::array(),
-         {{"база", 10}, {"ЛОВ", 2}, {"Монах · без доспехов", 3}}},
-        {"a tie keeps the first class", {{"barbarian", 1}, {"monk", 1}}, 16, 16, 10, Json::array(),
-         {{"база", 10}, {"ЛОВ", 2}, {"Варвар · без доспехов", 3}}},
+        {"the first class's, though the monk's WIS is higher", {{"barbarian", 1}, {"monk", 1}}, 14, 16, 10, Json::array(),
+         {{"база", 10}, {"ЛОВ", 2}, {"Защита без доспехов", 2}}},
+        {"the monk's, gained first, even at +0", {{"monk", 1}, {"barbarian", 1}}, 16, 10, 10, Json::array(),
+         {{"база", 10}, {"ЛОВ", 2}}},
         {"a shield adds on top", {{"barbarian", 2}}, 16, 10, 10, Json::array({inv("shield", true)}),
-         {{"база", 10}, {"ЛОВ", 2}, {"Варвар · без доспехов", 3}, {"Щит", 2}}},
+         {{"база", 10}, {"ЛОВ", 2}, {"Защита без доспехов", 3}, {"Щит", 2}}},
         {"armour replaces it", {{"monk", 3}}, 10, 18, 10, Json::array({inv("leather", true)}),
          {{"Кожаный доспех", 11}, {"ЛОВ", 2}}},
         {"read from a feature text", {{"hb-class-dancer", 2}}, 10, 10, 16, Json::array(),
          {{"база", 10}, {"ЛОВ", 2}, {"Танцор · без доспехов", 3}}},
         {"a wizard has none", {{"wizard", 3}}, 10, 18, 10, Json::array(), {{"база", 10}, {"ЛОВ", 2}}},
-        // Bracers apply whenever attuned, whatever their text says.
+        // Bracers add to it without armour and shield.
         {"bracers", {{"monk", 1}}, 10, 14, 10, Json::array({inv("bracers-of-defense", true, true)}),
-         {{"база", 10}, {"ЛОВ", 2}, {"Монах · без доспехов", 2}, {"Наручи защиты", 2}}},
+         {{"база", 10}, {"ЛОВ", 2}, {"Защита без доспехов", 2}, {"Наручи защиты", 2}}},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -283,12 +284,13 @@ TEST_F(SheetRules, MulticlassHitPointsSavesAndHitDice) {
             if (src.label == "БМ") proficient.emplace_back(kAbilities[i].key);
     EXPECT_EQ(proficient, (std::vector<std::string>{"str", "con"}));
 
-    // Same die sizes merge; a class the Library lacks counts as d8.
+    // Same die sizes merge; a class the Library lacks counts as d8. The sorcerer's
+    // draconic resilience adds one hit point for its one level.
     Character mixed = hero("no-such-race", {{"wizard", 2}, {"no-such-class", 3}, {"sorcerer", 1}},
                            abilities(10, 10, 10, 10, 10, 10));
     s = computeSheet(mixed, lib);
     EXPECT_EQ(s.hitDice, (std::vector<HitDiceEntry>{{8, 3}, {6, 3}}));
-    expectSourced(s.maxHp, 6 + 4 + 5 * 3 + 4, {{"кости хитов", 29}});
+    expectSourced(s.maxHp, 6 + 4 + 5 * 3 + 4 + 1, {{"кости хитов", 29}, {"Драконья кровь: Драконья стойкость", 1}});
 }
 
 TEST_F(SheetRules, HeroWithoutClassesOrKnownContent) {

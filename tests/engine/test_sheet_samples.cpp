@@ -41,10 +41,10 @@ TEST_F(SampleSheets, BrynnPaladinInChainMailWithShield) {
     expectSourced(s.maxHp, 67, {{"кости хитов", 46}, {"ТЕЛ ×7", 21}});
     EXPECT_EQ(s.hitDice, (std::vector<HitDiceEntry>{{10, 7}}));
     expectSourced(s.speed, 25, {{"база", 25}});
-    // Paladin saves: WIS and CHA.
-    expectSourced(s.save("wis"), 3, {{"МДР", 0}, {"БМ", 3}});
-    expectSourced(s.save("cha"), 5, {{"ХАР", 2}, {"БМ", 3}});
-    expectSourced(s.save("str"), 4, {{"СИЛ", 4}});
+    // Paladin saves: WIS and CHA; from paladin 6 the aura adds CHA +2 to every save.
+    expectSourced(s.save("wis"), 5, {{"МДР", 0}, {"БМ", 3}, {"Аура защиты", 2}});
+    expectSourced(s.save("cha"), 7, {{"ХАР", 2}, {"БМ", 3}, {"Аура защиты", 2}});
+    expectSourced(s.save("str"), 6, {{"СИЛ", 4}, {"Аура защиты", 2}});
     expectSourced(s.skill("athletics"), 7, {{"СИЛ", 4}, {"БМ", 3}});
     EXPECT_EQ(s.skill("athletics").proficiency, "prof");
     expectSourced(s.passivePerception(), 10, {{"база", 10}});
@@ -125,9 +125,9 @@ TEST_F(SampleSheets, SeraBardInLeather) {
     expectSourced(s.maxHp, 27, {{"кости хитов", 23}, {"ТЕЛ ×4", 4}});
     EXPECT_EQ(s.spellSlots, (std::vector<int>{4, 3}));
     expectSourced(s.spellcasting[0].saveDC, 13, {{"база", 8}, {"БМ", 2}, {"ХАР", 3}});
-    expectSourced(s.initiative, 3, {{"ЛОВ", 3}});
-    // Jack of all trades has no numeric effect.
-    expectSourced(s.skill("history"), 1, {{"ИНТ", 1}});
+    // Jack of all trades: half the proficiency bonus (2 / 2) on checks without it.
+    expectSourced(s.initiative, 4, {{"ЛОВ", 3}, {"Мастер на все руки", 1}});
+    expectSourced(s.skill("history"), 2, {{"ИНТ", 1}, {"Мастер на все руки", 1}});
     const auto attacks = computeAttacks(c, s, lib());
     ASSERT_EQ(attacks.size(), 1u);
     EXPECT_EQ(attacks[0].ability, "dex");

@@ -1,0 +1,278 @@
+// The rules of the game that change a number on the sheet, one row per rule: class
+// and race features carried as modifiers, armour-class rules, item limits, the floors
+// and the rounding. Every expected value is worked out by hand from the rules (the
+// comments show how); heroes have no race unless the row is about one, so the base
+// speed is 30 and the scores are as written.
+#include "engine/inventory.h"
+#include "engine/roll_effects.h"
+#include "engine/sheet.h"
+#include "test_sheet_support.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace vm;
+using namespace sheet_test;
+
+namespace {
+
+using Pick = std::function<const SourcedValue&(const Sheet&)>;
+
+const Pick kAc = [](const Sheet& s) -> const SourcedValue& { return s.armorClass; };
+const Pick kHp = [](const Sheet& s) -> const SourcedValue& { return s.maxHp; };
+const Pick kSpeed = [](const Sheet& s) -> const SourcedValue& { return s.speed; };
+const Pick kInitiative = [](const Sheet& s) -> const SourcedValue& { return s.initiative; };
+Pick save(const char* ability) {
+    return [ability](const Sheet& s) -> const SourcedValue& { return s.save(ability); };
+}
+Pick skill(const char* key) {
+    return [key](const Sheet& s) -> const SourcedValue& { return s.skill(key); };
+}
+Pick score(const char* ability) {
+    return [ability](const Sheet& s) -> const SourcedValue& { return s.abilityScore(ability); };
+}
+Pick spellDC(std::size_t i) {
+    return [i](const Sheet& s) -> const SourcedValue& { return s.spellcasting.at(i).saveDC; };
+}
+
+struct Row {
+    const char* rule;
+    std::string race;
+    std::vector<std::pair<std::string, int>> classes;
+    Json scores;
+    Json inventory;
+    Pick pick;
+    Sources sources;
+    Json choices = Json::object();
+};
+
+class SrdRules : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lib = baseLibrary();
+        put(lib, TemplateKind::Feat,
+            Json{{"id", "hb-half-step"}, {"name", "Полушаг"}, {"text", ""},
+                 {"modifiers", Json::array({Json{{"target", Json{{"kind", "ac"}}}, {"value", "dex / 2"}}})}});
+    }
+    Library lib;
+};
+
+const Json kArmorless = Json::array();
+
+}  // namespace
+
+TEST_F(SrdRules, EveryRuleThatChangesANumber) {
+    const std::string none = "no-such-race";
+    const char* draconic = "Драконья кровь: Драконья стойкость";
+    const std::vector<Row> rows = {
+        // ---- floors and rounding ----
+        // Wizard 3, CON 1 (−5): 6 + 4 + 4 = 14, −15 for CON gives −1; one per level is 3.
+        {"hit points never below the level", none, {{"wizard", 3}}, abilities(10, 10, 1, 10, 10, 10), kArmorless, kHp,
+         {{"кости хитов", 14}, {"ТЕЛ ×3", -15}, {"минимум: 1 за уровень", 4}}},
+        // Sorcerer 5, CON 1: 6 + 4 × 4 = 22, −25, draconic +5 gives 2; the floor lifts it to 5.
+        {"sorcerer 5 with CON 1", none, {{"sorcerer", 5}}, abilities(10, 10, 1, 10, 10, 10), kArmorless, kHp,
+         {{"кости хитов", 22}, {"ТЕЛ ×5", -25}, {draconic, 5}, {"минимум: 1 за уровень", 3}}},
+        // DEX 16 (+3): 3 / 2 = 1.5, rounded down to 1 and marked.
+        {"a fractional formula rounds down", none, {{"wizard", 1}}, abilities(10, 16, 10, 10, 10, 10), kArmorless, kAc,
+         {{"база", 10}, {"ЛОВ", 3}, {"Полушаг (округлено вниз)", 1}}, Json{{"feats", {"hb-half-step"}}}},
+        // DEX 14 (+2): 2 / 2 = 1, nothing to round.
+        {"a whole formula is not marked", none, {{"wizard", 1}}, abilities(10, 14, 10, 10, 10, 10), kArmorless, kAc,
+         {{"база", 10}, {"ЛОВ", 2}, {"Полушаг", 1}}, Json{{"feats", {"hb-half-step"}}}},
+
+        // ---- armour class ----
+        {"one shield counts", none, {{"fighter", 1}}, abilities(10, 10, 10, 10, 10, 10),
+         Json::array({inv("shield", true), inv("shield-plus-1", true)}), kAc, {{"база", 10}, {"Щит", 2}}},
+        {"the first shield in the inventory is the one", none, {{"fighter", 1}}, abilities(10, 10, 10, 10, 10, 10),
+         Json::array({inv("shield-plus-1", true), inv("shield", true)}), kAc, {{"база", 10}, {"Щит +1", 3}}},
+        // Monk 1, DEX 14, WIS 16: 10 + 2 + 3.
+        {"monk's unarmoured defence", none, {{"monk", 1}}, abilities(10, 14, 10, 10, 16, 10), kArmorless, kAc,
+         {{"база", 10}, {"ЛОВ", 2}, {"Защита без доспехов", 3}}},
+        {"monk's defence fails with a shield", none, {{"monk", 1}}, abilities(10, 14, 10, 10, 16, 10),
+         Json::array({inv("shield", true)}), kAc, {{"база", 10}, {"ЛОВ", 2}, {"Щит", 2}}},
+        {"barbarian's defence allows a shield", none, {{"barbarian", 1}}, abilities(10, 14, 16, 10, 10, 10),
+         Json::array({inv("shield", true)}), kAc, {{"база", 10}, {"ЛОВ", 2}, {"Защита без доспехов", 3}, {"Щит", 2}}},
+        // CON 16 (+3), WIS 12 (+1): the monk's, gained first, stays although the other is higher.
+        {"monk first keeps the monk's defence", none, {{"monk", 1}, {"barbarian", 1}}, abilities(10, 14, 16, 10, 12, 10),
+         kArmorless, kAc, {{"база", 10}, {"ЛОВ", 2}, {"Защита без доспехов", 1}}},
+        {"barbarian first keeps the barbarian's", none, {{"barbarian", 1}, {"monk", 1}}, abilities(10, 14, 16, 10, 12, 10),
+         kArmorless, kAc, {{"база", 10}, {"ЛОВ", 2}, {"Защита без доспехов", 3}}},
+        {"monk first with a shield has none", none, {{"monk", 1}, {"barbarian", 1}}, abilities(10, 14, 16, 10, 12, 10),
+         Json::array({inv("shield", true)}), kAc, {{"база", 10}, {"ЛОВ", 2}, {"Щит", 2}}},
+        // Draconic resilience, 13 + DEX: 10 + 2 + 3; it came first, so WIS 18 (+4) of the monk does not count.
+        {"draconic resilience sets 13 + DEX", none, {{"sorcerer", 1}}, abilities(10, 14, 10, 10, 10, 10), kArmorless, kAc,
+         {{"база", 10}, {"ЛОВ", 2}, {draconic, 3}}},
+        {"draconic resilience gained before the monk's", none, {{"sorcerer", 1}, {"monk", 1}},
+         abilities(10, 14, 10, 10, 18, 10), kArmorless, kAc, {{"база", 10}, {"ЛОВ", 2}, {draconic, 3}}},
+        {"draconic resilience not in armour", none, {{"sorcerer", 1}}, abilities(10, 14, 10, 10, 10, 10),
+         Json::array({inv("leather", true)}), kAc, {{"Кожаный доспех", 11}, {"ЛОВ", 2}}},
+        {"bracers without armour", none, {{"wizard", 1}}, abilities(10, 14, 10, 10, 10, 10),
+         Json::array({inv("bracers-of-defense", true, true)}), kAc, {{"база", 10}, {"ЛОВ", 2}, {"Наручи защиты", 2}}},
+        {"bracers do nothing over armour", none, {{"fighter", 1}}, abilities(10, 14, 10, 10, 10, 10),
+         Json::array({inv("leather", true), inv("bracers-of-defense", true, true)}), kAc,
+         {{"Кожаный доспех", 11}, {"ЛОВ", 2}}},
+        {"bracers do nothing with a shield", none, {{"wizard", 1}}, abilities(10, 14, 10, 10, 10, 10),
+         Json::array({inv("bracers-of-defense", true, true), inv("shield", true)}), kAc,
+         {{"база", 10}, {"ЛОВ", 2}, {"Щит", 2}}},
+
+        // ---- hit points ----
+        // Sorcerer 4, CON 12: 6 + 4 × 3 = 18, +1 × 4 for CON, +1 per sorcerer level.
+        {"draconic resilience: a hit point per sorcerer level", none, {{"sorcerer", 4}, {"fighter", 1}},
+         abilities(10, 10, 12, 10, 10, 10), kArmorless, kHp, {{"кости хитов", 24}, {"ТЕЛ ×5", 5}, {draconic, 4}}},
+        // Hill dwarf fighter 3, CON 10 + 2 = 12: 10 + 6 + 6, +1 × 3, +1 per level.
+        {"hill dwarf toughness", "dwarf-hill", {{"fighter", 3}}, abilities(10, 10, 10, 10, 10, 10), kArmorless, kHp,
+         {{"кости хитов", 22}, {"ТЕЛ ×3", 3}, {"Дварфская стойкость", 3}}},
+
+        // ---- half proficiency ----
+        // Bard 2, proficiency +2: half is 1 on checks without proficiency, initiative too.
+        {"jack of all trades on an untrained skill", none, {{"bard", 2}}, abilities(10, 14, 10, 12, 10, 10), kArmorless,
+         skill("history"), {{"ИНТ", 1}, {"Мастер на все руки", 1}}},
+        {"jack of all trades on initiative", none, {{"bard", 2}}, abilities(10, 14, 10, 12, 10, 10), kArmorless,
+         kInitiative, {{"ЛОВ", 2}, {"Мастер на все руки", 1}}},
+        {"jack of all trades not on a trained skill", none, {{"bard", 2}}, abilities(10, 14, 10, 12, 10, 10), kArmorless,
+         skill("history"), {{"ИНТ", 1}, {"БМ", 2}}, Json{{"skills", {"history"}}}},
+        {"no jack of all trades at bard 1", none, {{"bard", 1}}, abilities(10, 14, 10, 12, 10, 10), kArmorless,
+         skill("history"), {{"ИНТ", 1}}},
+        // Champion 7, proficiency +3: half rounded up is 2, on STR, DEX and CON checks.
+        {"remarkable athlete on athletics", none, {{"fighter", 7}}, abilities(16, 10, 10, 10, 10, 10), kArmorless,
+         skill("athletics"), {{"СИЛ", 3}, {"Чемпион: Выдающийся атлет", 2}}},
+        {"remarkable athlete on initiative", none, {{"fighter", 7}}, abilities(16, 10, 10, 10, 10, 10), kArmorless,
+         kInitiative, {{"ЛОВ", 0}, {"Чемпион: Выдающийся атлет", 2}}},
+        {"remarkable athlete not on INT checks", none, {{"fighter", 7}}, abilities(16, 10, 10, 10, 10, 10), kArmorless,
+         skill("history"), {{"ИНТ", 0}}},
+
+        // ---- speed ----
+        {"unarmoured movement at monk 2", none, {{"monk", 2}}, abilities(10, 10, 10, 10, 10, 10), kArmorless, kSpeed,
+         {{"база", 30}, {"Движение без доспехов", 10}}},
+        {"unarmoured movement at monk 5", none, {{"monk", 5}}, abilities(10, 10, 10, 10, 10, 10), kArmorless, kSpeed,
+         {{"база", 30}, {"Движение без доспехов", 10}}},
+        {"unarmoured movement at monk 6", none, {{"monk", 6}}, abilities(10, 10, 10, 10, 10, 10), kArmorless, kSpeed,
+         {{"база", 30}, {"Движение без доспехов", 15}}},
+        {"unarmoured movement at monk 18", none, {{"monk", 18}}, abilities(10, 10, 10, 10, 10, 10), kArmorless, kSpeed,
+         {{"база", 30}, {"Движение без доспехов", 30}}},
+        {"no unarmoured movement at monk 1", none, {{"monk", 1}}, abilities(10, 10, 10, 10, 10, 10), kArmorless, kSpeed,
+         {{"база", 30}}},
+        {"no unarmoured movement in armour", none, {{"monk", 6}}, abilities(10, 10, 10, 10, 10, 10),
+         Json::array({inv("leather", true)}), kSpeed, {{"база", 30}}},
+        {"no unarmoured movement with a shield", none, {{"monk", 6}}, abilities(10, 10, 10, 10, 10, 10),
+         Json::array({inv("shield", true)}), kSpeed, {{"база", 30}}},
+        {"fast movement in medium armour", none, {{"barbarian", 5}}, abilities(10, 10, 10, 10, 10, 10),
+         Json::array({inv("hide", true)}), kSpeed, {{"база", 30}, {"Быстрое передвижение", 10}}},
+        {"no fast movement in heavy armour", none, {{"barbarian", 5}}, abilities(10, 10, 10, 10, 10, 10),
+         Json::array({inv("plate", true)}), kSpeed, {{"база", 30}}},
+
+        // ---- saves ----
+        // Paladin 6, CHA 16 (+3): every save, proficient or not.
+        {"aura of protection", none, {{"paladin", 6}}, abilities(10, 10, 10, 10, 10, 16), kArmorless, save("str"),
+         {{"СИЛ", 0}, {"Аура защиты", 3}}},
+        {"aura of protection on a proficient save", none, {{"paladin", 6}}, abilities(10, 10, 10, 10, 10, 16), kArmorless,
+         save("cha"), {{"ХАР", 3}, {"БМ", 3}, {"Аура защиты", 3}}},
+        {"aura of protection at least +1", none, {{"paladin", 6}}, abilities(10, 10, 10, 10, 10, 8), kArmorless,
+         save("str"), {{"СИЛ", 0}, {"Аура защиты", 1}}},
+        {"no aura at paladin 5", none, {{"paladin", 5}}, abilities(10, 10, 10, 10, 10, 16), kArmorless, save("str"),
+         {{"СИЛ", 0}}},
+        // Monk 14, proficiency +5.
+        {"diamond soul on a save without proficiency", none, {{"monk", 14}}, abilities(10, 14, 10, 10, 10, 10),
+         kArmorless, save("int"), {{"ИНТ", 0}, {"Алмазная душа", 5}}},
+        {"diamond soul adds nothing to a proficient save", none, {{"monk", 14}}, abilities(10, 14, 10, 10, 10, 10),
+         kArmorless, save("dex"), {{"ЛОВ", 2}, {"БМ", 5}}},
+        // Rogue 15, proficiency +5, WIS 12.
+        {"slippery mind", none, {{"rogue", 15}}, abilities(10, 10, 10, 10, 12, 10), kArmorless, save("wis"),
+         {{"МДР", 1}, {"Скользкий ум", 5}}},
+        {"no slippery mind at rogue 14", none, {{"rogue", 14}}, abilities(10, 10, 10, 10, 12, 10), kArmorless,
+         save("wis"), {{"МДР", 1}}},
+
+        // ---- scores ----
+        {"primal champion", none, {{"barbarian", 20}}, abilities(16, 10, 14, 10, 10, 10), kArmorless, score("str"),
+         {{"база", 16}, {"Первобытный чемпион", 4}}},
+
+        // ---- items ----
+        {"the stone of good luck on checks", none, {{"wizard", 1}}, abilities(10, 14, 10, 10, 10, 10),
+         Json::array({inv("stone-of-good-luck", true, true)}), kInitiative, {{"ЛОВ", 2}, {"Камень удачи", 1}}},
+        // Warlock 1 / wizard 1, proficiency +2, CHA 16, INT 14: the rod raises the warlock's DC only.
+        {"the pact keeper's rod on warlock spells", none, {{"warlock", 1}, {"wizard", 1}},
+         abilities(10, 10, 10, 14, 10, 16), Json::array({inv("rod-of-the-pact-keeper-plus-1", true, true)}), spellDC(0),
+         {{"база", 8}, {"БМ", 2}, {"ХАР", 3}, {"Жезл хранителя договора +1", 1}}},
+        {"the pact keeper's rod not on wizard spells", none, {{"warlock", 1}, {"wizard", 1}},
+         abilities(10, 10, 10, 14, 10, 16), Json::array({inv("rod-of-the-pact-keeper-plus-1", true, true)}), spellDC(1),
+         {{"база", 8}, {"БМ", 2}, {"ИНТ", 2}}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.rule);
+        const Character c = hero(r.race, r.classes, r.scores, r.choices, r.inventory);
+        const Sheet s = computeSheet(c, lib);
+        EXPECT_TRUE(s.errors.empty());
+        double total = 0;
+        for (const auto& [label, value] : r.sources) total += value;
+        expectSourced(r.pick(s), total, r.sources);
+    }
+}
+
+TEST_F(SrdRules, QuantityBelowOneCountsAsOne) {
+    // A shield (6 lb) with qty −5 and a dagger (1 lb) with qty 0 weigh as one each.
+    const Character c = hero("no-such-race", {{"fighter", 1}}, abilities(10, 10, 10, 10, 10, 10), Json::object(),
+                             Json::array({Json{{"ref", "shield"}, {"qty", -5}}, Json{{"ref", "dagger"}, {"qty", 0}}}));
+    EXPECT_EQ(c.inventory[0].quantity(), 1);
+    EXPECT_DOUBLE_EQ(computeSheet(c, lib).carry.value, 7);
+}
+
+TEST_F(SrdRules, ProficienciesOfLaterClassesAndFeatures) {
+    struct Case {
+        const char* name;
+        std::string race;
+        std::vector<std::pair<std::string, int>> classes;
+        std::vector<std::string> armor;
+        bool plateWithoutProficiency;
+    };
+    const std::vector<Case> cases = {
+        // A fighter taken second gives light and medium armour and shields only.
+        {"wizard 1 / fighter 1", "no-such-race", {{"wizard", 1}, {"fighter", 1}}, {"Лёгкие", "Средние", "Щиты"}, true},
+        {"fighter 1 / wizard 1", "no-such-race", {{"fighter", 1}, {"wizard", 1}}, {"Все доспехи", "Щиты"}, false},
+        // A later class without the multiclass list (no wizard armour at all) adds nothing.
+        {"rogue 1 / wizard 1", "no-such-race", {{"rogue", 1}, {"wizard", 1}}, {"Лёгкие"}, true},
+        // The Life domain's bonus proficiency comes from its feature.
+        {"life cleric", "no-such-race", {{"cleric", 1}}, {"Лёгкие", "Средние", "Щиты", "Тяжёлые"}, false},
+        {"mountain dwarf wizard", "dwarf-mountain", {{"wizard", 1}}, {"Лёгкие", "Средние"}, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const Character c = hero(k.race, k.classes, abilities(10, 10, 10, 10, 10, 10), Json::object(),
+                                 Json::array({inv("plate", true)}));
+        EXPECT_EQ(inventoryProficiencies(c, lib).armor, k.armor);
+        EXPECT_EQ(armorProficiencyEffects(c, lib).attack.size(), k.plateWithoutProficiency ? 1u : 0u);
+    }
+    // Weapons: the wizard's own list, then the fighter's multiclass weapons.
+    const Character wf = hero("no-such-race", {{"wizard", 1}, {"fighter", 1}}, abilities(10, 10, 10, 10, 10, 10));
+    EXPECT_EQ(inventoryProficiencies(wf, lib).weapons,
+              (std::vector<std::string>{"Кинжалы", "Дротики", "Пращи", "Посохи", "Лёгкие арбалеты", "Простое", "Воинское"}));
+}
+
+TEST_F(SrdRules, FeatureModifiersOfHomebrewClassesAndRaces) {
+    // A subclass feature counts from its level once the subclass is chosen; a condition
+    // nobody knows is reported and its modifier skipped; "classLevel" is the class's.
+    put(lib, TemplateKind::Class, Json::parse(R"({
+        "id": "hb-runner", "name": "Бегун", "hitDie": 8, "saveProficiencies": ["dex"],
+        "progression": {"1": [{"feature": {"id": "stride", "name": "Широкий шаг", "text": ".",
+            "modifiers": [{"target": {"kind": "speed"}, "value": "5 * classLevel"}]}}]},
+        "subclasses": [{"id": "wind", "name": "Путь ветра", "progression": {"3": [{"feature": {
+            "id": "gust", "name": "Порыв", "text": ".",
+            "modifiers": [{"target": {"kind": "initiative"}, "value": 2},
+                          {"target": {"kind": "ac"}, "value": 1, "when": ["inRain"]}]}}]}}]
+    })"));
+    auto runner = [&](int level, std::optional<std::string> subclass) {
+        Json cls = Json{{"ref", "hb-runner"}, {"level", level}};
+        if (subclass) cls["subclass"] = *subclass;
+        return characterFromJson(Json{{"classes", Json::array({cls, Json{{"ref", "wizard"}, {"level", 2}}})},
+                                      {"abilities", abilities(10, 10, 10, 10, 10, 10)}});
+    };
+    // Runner 3 / wizard 2: 5 × 3 feet (the class's level, not the total 5).
+    Sheet s = computeSheet(runner(3, "wind"), lib);
+    expectSourced(s.speed, 45, {{"база", 30}, {"Широкий шаг", 15}});
+    expectSourced(s.initiative, 2, {{"ЛОВ", 0}, {"Порыв", 2}});
+    ASSERT_EQ(s.errors.size(), 1u);
+    EXPECT_EQ(s.errors[0], (SheetError{"Порыв", "Неизвестное условие модификатора «inRain»"}));
+    expectSourced(s.armorClass, 10, {{"база", 10}});
+    // Below the feature's level, or without the subclass, the gust gives nothing.
+    expectSourced(computeSheet(runner(2, "wind"), lib).initiative, 0, {{"ЛОВ", 0}});
+    expectSourced(computeSheet(runner(3, std::nullopt), lib).initiative, 0, {{"ЛОВ", 0}});
+}
