@@ -10,8 +10,6 @@
 
 namespace vm {
 
-inline constexpr int kMaxTotalLevel = 20;
-
 // The hero one level higher, or nothing when there is no change to make: no class,
 // total level 20 already, or a class id the hero lacks and the Library does not
 // know. An empty class id raises the first class.
