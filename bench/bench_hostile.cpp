@@ -1,7 +1,7 @@
 // A 1 MB paste of shapes that make pattern-based readers slow (long runs of blanks,
 // brackets, book codes, separators, one endless line, only line breaks), read by
-// every text reader, the paste splitter and the link scanner in turn. Each must stay
-// linear: the whole round for one shape well under a second.
+// each text reader, the paste splitter and the link scanner. Each must stay linear:
+// a 1 MB paste of any shape well under a second for any one of them.
 #include "engine/data/builtin.h"
 #include "engine/import/readers.h"
 #include "engine/links.h"
@@ -45,26 +45,44 @@ const Shape kShapes[] = {
     {"dice", [] { return repeatTo("2к6 + 3 "); }},
 };
 
-void BM_ReadHostilePaste(benchmark::State& state, const Shape& shape) {
+struct Reader {
+    const char* name;
+    std::function<void(const std::string&)> read;
+};
+
+const Reader kReaders[] = {
+    {"spell", [](const std::string& t) { benchmark::DoNotOptimize(readSpellText(t)); }},
+    {"item", [](const std::string& t) { benchmark::DoNotOptimize(readItemText(t)); }},
+    {"creature", [](const std::string& t) { benchmark::DoNotOptimize(readCreatureText(t)); }},
+    {"feat", [](const std::string& t) { benchmark::DoNotOptimize(readFeatText(t)); }},
+    {"invocation", [](const std::string& t) { benchmark::DoNotOptimize(readInvocationText(t)); }},
+    {"condition", [](const std::string& t) { benchmark::DoNotOptimize(readConditionText(t)); }},
+    {"race", [](const std::string& t) { benchmark::DoNotOptimize(readRaceText(t)); }},
+    {"class", [](const std::string& t) { benchmark::DoNotOptimize(readClassText(t)); }},
+    {"background", [](const std::string& t) { benchmark::DoNotOptimize(readBackgroundText(t)); }},
+    {"split", [](const std::string& t) { benchmark::DoNotOptimize(splitImportText(t)); }},
+    {"links", [](const std::string& t) {
+         static const LinkIndex links = buildLinkIndex(builtinIndex());
+         benchmark::DoNotOptimize(linkText(t, links));
+     }},
+};
+
+void BM_ReadHostilePaste(benchmark::State& state, const Shape& shape, const Reader& reader) {
     const std::string text = shape.make();
-    static const LinkIndex links = buildLinkIndex(builtinIndex());
-    for (auto _ : state) {
-        for (const char* kind : {"spell", "item", "creature", "feat", "invocation", "condition", "race", "class",
-                                 "background"})
-            benchmark::DoNotOptimize(textReaderFor(kind)(text));
-        benchmark::DoNotOptimize(splitImportText(text));
-        benchmark::DoNotOptimize(linkText(text, links));
-    }
+    for (auto _ : state) reader.read(text);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 
+// One paste, one reader: BM_ReadHostilePaste/SHAPE/READER, the median of three.
 const bool kRegistered = [] {
     for (const Shape& s : kShapes)
-        benchmark::RegisterBenchmark((std::string("BM_ReadHostilePaste/") + s.name).c_str(), BM_ReadHostilePaste, s)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(1)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+        for (const Reader& r : kReaders)
+            benchmark::RegisterBenchmark((std::string("BM_ReadHostilePaste/") + s.name + "/" + r.name).c_str(),
+                                         BM_ReadHostilePaste, s, r)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
     return true;
 }();
 

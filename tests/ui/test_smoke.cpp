@@ -778,6 +778,9 @@ void collectTexts(QQuickItem* root, std::vector<QQuickItem*>& out) {
 // Every hero, a homebrew race, an item in the pack, a journal entry and a companion
 // name carry an image tag pointing at a local server, which must see no request.
 TEST(Smoke, MarkupInEveryNameStaysText) {
+    if (!env->app->loaded()) env->app->bootNow();  // when run alone
+    settle();
+    ASSERT_TRUE(env->app->loaded());
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
     int requests = 0;
