@@ -1,10 +1,12 @@
 #pragma once
 // velmora-cli: subcommands register themselves by name ("hero check", "formula").
 #include "core/character.h"
+#include "core/kvstore.h"
 #include "core/library.h"
 #include "core/library_build.h"
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,12 +34,39 @@ struct Loaded {
     LibraryPtr library;
 };
 
+// The stores of the data folder for a command that only reads: opened read-only, so
+// nothing is created for a mistyped folder and a folder the program cannot write is
+// still read. Throws std::runtime_error when stores that exist cannot be read.
+std::unique_ptr<KvStores> openForReading(const Context& ctx);
+
+// A command that writes: holds the folder's lock and its stores, and fails in Russian
+// when the folder cannot be written, another program holds it, or a write did not
+// reach the disk.
+class WriteSession {
+public:
+    // Throws std::runtime_error when the lock or the stores cannot be had for writing.
+    explicit WriteSession(const Context& ctx);
+    KvStores& kv() { return *kv_; }
+    // Throws std::runtime_error when any write since opening went only to memory or
+    // was dropped.
+    void commit() const;
+
+private:
+    std::string dir_;
+    std::unique_ptr<DataDirLock> lock_;
+    std::unique_ptr<KvStores> kv_;
+};
+
+// " (в папке данных DIR ничего не сохранено)" when the read stores are missing, else "".
+std::string nothingStoredNote(const Context& ctx, const KvStores& kv);
+
 // HERO is the id of a stored hero or the path of a character file; the Library is
 // built from the built-in data and the stored templates. Throws std::runtime_error
 // "Герой не найден: …" when it is neither.
 Loaded loadHero(Context& ctx, const std::string& heroArg);
 
-// Reads a whole file ("-" reads stdin); throws std::runtime_error with a Russian message.
+// Reads a whole file ("-" reads stdin), at most 20 MB; throws a std::runtime_error
+// (ExchangeError) with a Russian message.
 std::string readInput(const std::string& path);
 
 }  // namespace vm::cli

@@ -78,7 +78,12 @@ int rollCommand(Context& ctx) {
     }
     if (!text) return usageError(ctx, kRollUsage);
     RandomSource random = seed ? seededRandomSource(*seed) : RandomSource{};
-    RollResult r = rollFormula(*text, random);
+    RollResult r;
+    try {
+        r = rollFormula(*text, random);
+    } catch (const RollError& e) {
+        return reject(ctx, e.what());
+    }
     Json breakdown = Json::array();
     for (const auto& b : r.breakdown)
         breakdown.push_back(Json{{"term", b.term}, {"rolls", b.rolls}, {"subtotal", b.subtotal}});

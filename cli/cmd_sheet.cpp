@@ -15,8 +15,8 @@ namespace {
 int sheet(Context& ctx) {
     if (ctx.args.size() != 1) return usageError(ctx, "[--data-dir DIR] sheet HERO");
     const std::string& hero = ctx.args[0];
-    KvStores kv(ctx.dataDir);
-    Storage storage(kv);
+    auto kv = openForReading(ctx);
+    Storage storage(*kv);
     std::vector<Character> stored = storage.loadCharacters();
     LibraryPtr lib = buildLibrary(builtinIndex(), storage.loadTemplates(), heroBackgroundIds(stored));
 
@@ -28,7 +28,7 @@ int sheet(Context& ctx) {
         }
     if (!character) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(hero, ec)) return reject(ctx, "Персонаж не найден: " + hero);
+        if (!std::filesystem::is_regular_file(hero, ec)) return reject(ctx, "Персонаж не найден: " + hero + nothingStoredNote(ctx, *kv));
         character = readCharacterFromFile(hero);
     }
 

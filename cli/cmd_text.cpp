@@ -36,8 +36,8 @@ int split(Context& ctx) {
 int links(Context& ctx) {
     if (ctx.args.size() != 1) return usageError(ctx, "[--data-dir DIR] links FILE|-");
     std::string text = readInput(ctx.args[0]);
-    KvStores kv(ctx.dataDir);
-    Storage storage(kv);
+    auto kv = openForReading(ctx);
+    Storage storage(*kv);
     LibraryPtr lib = buildLibrary(builtinIndex(), storage);
     LinkIndex index = buildLinkIndex(*lib);
     Json list = Json::array();

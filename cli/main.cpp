@@ -46,9 +46,34 @@ Registrar::Registrar(const char* name, const char* usage, Handler handler) {
     registry().push_back(std::move(c));
 }
 
+std::unique_ptr<KvStores> openForReading(const Context& ctx) {
+    auto kv = std::make_unique<KvStores>(ctx.dataDir, StoreAccess::ReadOnly);
+    if (kv->memoryMode()) throw std::runtime_error("Не удалось прочитать данные из папки " + ctx.dataDir);
+    return kv;
+}
+
+std::string nothingStoredNote(const Context& ctx, const KvStores& kv) {
+    return kv.missing() ? " (в папке данных " + ctx.dataDir + " ничего не сохранено)" : std::string();
+}
+
+WriteSession::WriteSession(const Context& ctx) : dir_(ctx.dataDir) {
+    DataDirLock::Refusal why = DataDirLock::Refusal::None;
+    lock_ = DataDirLock::acquire(dir_, &why);
+    if (why == DataDirLock::Refusal::Busy)
+        throw std::runtime_error(
+            "Вельмора сейчас открыта с этой папкой данных. Закройте программу, чтобы изменять данные из командной строки.");
+    if (!lock_) throw std::runtime_error("Папка данных недоступна для записи: " + dir_);
+    kv_ = std::make_unique<KvStores>(dir_);
+    if (kv_->memoryMode()) throw std::runtime_error("Папка данных недоступна для записи: " + dir_);
+}
+
+void WriteSession::commit() const {
+    if (kv_->writeLost()) throw std::runtime_error("Данные не сохранены: запись в папку данных " + dir_ + " не удалась");
+}
+
 Loaded loadHero(Context& ctx, const std::string& heroArg) {
-    KvStores kv(ctx.dataDir);
-    Storage storage(kv);
+    auto kv = openForReading(ctx);
+    Storage storage(*kv);
     std::vector<Character> stored = storage.loadCharacters();
     Loaded l;
     l.library = buildLibrary(builtinIndex(), storage.loadTemplates(), heroBackgroundIds(stored));
@@ -58,7 +83,8 @@ Loaded loadHero(Context& ctx, const std::string& heroArg) {
             return l;
         }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(heroArg, ec)) throw std::runtime_error("Герой не найден: " + heroArg);
+    if (!std::filesystem::is_regular_file(heroArg, ec))
+        throw std::runtime_error("Герой не найден: " + heroArg + nothingStoredNote(ctx, *kv));
     l.hero = readCharacterFromFile(heroArg);
     return l;
 }
@@ -79,12 +105,7 @@ std::string readInput(const std::string& path) {
         ss << std::cin.rdbuf();
         return ss.str();
     }
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw std::runtime_error("Не удалось прочитать файл: " + path);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    if (f.bad()) throw std::runtime_error("Не удалось прочитать файл: " + path);
-    return ss.str();
+    return readTextFile(path, "Не удалось прочитать файл");
 }
 
 }  // namespace vm::cli
@@ -97,6 +118,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--data-dir") == 0) {
             if (i + 1 >= argc) return printUsage(std::cerr);
             dataDir = argv[++i];
+            if (dataDir.empty()) {
+                std::cerr << "Папка данных не указана: после --data-dir нужен путь\n";
+                return 2;
+            }
         } else {
             args.emplace_back(argv[i]);
         }
@@ -115,6 +140,11 @@ int main(int argc, char** argv) {
                 dataDir, std::cout, std::cerr};
     try {
         return best->handler(ctx);
+    } catch (const vm::Json::exception&) {
+        // The library's own texts are English; every text of ours is a runtime_error.
+        return reject(ctx, "Внутренняя ошибка при обработке JSON");
+    } catch (const std::bad_alloc&) {
+        return reject(ctx, "Недостаточно памяти");
     } catch (const std::exception& e) {
         return reject(ctx, e.what());
     }

@@ -1,5 +1,6 @@
 #include "core/boot.h"
 
+#include "core/json_reader.h"
 #include "core/samples.h"
 
 #include <fstream>
@@ -44,7 +45,7 @@ void installBuiltInPacks(Storage& storage, const BootHooks& hooks) {
             }
         }
         if (!text) continue;
-        Json parsed = Json::parse(*text, nullptr, false);
+        Json parsed = readJson(*text);
         if (parsed.is_discarded()) continue;
 
         try {

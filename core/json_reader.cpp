@@ -24,8 +24,8 @@ public:
     }
 
 private:
-    // Deeper documents go to nlohmann's parser, which keeps its own stack.
-    static constexpr int kMaxDepth = 200;
+    // Deeper documents are refused by readJson.
+    static constexpr int kMaxDepth = kMaxJsonDepth;
 
     void skipSpace() {
         while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
@@ -237,9 +237,37 @@ private:
 
 }  // namespace
 
+std::size_t jsonDepthOverflow(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        switch (c) {
+            case '"': inString = true; break;
+            case '[':
+            case '{':
+                if (++depth > kMaxJsonDepth) return i;
+                break;
+            case ']':
+            case '}':
+                if (depth > 0) --depth;
+                break;
+            default: break;
+        }
+    }
+    return std::string_view::npos;
+}
+
 Json readJson(std::string_view text) {
     Json out;
     if (Reader(text).document(out)) return out;
+    if (text.find('\0') != std::string_view::npos || jsonDepthOverflow(text) != std::string_view::npos)
+        return Json(Json::value_t::discarded);
     return Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
 }
 

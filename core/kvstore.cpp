@@ -67,7 +67,43 @@ struct KvStores::MemDb {
     }
 };
 
-KvStores::KvStores(std::string dir) : dir_(std::move(dir)) {
+namespace {
+// "file:" URI of a path, for SQLite's URI parameters.
+std::string fileUri(const std::string& path) {
+    std::string uri = "file:";
+    static const char* const kHex = "0123456789ABCDEF";
+    for (unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7F) {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri;
+}
+
+// Whether the store has its table, reading the schema: in a folder the program cannot
+// write, a store in WAL mode fails only here, when its shared-memory file cannot be
+// made. SQLITE_OK or the error.
+int probe(sqlite3* db, bool& hasTable) {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'kv'", -1, &st,
+                                nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            hasTable = sqlite3_column_int(st, 0) > 0;
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+}  // namespace
+
+KvStores::KvStores(std::string dir, StoreAccess access) : dir_(std::move(dir)) {
     for (const char* n : kDbNames) {
         auto m = std::make_unique<MemDb>();
         m->name = n;
@@ -75,6 +111,10 @@ KvStores::KvStores(std::string dir) : dir_(std::move(dir)) {
     }
     if (dir_.empty()) {
         memory_ = true;
+        return;
+    }
+    if (access == StoreAccess::ReadOnly) {
+        openReadOnly();
         return;
     }
     std::error_code ec;
@@ -100,6 +140,10 @@ KvStores::KvStores(std::string dir) : dir_(std::move(dir)) {
             if (rc != SQLITE_OK) {
                 err = msg ? msg : sqlite3_errstr(rc);
                 sqlite3_free(msg);
+            } else if (sqlite3_db_readonly(d->db, "main") == 1) {
+                // A write-protected file opens for reading without an error.
+                rc = SQLITE_READONLY;
+                err = "файл только для чтения";
             }
         } else {
             err = d->db ? sqlite3_errmsg(d->db) : sqlite3_errstr(rc);
@@ -110,6 +154,42 @@ KvStores::KvStores(std::string dir) : dir_(std::move(dir)) {
             return;
         }
         dbs_.push_back(std::move(d));
+    }
+}
+
+void KvStores::openReadOnly() {
+    std::error_code ec;
+    missing_ = true;
+    if (!std::filesystem::is_directory(dir_, ec)) return;
+    for (const char* n : kDbNames) {
+        const std::string path = dir_ + "/" + n + ".sqlite";
+        if (!std::filesystem::exists(path, ec)) continue;  // reads as empty
+        missing_ = false;
+        auto d = std::make_unique<Db>();
+        d->name = n;
+        bool hasTable = false;
+        int rc = sqlite3_open_v2(path.c_str(), &d->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_FULLMUTEX, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(d->db, 2000);
+            rc = probe(d->db, hasTable);
+        }
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+            // Without write access to the folder: read the file as it is, without the
+            // locks and the shared memory a WAL store needs (nobody can be writing it).
+            sqlite3_close_v2(d->db);
+            d->db = nullptr;
+            rc = sqlite3_open_v2((fileUri(path) + "?immutable=1").c_str(), &d->db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_FULLMUTEX, nullptr);
+            if (rc == SQLITE_OK) rc = probe(d->db, hasTable);
+        }
+        if (rc != SQLITE_OK) {
+            const std::string err = d->db ? sqlite3_errmsg(d->db) : sqlite3_errstr(rc);
+            switchToMemory(path + ": " + err);
+            dbs_.clear();
+            return;
+        }
+        // An empty file (a first start cut short) is an empty store.
+        if (hasTable) dbs_.push_back(std::move(d));
     }
 }
 
@@ -200,10 +280,12 @@ void KvStores::setMany(const std::string& db, const std::vector<std::pair<std::s
         sqlite3_exec(d->db, "ROLLBACK", nullptr, nullptr, nullptr);
         if (!isHardError(rc)) {
             std::cerr << "[db] " << db << " занят, запись не выполнена: " << err << std::endl;
+            writeLost_ = true;
             return;
         }
         switchToMemory(db + ": " + err);
     }
+    writeLost_ = true;
     auto& m = mem(db);
     for (const auto& [k, v] : entries) m.set(k, v);
 }
@@ -220,10 +302,12 @@ void KvStores::remove(const std::string& db, const std::string& key) {
         }
         if (!isHardError(rc)) {
             std::cerr << "[db] " << db << " занят, удаление не выполнено: " << sqlite3_errmsg(d->db) << std::endl;
+            writeLost_ = true;
             return;
         }
         switchToMemory(db + ": " + sqlite3_errmsg(d->db));
     }
+    writeLost_ = true;
     mem(db).remove(key);
 }
 
@@ -264,14 +348,20 @@ std::vector<std::string> KvStores::valuesWithPrefix(const std::string& db, const
 }
 
 // ---- lock ----
-std::unique_ptr<DataDirLock> DataDirLock::acquire(const std::string& dir) {
+std::unique_ptr<DataDirLock> DataDirLock::acquire(const std::string& dir, Refusal* why) {
+    if (why) *why = Refusal::None;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     std::string path = dir + "/velmora.lock";
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) return std::unique_ptr<DataDirLock>(new DataDirLock());  // cannot lock: the stores will fail over to memory
+    if (fd < 0) {
+        // Nothing could be saved in this folder either.
+        if (why) *why = Refusal::NotWritable;
+        return nullptr;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         ::close(fd);
+        if (why) *why = Refusal::Busy;
         return nullptr;
     }
     auto l = std::unique_ptr<DataDirLock>(new DataDirLock());

@@ -18,11 +18,15 @@ inline constexpr const char* kCharactersDb = "velmora-characters";
 inline constexpr const char* kTemplatesDb = "velmora-templates";
 inline constexpr const char* kMetaDb = "velmora-meta";
 
+enum class StoreAccess { ReadWrite, ReadOnly };
+
 class KvStores {
 public:
-    // Opens (creating when new) the stores under `dir`. An empty dir, or one that
-    // cannot be created, starts in memory mode.
-    explicit KvStores(std::string dir);
+    // ReadWrite opens (creating when new) the stores under `dir`; an empty dir, or one
+    // that cannot be created, starts in memory mode. ReadOnly creates and changes
+    // nothing on disk: it opens the stores that exist for reading (also in a folder
+    // the program cannot write), and a store that is not there reads as empty.
+    explicit KvStores(std::string dir, StoreAccess access = StoreAccess::ReadWrite);
     ~KvStores();
     KvStores(const KvStores&) = delete;
     KvStores& operator=(const KvStores&) = delete;
@@ -40,6 +44,11 @@ public:
     std::vector<std::string> valuesWithPrefix(const std::string& db, const std::string& prefix);
 
     bool memoryMode() const { return memory_; }
+    // ReadOnly: no store exists under dir (a mistyped or never used folder).
+    bool missing() const { return missing_; }
+    // A write since the stores were opened did not reach the disk: it went to memory
+    // (memory mode) or was dropped while another program held the store.
+    bool writeLost() const { return writeLost_; }
     const std::string& dir() const { return dir_; }
 
     // Called once when the stores switch to memory mode during a run (the window
@@ -54,10 +63,13 @@ private:
     Db* handle(const std::string& db);
     MemDb& mem(const std::string& db);
     void switchToMemory(const std::string& failure);
+    void openReadOnly();
     [[noreturn]] void fail(Db& d, const std::string& what);
 
     std::string dir_;
     bool memory_ = false;
+    bool missing_ = false;
+    bool writeLost_ = false;
     std::string warning_;
     std::vector<std::unique_ptr<Db>> dbs_;
     std::vector<std::unique_ptr<MemDb>> mems_;
@@ -68,8 +80,11 @@ private:
 // {dir}/velmora.lock for its lifetime.
 class DataDirLock {
 public:
-    // nullptr when another process holds the lock.
-    static std::unique_ptr<DataDirLock> acquire(const std::string& dir);
+    enum class Refusal { None, Busy, NotWritable };
+    // nullptr when another process holds the lock (Busy) or the lock file cannot be
+    // made, the folder being read-only or impossible to create (NotWritable); `why`
+    // receives which.
+    static std::unique_ptr<DataDirLock> acquire(const std::string& dir, Refusal* why = nullptr);
     // True when another process currently holds the lock on dir.
     static bool heldByOther(const std::string& dir);
     ~DataDirLock();

@@ -1,5 +1,7 @@
 #include "core/settings.h"
 
+#include "core/json_reader.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -75,7 +77,7 @@ void Settings::storeDensityControl(const std::string& placement) { write("vl-den
 Json Settings::favorites() {
     auto v = read("vl-favorites");
     if (!v) return Json::object();
-    Json j = Json::parse(*v, nullptr, false);
+    Json j = readJson(*v);
     if (j.is_discarded() || !j.is_object()) return Json::object();
     return j;
 }

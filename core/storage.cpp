@@ -51,6 +51,15 @@ std::optional<Json> Storage::getMeta(const std::string& key) {
 
 void Storage::setMeta(const std::string& key, const Json& value) { kv_.set(kMetaDb, key, value.dump()); }
 
+namespace {
+// How a stored row that does not read as a record is described in the log.
+std::string damage(const std::string& text) {
+    return jsonDepthOverflow(text) != std::string_view::npos
+               ? "слишком глубоко вложенная (больше " + std::to_string(kMaxJsonDepth) + " уровней)"
+               : std::string("повреждённая");
+}
+}  // namespace
+
 // ---- heroes ----
 void Storage::saveCharacter(const Character& c) { kv_.set(kCharactersDb, c.id, characterToJson(c).dump()); }
 
@@ -66,7 +75,7 @@ std::vector<Character> Storage::loadCharacters() {
     for (const auto& text : kv_.values(kCharactersDb)) {
         Json j = readJson(text);
         if (j.is_discarded() || !j.is_object()) {
-            std::cerr << "[db] пропущена повреждённая запись героя" << std::endl;
+            std::cerr << "[db] пропущена " << damage(text) << " запись героя" << std::endl;
             continue;
         }
         out.push_back(characterFromJson(j));
@@ -109,7 +118,7 @@ std::vector<Json> parseTemplateRows(const std::vector<std::string>& rows) {
     for (const auto& text : rows) {
         Json j = readJson(text);
         if (j.is_discarded() || !j.is_object()) {
-            std::cerr << "[db] пропущена повреждённая запись шаблона" << std::endl;
+            std::cerr << "[db] пропущена " << damage(text) << " запись шаблона" << std::endl;
             continue;
         }
         out.push_back(std::move(j));
@@ -204,42 +213,90 @@ Character readCharacterFile(const Json& value) {
     return c;
 }
 
-Json parseJsonText(const std::string& text) {
-    try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::size_t pos = e.byte == 0 ? 0 : e.byte - 1;
-        if (pos > text.size()) pos = text.size();
-        int line = 1, col = 1;
-        for (std::size_t i = 0; i < pos; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
-                ++col;
-            }
+namespace {
+// "в строке 3, позиции 5" of a byte offset (positions count code points).
+std::string textPosition(const std::string& text, std::size_t pos) {
+    if (pos > text.size()) pos = text.size();
+    int line = 1, col = 1;
+    for (std::size_t i = 0; i < pos; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            ++col;
         }
-        if (text.find_first_not_of(" \t\r\n") == std::string::npos)
-            throw ExchangeError("Файл пуст: ожидался текст JSON");
-        throw ExchangeError("Ошибка JSON в строке " + std::to_string(line) + ", позиции " + std::to_string(col) +
-                            ": текст не является корректным JSON");
     }
+    return "в строке " + std::to_string(line) + ", позиции " + std::to_string(col);
+}
+
+ExchangeError syntaxError(const std::string& text, std::size_t pos) {
+    return ExchangeError("Ошибка JSON " + textPosition(text, pos) + ": текст не является корректным JSON");
+}
+}  // namespace
+
+Json parseJsonText(const std::string& text) {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) throw ExchangeError("Файл пуст: ожидался текст JSON");
+    // nlohmann's parser takes a NUL byte for the end of the text: what precedes it is
+    // judged on its own, and a NUL after a valid document is an error at the NUL.
+    const std::size_t nul = text.find('\0');
+    const std::string_view body = nul == std::string::npos ? std::string_view(text) : std::string_view(text).substr(0, nul);
+    if (std::size_t deep = jsonDepthOverflow(body); deep != std::string_view::npos)
+        throw ExchangeError("Ошибка JSON " + textPosition(text, deep) + ": вложенность глубже " +
+                            std::to_string(kMaxJsonDepth) + " уровней");
+    Json j;
+    try {
+        j = Json::parse(body.begin(), body.end());
+    } catch (const Json::parse_error& e) {
+        throw syntaxError(text, e.byte == 0 ? 0 : e.byte - 1);
+    } catch (const Json::exception&) {
+        // out_of_range: a number too large for a double (1e999).
+        throw ExchangeError("Ошибка JSON: число вне допустимого диапазона");
+    }
+    if (nul != std::string::npos) throw syntaxError(text, nul);
+    return j;
 }
 
 Character readCharacterFileText(const std::string& text) { return readCharacterFile(parseJsonText(text)); }
 
+namespace {
+// A failed read in Russian; the OS's own text goes along for the log.
+ExchangeError readError(const char* message, const std::string& path, const std::error_code& ec) {
+    const char* reason = "ошибка ввода-вывода";
+    if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) reason = "файл не найден";
+    else if (ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted) reason = "нет доступа";
+    else if (ec == std::errc::is_a_directory) reason = "это папка, а не файл";
+    else if (ec == std::errc::filename_too_long) reason = "слишком длинное имя";
+    return ExchangeError(std::string(message) + ": " + path + " (" + reason + ")", path + ": " + ec.message());
+}
+}  // namespace
+
+void logExchangeDetail(const std::exception& e) {
+    if (const auto* x = dynamic_cast<const ExchangeError*>(&e); x && !x->detail.empty())
+        std::cerr << "[file] " << x->detail << std::endl;
+}
+
 std::string readTextFile(const std::string& path, const char* fallbackMessage) {
     constexpr std::uintmax_t kMaxBytes = 20u * 1024u * 1024u;
     std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec) throw ExchangeError("Не удалось прочитать файл: " + ec.message());
-    if (size > kMaxBytes) throw ExchangeError("Файл слишком большой (больше 20 МБ)");
+    const auto status = std::filesystem::status(path, ec);
+    if (ec) throw readError(fallbackMessage, path, ec);
+    if (std::filesystem::is_directory(status)) throw readError(fallbackMessage, path, std::make_error_code(std::errc::is_a_directory));
+    if (std::filesystem::is_regular_file(status)) {
+        auto size = std::filesystem::file_size(path, ec);
+        if (ec) throw readError(fallbackMessage, path, ec);
+        if (size > kMaxBytes) throw ExchangeError("Файл слишком большой (больше 20 МБ)");
+    }
     std::ifstream f(path, std::ios::binary);
-    if (!f) throw ExchangeError(fallbackMessage);
-    std::ostringstream ss;
-    ss << f.rdbuf();
-    if (f.bad()) throw ExchangeError(fallbackMessage);
-    return ss.str();
+    if (!f) throw readError(fallbackMessage, path, std::error_code(errno, std::generic_category()));
+    // Pipes and devices have no size: read at most one block past the limit.
+    std::string text;
+    char buf[65536];
+    while (f.read(buf, sizeof buf) || f.gcount() > 0) {
+        text.append(buf, static_cast<std::size_t>(f.gcount()));
+        if (text.size() > kMaxBytes) throw ExchangeError("Файл слишком большой (больше 20 МБ)");
+    }
+    if (f.bad()) throw readError(fallbackMessage, path, std::make_error_code(std::errc::io_error));
+    return text;
 }
 
 Character readCharacterFromFile(const std::string& path) {

@@ -12,10 +12,16 @@
 
 namespace vm {
 
-// A rejected file or pack; what() is the Russian message shown to the user.
+// A rejected file or pack; what() is the Russian message shown to the user, detail
+// the operating system's own (English) text of a failed read, for the log only.
 struct ExchangeError : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit ExchangeError(const std::string& message, std::string osText = {})
+        : std::runtime_error(message), detail(std::move(osText)) {}
+    std::string detail;
 };
+
+// Writes an ExchangeError's detail, if any, to the log.
+void logExchangeDetail(const std::exception& e);
 
 // Counts per kind in import order: spell, creature, item, feat, background, race,
 // class, condition, invocation.

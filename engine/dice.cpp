@@ -107,6 +107,11 @@ int rollDie(int sides, const RandomSource& random) {
 
 RollResult rollFormula(std::string_view text, const RandomSource& random, RollOptions options) {
     RollExpression expr = parseRollExpression(text);
+    long long dice = 0;
+    for (const RollTerm& t : expr.dice) dice += std::abs(static_cast<long long>(t.count)) * (options.doubleDice ? 2 : 1);
+    if (dice > kMaxRollDice)
+        throw RollError("Слишком много костей в одном броске: " + std::to_string(dice) + " (можно не больше " +
+                        std::to_string(kMaxRollDice) + ")");
     RollResult result;
     result.formula = std::string(text);
     result.flat = expr.flat;

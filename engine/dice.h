@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +61,15 @@ struct RollOptions {
     bool doubleDice = false;  // a critical hit: every dice count doubled, the flat part not
 };
 
+// The most dice one roll throws: every term together, a critical's doubling included.
+inline constexpr long long kMaxRollDice = 1000;
+
+// A roll refused before any die is thrown; what() is the Russian message.
+struct RollError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Throws RollError when the roll would throw more than kMaxRollDice dice.
 RollResult rollFormula(std::string_view text, const RandomSource& random = {}, RollOptions options = {});
 
 struct D20Roll {

@@ -60,6 +60,19 @@ namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// A text quoted in a message: its first kMaxQuoted code points, then "…".
+constexpr std::size_t kMaxQuoted = 80;
+std::string quoted(std::string_view s) {
+    std::size_t pos = 0;
+    for (std::size_t n = 0; n < kMaxQuoted && pos < s.size(); ++n) {
+        std::size_t len;
+        text::decodeUtf8(s, pos, len);
+        pos += len;
+    }
+    if (pos >= s.size()) return std::string(s);
+    return std::string(s.substr(0, pos)) + "…";
+}
+
 // Messages are valid UTF-8 without NUL (what() ends at the first NUL).
 std::string cleanMessage(const std::string& m) {
     std::string s = text::sanitizeUtf8(m);
@@ -244,6 +257,9 @@ public:
     DiceValue parseAll() {
         DiceValue v = expression();
         if (tok_.kind != Tok::End) fail("Лишние символы в формуле: ");
+        bool finite = std::isfinite(v.flat);
+        for (const DiceGroup& g : v.dice) finite = finite && std::isfinite(g.count);
+        if (!finite) fail("Слишком большое число в формуле: ");
         return v;
     }
 
@@ -255,7 +271,7 @@ private:
 
     std::string message(std::string_view prefix) const {
         std::string m(prefix);
-        m.append(original_);
+        m.append(quoted(original_));
         return cleanMessage(m);
     }
 
@@ -337,7 +353,7 @@ private:
                 const double* value = ctx_.find(name);
                 if (!value) {
                     std::string m = "Неизвестная переменная «";
-                    m.append(name).append("» в формуле: ").append(original_);
+                    m.append(quoted(name)).append("» в формуле: ").append(quoted(original_));
                     failPlain(m);
                 }
                 DiceValue v;
@@ -359,7 +375,7 @@ private:
         else if (name == "abs") fn = Fn::Abs;
         else if (name == "min") fn = Fn::Min;
         else if (name == "max") fn = Fn::Max;
-        else failPlain("Неизвестная функция «" + std::string(name) + "»");
+        else failPlain("Неизвестная функция «" + quoted(name) + "»");
 
         DepthGuard guard(*this);
         advance();  // "("
@@ -433,7 +449,7 @@ private:
 
 [[noreturn]] void throwBadChar(std::string_view ch, std::string_view normalized) {
     std::string m = "Недопустимый символ в формуле: «";
-    m.append(ch).append("» (").append(normalized).append(")");
+    m.append(ch).append("» (").append(quoted(normalized)).append(")");
     throw FormulaError(cleanMessage(m));
 }
 
@@ -468,7 +484,7 @@ double evaluateFormula(std::string_view text, const FormulaContext& context) {
     DiceValue v = parseFormula(text, context);
     if (v.hasDice()) {
         std::string m = "Формула содержит кости, ожидалось число: ";
-        m.append(text);
+        m.append(quoted(text));
         throw FormulaError(cleanMessage(m));
     }
     return v.flat;

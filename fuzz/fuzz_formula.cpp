@@ -36,7 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(vm::hasDice(text) == !roll.dice.empty());
 
     if (size <= 64) {  // short texts: roll them too and check the sums
-        const vm::RollResult r = vm::rollFormula(text, vm::seededRandomSource(size));
+        long long dice = 0;
+        for (const auto& t : roll.dice) dice += t.count < 0 ? -t.count : t.count;
+        vm::RollResult r;
+        try {
+            r = vm::rollFormula(text, vm::seededRandomSource(size));
+        } catch (const vm::RollError&) {
+            check(dice > vm::kMaxRollDice);
+            return 0;
+        }
+        check(dice <= vm::kMaxRollDice);
         long long total = r.flat;
         for (const auto& b : r.breakdown) {
             long long sum = 0;

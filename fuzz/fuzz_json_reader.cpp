@@ -1,5 +1,6 @@
 // Fuzzes readJson against nlohmann's parser: for any bytes both accept or both
-// refuse, and what they accept is the same document (types, key order, digits).
+// refuse, and what they accept is the same document (types, key order, digits);
+// texts nested too deep or holding a NUL byte are refused.
 #include "core/json_reader.h"
 
 #include <cstdint>
@@ -30,6 +31,10 @@ bool same(const vm::Json& a, const vm::Json& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const vm::Json mine = vm::readJson(text);
+    if (text.find('\0') != std::string_view::npos || vm::jsonDepthOverflow(text) != std::string_view::npos) {
+        check(mine.is_discarded());
+        return 0;
+    }
     const vm::Json theirs = vm::Json::parse(text.begin(), text.end(), nullptr, false);
     check(mine.is_discarded() == theirs.is_discarded());
     if (!mine.is_discarded()) check(same(mine, theirs));

@@ -49,16 +49,20 @@ int main(int argc, char* argv[]) {
 
     const bool quitWhenReady = qEnvironmentVariableIntValue("VELMORA_QUIT_WHEN_READY") == 1;
     const std::string dataDir = vm::defaultDataDir();
-    auto lock = vm::DataDirLock::acquire(dataDir);
+    vm::DataDirLock::Refusal refusal = vm::DataDirLock::Refusal::None;
+    auto lock = vm::DataDirLock::acquire(dataDir, &refusal);
     if (!lock) {
-        std::cerr << "Вельмора уже запущена с этой папкой данных: " << dataDir << std::endl;
+        std::cerr << (refusal == vm::DataDirLock::Refusal::NotWritable ? "Папка данных недоступна для записи: "
+                                                                        : "Вельмора уже запущена с этой папкой данных: ")
+                  << dataDir << std::endl;
         if (quitWhenReady) return 1;
     }
 
     vm::ui::loadFonts();
     trace("fonts");
     vm::ui::QSettingsBackend settingsBackend;
-    vm::ui::App facade({lock ? dataDir : std::string(), &settingsBackend, !lock});
+    vm::ui::App facade({lock ? dataDir : std::string(), &settingsBackend, refusal == vm::DataDirLock::Refusal::Busy,
+                        refusal == vm::DataDirLock::Refusal::NotWritable});
     vm::ui::App::setInstance(&facade);
     QObject::connect(&facade, &vm::ui::App::aboutToRestart, [&lock] { lock.reset(); });
 

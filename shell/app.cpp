@@ -57,7 +57,8 @@ App* App::create(QQmlEngine*, QJSEngine*) {
     return gInstance;
 }
 
-App::App(Options opts, QObject* parent) : QObject(parent), alreadyRunning_(opts.alreadyRunning) {
+App::App(Options opts, QObject* parent)
+    : QObject(parent), alreadyRunning_(opts.alreadyRunning), notWritable_(opts.notWritable) {
     kv_ = opts.dataDir.empty() ? KvStores::inMemory() : std::make_unique<KvStores>(opts.dataDir);
     storage_ = std::make_unique<Storage>(*kv_);
     Settings::Environment env;
@@ -94,8 +95,8 @@ App::App(Options opts, QObject* parent) : QObject(parent), alreadyRunning_(opts.
     rolls_ = new Rolls([this]() -> const RandomSource& { return random_; }, this);
 
     memoryMode_ = kv_->memoryMode() && !opts.dataDir.empty();
-    kv_->setOnMemoryMode([this](const std::string& line) {
-        std::cerr << line << std::endl;
+    // KvStores has written the log line already.
+    kv_->setOnMemoryMode([this](const std::string&) {
         QMetaObject::invokeMethod(this, [this] { enterMemoryMode(); }, Qt::QueuedConnection);
     });
 }

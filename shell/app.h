@@ -54,6 +54,8 @@ class App : public QObject {
     Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
     Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
     Q_PROPERTY(bool alreadyRunning READ alreadyRunning CONSTANT)
+    // The data folder cannot be written (no lock file could be made there).
+    Q_PROPERTY(bool notWritable READ notWritable CONSTANT)
     Q_PROPERTY(bool memoryMode READ memoryMode NOTIFY memoryModeChanged)
     Q_PROPERTY(vm::ui::Display* display READ display CONSTANT)
     Q_PROPERTY(vm::ui::Navigation* nav READ nav CONSTANT)
@@ -68,6 +70,7 @@ public:
         std::string dataDir;        // empty: stores in memory
         SettingsBackend* settings;  // not owned
         bool alreadyRunning = false;
+        bool notWritable = false;
     };
     explicit App(Options opts, QObject* parent = nullptr);
     ~App() override;
@@ -85,6 +88,7 @@ public:
     bool loaded() const { return loaded_; }
     QString failure() const { return failure_; }
     bool alreadyRunning() const { return alreadyRunning_; }
+    bool notWritable() const { return notWritable_; }
     bool memoryMode() const { return memoryMode_; }
     // A hero's screens are shown (the window-wide keys act only then).
     bool heroShown() const;
@@ -157,6 +161,7 @@ private:
     bool loaded_ = false;
     QString failure_;
     bool alreadyRunning_ = false;
+    bool notWritable_ = false;
     bool memoryMode_ = false;
     bool paletteWasOpen_ = false;
 };

@@ -100,7 +100,7 @@ bool Rolls::canRoll(const QString& text) const { return hasDice(text.toStdString
 bool Rolls::freeRoll(const QString& text) {
     if (!canRoll(text)) return false;
     damage(text.trimmed().toStdString(), text.toStdString(), false);
-    return true;
+    return error_.isEmpty();
 }
 
 void Rolls::rollFormula(const QString& label, const QString& formula) {
@@ -115,8 +115,21 @@ D20Roll Rolls::check(const std::string& label, int modifier, const std::vector<R
 
 RollResult Rolls::damage(const std::string& label, const std::string& formula, bool crit) {
     RollResult out;
-    change([&] { out = log_.damage(label, formula, crit, random_()); });
+    try {
+        change([&] { out = log_.damage(label, formula, crit, random_()); });
+    } catch (const RollError& e) {
+        // Thrown before the log changed.
+        setError(qstr(e.what()));
+        return {};
+    }
+    setError({});
     return out;
+}
+
+void Rolls::setError(const QString& error) {
+    if (error == error_) return;
+    error_ = error;
+    Q_EMIT errorChanged();
 }
 
 void Rolls::push(RollRecord record, std::optional<int> d20) {

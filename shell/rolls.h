@@ -29,6 +29,8 @@ class Rolls : public QAbstractListModel {
     Q_PROPERTY(int statNat1 READ statNat1 NOTIFY statsChanged)
     // "средний к20: 11,5"; empty before the first d20.
     Q_PROPERTY(QString averageText READ averageText NOTIFY statsChanged)
+    // Why the last roll was refused (too many dice); empty after a roll that was made.
+    Q_PROPERTY(QString error READ error NOTIFY errorChanged)
 
 public:
     enum Role { IdRole = Qt::UserRole + 1, LabelRole, KindRole, TotalRole, DetailRole, CritRole };
@@ -53,18 +55,21 @@ public:
     int statNat20() const { return static_cast<int>(log_.stats().nat20); }
     int statNat1() const { return static_cast<int>(log_.stats().nat1); }
     QString averageText() const;
+    QString error() const { return error_; }
 
     Q_INVOKABLE void toggleOpen() { setOpen(!isOpen()); }
     Q_INVOKABLE void clear();
     Q_INVOKABLE void resetStats();
     // The free roll: true when the text holds a die (the button's enabled state).
     Q_INVOKABLE bool canRoll(const QString& text) const;
-    // Rolls the text as its own label; false (nothing logged) without a die.
+    // Rolls the text as its own label; false (nothing logged) without a die or when
+    // the roll is refused (`error` says why).
     Q_INVOKABLE bool freeRoll(const QString& text);
     // A formula roll without a critical (dice links, stat chips).
     Q_INVOKABLE void rollFormula(const QString& label, const QString& formula);
 
     D20Roll check(const std::string& label, int modifier, const std::vector<RollEffect>& hints);
+    // A refused roll (RollError) logs nothing, sets `error` and gives an empty result.
     RollResult damage(const std::string& label, const std::string& formula, bool crit);
     void push(RollRecord record, std::optional<int> d20 = std::nullopt);
 
@@ -73,12 +78,15 @@ Q_SIGNALS:
     void openChanged();
     void logChanged();
     void statsChanged();
+    void errorChanged();
 
 private:
     // Runs a change of the log and tells the views what moved.
     void change(const std::function<void()>& fn);
     void sync();
+    void setError(const QString& error);
 
+    QString error_;
     std::function<const RandomSource&()> random_;
     RollLog log_;
     std::deque<RollRecord> rows_;  // what the views were told

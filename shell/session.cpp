@@ -2,6 +2,7 @@
 #include "shell/qstr.h"
 
 #include "core/appstate.h"
+#include "core/storage.h"
 #include "shell/filechooser.h"
 #include "shell/herolist.h"
 #include "shell/navigation.h"
@@ -67,6 +68,7 @@ QString Session::importHeroFile(const QString& path) {
         openHero(qstr(id));
         return {};
     } catch (const std::exception& e) {
+        logExchangeDetail(e);
         const QString msg = QString::fromUtf8(e.what());
         return msg.isEmpty() ? QStringLiteral("Не удалось импортировать файл") : msg;
     }

@@ -5,6 +5,8 @@
 #include "engine/text/utf8.h"
 #include "engine/vocab.h"
 
+#include <unicode/uchar.h>
+
 #include <array>
 #include <map>
 
@@ -22,14 +24,93 @@ std::vector<std::string> textLines(std::string_view text) {
     return out;
 }
 
+namespace {
+// \s of the patterns this replaced (PCRE2 with Unicode properties): White_Space.
+bool isSpace(char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)); }
+bool isTailMark(char32_t c) { return isSpace(c) || c == U':' || c == U'•' || c == U'·' || c == U'⋮' || c == U'.'; }
+bool isCodeSeparator(char32_t c) { return isSpace(c) || c == U','; }
+bool isCapital(char32_t c) { return c >= U'A' && c <= U'Z'; }
+bool isDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+struct CodePoint {
+    char32_t c;
+    std::size_t at;  // byte offset
+};
+
+std::vector<CodePoint> codePoints(std::string_view s) {
+    std::vector<CodePoint> out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t len;
+        out.push_back({text::decodeUtf8(s, i, len), i});
+        i += len;
+    }
+    return out;
+}
+
+// Every "[…]" with the blanks around it becomes one space: the first "[" with a "]"
+// after it up to that "]".
+std::string replaceBrackets(std::string_view line) {
+    const std::vector<CodePoint> cps = codePoints(line);
+    std::string out;
+    out.reserve(line.size());
+    std::size_t copied = 0;  // code points up to here are in `out`
+    std::size_t i = 0;
+    while (i < cps.size()) {
+        std::size_t open = i;
+        while (open < cps.size() && cps[open].c != U'[') ++open;
+        std::size_t close = open + 1;
+        while (close < cps.size() && cps[close].c != U']') ++close;
+        if (open >= cps.size() || close >= cps.size()) break;  // no later "[" has a "]" either
+        std::size_t start = open;
+        while (start > copied && isSpace(cps[start - 1].c)) --start;
+        std::size_t end = close + 1;
+        while (end < cps.size() && isSpace(cps[end].c)) ++end;
+        const std::size_t from = copied < cps.size() ? cps[copied].at : line.size();
+        out.append(line.substr(from, cps[start].at - from));
+        out += ' ';
+        copied = i = end;
+    }
+    if (copied < cps.size()) out.append(line.substr(cps[copied].at));
+    return out;
+}
+}  // namespace
+
+// The book codes at the end of a line ("PHB", "TCE2", "XGE, TCE:") are one or more
+// runs of 2 to 4 capitals with up to 3 digits, each after separators (blanks,
+// commas) or at the very start, then only blanks, colons, dots and bullets. A run of
+// capitals longer than 4 or of digits longer than 3 is no code. Read from the end,
+// so every character is looked at a bounded number of times.
 std::string cleanEntryName(std::string_view line) {
-    static const Regex kBrackets{R"(\s*\[[^\]]*\]\s*)"};
-    static const Regex kCodes{R"((?:(?:^|[\s,]+)[A-Z]{2,4}[0-9]{0,3})+[\s:•·⋮.]*$)", rf::kCaseSensitive};
-    static const Regex kTail{R"([\s:•·⋮.]+$)"};
-    std::string s = kBrackets.replace(line, " ");
-    s = kCodes.replace(s, "", false);
-    s = kTail.replace(s, "", false);
-    return imp::trimmed(s);
+    const std::string s = replaceBrackets(line);
+    const std::vector<CodePoint> cps = codePoints(s);
+    std::size_t end = cps.size();
+    while (end > 0 && isTailMark(cps[end - 1].c)) --end;
+    const std::size_t tail = end;
+    std::size_t cut = cps.size();  // where the codes start, when there are any
+    std::size_t p = end;
+    for (;;) {
+        std::size_t q = p;
+        while (q > 0 && p - q < 3 && isDigit(cps[q - 1].c)) --q;
+        if (q > 0 && isDigit(cps[q - 1].c)) break;
+        std::size_t r = q;
+        while (r > 0 && q - r < 5 && isCapital(cps[r - 1].c)) --r;
+        if (q - r < 2 || q - r > 4) break;
+        if (r == 0) {
+            cut = 0;
+            break;
+        }
+        std::size_t sep = r;
+        while (sep > 0 && isCodeSeparator(cps[sep - 1].c)) --sep;
+        if (sep == r) break;
+        cut = sep;
+        p = sep;
+    }
+    // Without codes only the trailing marks go.
+    const std::size_t keep = cut < cps.size() ? cut : tail;
+    std::size_t last = keep;
+    while (last > 0 && isTailMark(cps[last - 1].c)) --last;
+    return imp::trimmed(std::string_view(s).substr(0, last < cps.size() ? cps[last].at : s.size()));
 }
 
 std::string sentenceCase(std::string_view input) {

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Velmora.Shell
 
-// A second start with the same data folder: say so, then close.
+// A second start with the same data folder, or a data folder that cannot be
+// written: say so, then close.
 Item {
     ColumnLayout {
         width: Math.min(460, parent.width - 48)
@@ -15,9 +16,10 @@ Item {
             color: Theme.accent
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: "Вельмора уже открыта"
+            text: App.notWritable ? "Папка данных недоступна для записи" : "Вельмора уже открыта"
             font.family: Theme.display
             font.weight: Font.DemiBold
             font.pixelSize: Theme.fs28
@@ -25,9 +27,12 @@ Item {
             wrapMode: Text.WordWrap
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
-            text: "С этой папкой данных уже работает другое окно программы. Перейдите в него — второе окно закроется."
+            text: App.notWritable
+                  ? "Вельмора не может сохранять данные в своей папке. Проверьте права на папку и место на диске, затем откройте программу снова."
+                  : "С этой папкой данных уже работает другое окно программы. Перейдите в него — второе окно закроется."
             wrapMode: Text.WordWrap
             font.family: Theme.ui
             font.pixelSize: Theme.fs15

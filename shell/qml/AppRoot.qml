@@ -36,7 +36,7 @@ Item {
             anchors.fill: parent
             anchors.topMargin: memoryNotice.item ? memoryNotice.item.height : 0
             readonly property string mode: App.failure !== "" ? "error"
-                                          : App.alreadyRunning ? "running"
+                                          : App.alreadyRunning || App.notWritable ? "running"
                                           : !App.loaded ? "loading"
                                           : App.nav.creating ? "wizard"
                                           : App.session.heroId === "" ? "hub" : "frame"

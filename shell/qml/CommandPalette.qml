@@ -68,6 +68,7 @@ Overlay {
                         color: row.isSelected ? Theme.accent : Theme.muted
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: row.label
                         elide: Text.ElideRight
@@ -77,6 +78,7 @@ Overlay {
                         color: Theme.text
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.rightMargin: 8
                         text: row.hint
                         font.family: Theme.ui

@@ -79,6 +79,7 @@ Overlay {
                         Layout.fillWidth: true
                         spacing: 6
                         Text {
+                            textFormat: Text.PlainText
                             text: modelData.title
                             font.family: Theme.ui
                             font.bold: true
@@ -108,6 +109,7 @@ Overlay {
                                             border.width: 1
                                             border.color: Theme.hairlineStrong
                                             Text {
+                                                textFormat: Text.PlainText
                                                 id: keyText
                                                 anchors.centerIn: parent
                                                 text: parent.modelData
@@ -119,6 +121,7 @@ Overlay {
                                     }
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: modelData.text
                                     wrapMode: Text.WordWrap

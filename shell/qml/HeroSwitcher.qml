@@ -36,6 +36,7 @@ T.AbstractButton {
             size: 26
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: button.hasHero && button.hero.firstName !== "" ? button.hero.firstName : "Герой"
             elide: Text.ElideRight
@@ -100,6 +101,7 @@ T.AbstractButton {
                             Layout.fillWidth: true
                             spacing: 0
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: entry.name
                                 elide: Text.ElideRight
@@ -109,6 +111,7 @@ T.AbstractButton {
                                 color: Theme.text
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: entry.line
                                 elide: Text.ElideRight

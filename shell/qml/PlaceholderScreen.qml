@@ -8,6 +8,7 @@ Item {
     property string title: ""
 
     Text {
+        textFormat: Text.PlainText
         x: Math.round((screen.width - width) / 2)
         y: 20
         width: Math.min(App.display.columns ? Theme.contentMax : screen.width, screen.width) - 32

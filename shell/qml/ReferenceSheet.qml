@@ -40,8 +40,8 @@ Item {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
-                    Text { Layout.fillWidth: true; text: detail.title; wrapMode: Text.WordWrap; font.family: Theme.display; font.weight: Font.DemiBold; font.pixelSize: Theme.fs28; color: Theme.text }
-                    Text { text: detail.singular !== "" ? detail.singular : "Справка"; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
+                    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: detail.title; wrapMode: Text.WordWrap; font.family: Theme.display; font.weight: Font.DemiBold; font.pixelSize: Theme.fs28; color: Theme.text }
+                    Text { textFormat: Text.PlainText; text: detail.singular !== "" ? detail.singular : "Справка"; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
                 }
                 KButton { iconOnly: true; variant: "ghost"; text: "закрыть"; iconName: "ra-cancel"; onClicked: App.nav.clearRef() }
             }

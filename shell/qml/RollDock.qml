@@ -62,11 +62,23 @@ Item {
                         }
                     }
 
+                    Text {
+                        Layout.fillWidth: true
+                        visible: text !== ""
+                        text: dock.rolls.error
+                        textFormat: Text.PlainText
+                        wrapMode: Text.WordWrap
+                        font.family: Theme.ui
+                        font.pixelSize: Theme.fs12
+                        color: Theme.danger
+                    }
+
                     RowLayout {
                         Layout.fillWidth: true
                         visible: dock.rolls.statRolls > 0
                         spacing: 10
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: ["Бросков: " + dock.rolls.statRolls, "нат20: " + dock.rolls.statNat20,
                                    "нат1: " + dock.rolls.statNat1, dock.rolls.averageText].filter(s => s !== "").join("   ")
@@ -96,6 +108,7 @@ Item {
                                 Layout.fillWidth: true
                                 spacing: 0
                                 Text {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: label
                                     elide: Text.ElideRight
@@ -104,6 +117,7 @@ Item {
                                     color: Theme.text
                                 }
                                 Text {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: detail
                                     elide: Text.ElideRight
@@ -113,6 +127,7 @@ Item {
                                 }
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 text: total
                                 font.family: Theme.numbers
                                 font.weight: Font.Bold
@@ -173,6 +188,7 @@ Item {
                     contentItem: RowLayout {
                         spacing: 6
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: dock.rolls.count > 0 ? dock.rolls.lastLabel : "нажмите число — или свой бросок"
                             elide: Text.ElideRight
@@ -181,6 +197,7 @@ Item {
                             color: dock.rolls.count > 0 ? Theme.text : Theme.muted
                         }
                         Text {
+                            textFormat: Text.PlainText
                             visible: dock.rolls.lastCrit !== ""
                             text: dock.rolls.lastCrit === "nat20" ? "крит!" : "1!"
                             font.family: Theme.ui
@@ -189,6 +206,7 @@ Item {
                             color: dock.rolls.lastCrit === "nat20" ? Theme.gold : Theme.danger
                         }
                         Text {
+                            textFormat: Text.PlainText
                             id: totalText
                             visible: dock.rolls.count > 0
                             text: dock.rolls.lastTotal

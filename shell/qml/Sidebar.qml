@@ -34,6 +34,7 @@ Rectangle {
                 Layout.topMargin: index > 0 ? 14 : 4
                 spacing: 2
                 Text {
+                    textFormat: Text.PlainText
                     Layout.leftMargin: 10
                     Layout.bottomMargin: 4
                     text: modelData.title
@@ -80,6 +81,7 @@ Rectangle {
                                 color: entry.current ? Theme.accent : Theme.muted
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: entry.modelData.label
                                 elide: Text.ElideRight

@@ -42,8 +42,8 @@ Overlay {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 0
-                Text { Layout.fillWidth: true; text: detail.title; wrapMode: Text.WordWrap; font.family: Theme.display; font.weight: Font.DemiBold; font.pixelSize: Theme.fs28; color: Theme.text }
-                Text { Layout.fillWidth: true; text: detail.subtitle; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
+                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: detail.title; wrapMode: Text.WordWrap; font.family: Theme.display; font.weight: Font.DemiBold; font.pixelSize: Theme.fs28; color: Theme.text }
+                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: detail.subtitle; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
             }
             KButton { iconOnly: true; variant: "ghost"; text: "закрыть"; iconName: "ra-cancel"; onClicked: spellOverlay.closed() }
         }

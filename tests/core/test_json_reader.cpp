@@ -61,13 +61,12 @@ std::string readFile(const std::string& path) {
 
 TEST(ReadJson, EdgeCasesReadAsNlohmannReadsThem) {
     const std::string nul("[\"a\0b\"]", 8);
-    // Nesting the direct reader takes, and deeper than it goes.
-    const std::string nested = std::string(150, '[') + "{\"a\":1}" + std::string(150, ']');
-    const std::string deep = std::string(300, '[') + "1" + std::string(300, ']');
+    // Nesting up to the limit.
+    const std::string nested = std::string(63, '[') + "{\"a\":1}" + std::string(63, ']');
     const std::string cases[] = {
         // documents and whitespace
         "{}", "[]", " \t\r\n{\"a\" : [ 1 , 2 ] }\n", "\"text\"", "true", "false", "null", "42",
-        "{\"b\":1,\"a\":{\"d\":[],\"c\":{}}}", nested, deep, deep.substr(1),
+        "{\"b\":1,\"a\":{\"d\":[],\"c\":{}}}", nested, nested.substr(1),
         // a repeated key keeps its first place and takes the last value
         "{\"a\":1,\"b\":2,\"a\":3}", "{\"a\":{\"x\":1},\"a\":[2]}",
         // integers: unsigned without a sign, signed with one, doubles past the range
@@ -96,6 +95,39 @@ TEST(ReadJson, EdgeCasesReadAsNlohmannReadsThem) {
         "{'a':1}", "{} {}", "{}x", "[1]]", "{\"a\":1}}", "[\"a\"\"b\"]", "/* c */ {}", "{} // c",
     };
     for (const std::string& text : cases) EXPECT_TRUE(readsAsNlohmann(text)) << "text: " << text;
+}
+
+// Past kMaxJsonDepth levels, or with a NUL byte anywhere (nlohmann's parser ends the
+// text at a NUL and accepts what came before), a text is refused, whichever path reads it.
+TEST(ReadJson, RefusesDeepNestingAndNulBytes) {
+    auto arrays = [](int n, const std::string& inner = "1") { return std::string(n, '[') + inner + std::string(n, ']'); };
+    std::string objects = "1";
+    for (int i = 0; i < 65; ++i) objects = "{\"a\":" + objects + "}";
+    const std::string bracketsInText = "[\"" + std::string(100, '[') + "\\\"" + std::string(100, '{') + "\"]";
+    const struct {
+        std::string text;
+        bool accepted;
+    } cases[] = {
+        {arrays(64), true},
+        {arrays(65), false},
+        {objects, false},
+        {arrays(50000, "[]"), false},
+        // \u escapes send the text to nlohmann's parser, which would take the nesting
+        {"[\"\\u0041\"," + arrays(100) + "]", false},
+        {"[\"\\u0041\"," + arrays(60) + "]", true},
+        {bracketsInText, true},
+        {std::string("{}\0garbage", 10), false},
+        {std::string("{\"a\":1}\0", 8), false},
+        {std::string("\0"), false},
+    };
+    for (const auto& c : cases) {
+        const Json j = readJson(c.text);
+        EXPECT_EQ(!j.is_discarded(), c.accepted) << c.text.substr(0, 120);
+    }
+    EXPECT_EQ(jsonDepthOverflow(arrays(65)), 64u);
+    EXPECT_EQ(jsonDepthOverflow(objects), 5u * 64u);
+    EXPECT_EQ(jsonDepthOverflow(arrays(64)), std::string_view::npos);
+    EXPECT_EQ(jsonDepthOverflow(bracketsInText), std::string_view::npos);
 }
 
 // The built-in data and the shipped pack, as written and in the compact form the

@@ -4,7 +4,9 @@
 #include "support/tempdir.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace vm;
@@ -115,9 +117,74 @@ TEST(DataDirLock, SecondHolderIsRefused) {
     TempDir dir;
     auto first = DataDirLock::acquire(dir.str());
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(DataDirLock::acquire(dir.str()), nullptr);
+    DataDirLock::Refusal why = DataDirLock::Refusal::None;
+    EXPECT_EQ(DataDirLock::acquire(dir.str(), &why), nullptr);
+    EXPECT_EQ(why, DataDirLock::Refusal::Busy);
     first.reset();
-    EXPECT_NE(DataDirLock::acquire(dir.str()), nullptr);
+    EXPECT_NE(DataDirLock::acquire(dir.str(), &why), nullptr);
+    EXPECT_EQ(why, DataDirLock::Refusal::None);
+
+    // Where no lock file can be made nobody gets the folder (no two programs run on it).
+    std::ofstream(dir.path() / "plain-file") << "x";
+    EXPECT_EQ(DataDirLock::acquire(dir.str() + "/plain-file/data", &why), nullptr);
+    EXPECT_EQ(why, DataDirLock::Refusal::NotWritable);
+}
+
+// Reading creates nothing: a missing folder reads as empty and stays missing; stores
+// that exist read as written.
+TEST(KvStores, ReadOnlyReadsWhatIsThereAndCreatesNothing) {
+    TempDir dir;
+    const std::string data = dir.str() + "/data";
+    {
+        KvStores ro(data, StoreAccess::ReadOnly);
+        EXPECT_TRUE(ro.missing());
+        EXPECT_FALSE(ro.memoryMode());
+        EXPECT_TRUE(ro.values(kCharactersDb).empty());
+        EXPECT_EQ(ro.get(kMetaDb, "seeded"), std::nullopt);
+    }
+    EXPECT_FALSE(std::filesystem::exists(data)) << "a mistyped folder is not created";
+    {
+        KvStores rw(data);
+        rw.set(kCharactersDb, "a", "1");
+        rw.set(kCharactersDb, "b", "2");
+    }
+    std::filesystem::remove(data + "/velmora-meta.sqlite");
+    KvStores ro(data, StoreAccess::ReadOnly);
+    EXPECT_FALSE(ro.missing());
+    EXPECT_FALSE(ro.memoryMode());
+    EXPECT_EQ(ro.values(kCharactersDb), (std::vector<std::string>{"1", "2"}));
+    EXPECT_TRUE(ro.values(kMetaDb).empty());
+    EXPECT_FALSE(std::filesystem::exists(data + "/velmora-meta.sqlite")) << "a missing store is not created";
+}
+
+// A write that lands only in memory, or is dropped while another connection holds
+// the store, is reported; one that reached the disk is not.
+TEST(KvStores, WriteLostIsReported) {
+    TempDir dir;
+    KvStores kv(dir.str());
+    kv.set(kCharactersDb, "a", "1");
+    EXPECT_FALSE(kv.writeLost());
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.str() + "/velmora-meta.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ::testing::internal::CaptureStderr();
+    kv.set(kMetaDb, "seeded", "true");  // waits out the busy timeout, then gives up
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(kv.writeLost());
+    EXPECT_FALSE(kv.memoryMode());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+
+    // A store that fails for good: the write goes to memory.
+    KvStores second(dir.str());
+    ASSERT_EQ(sqlite3_exec(other, "DROP TABLE kv", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_FALSE(second.writeLost());
+    ::testing::internal::CaptureStderr();
+    second.set(kMetaDb, "seeded", "true");
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(second.memoryMode());
+    EXPECT_TRUE(second.writeLost());
 }
 
 TEST(Storage, HeroesLoadInIdOrderWithSchemaVersionOne) {
@@ -223,6 +290,60 @@ TEST(Storage, CharacterFileRoundTripAndBadJson) {
         EXPECT_NE(std::string(e.what()).find("строке 3"), std::string::npos) << e.what();
     }
     EXPECT_THROW(readCharacterFromFile("/nonexistent/hero.json"), ExchangeError);
+}
+
+// Every way a file's text can fail to be JSON gets a Russian message; nesting past
+// the limit is refused before anything recurses over it.
+TEST(Storage, JsonTextErrorsAreRussian) {
+    const std::string deep = "{\"format\":\"velmora-character\",\n\"character\":{\"id\":\"x\",\"extra\":" +
+                             std::string(50000, '[') + std::string(50000, ']') + "}}";
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"", "Файл пуст: ожидался текст JSON"},
+        {" \n\t", "Файл пуст: ожидался текст JSON"},
+        {deep, "Ошибка JSON в строке 2, позиции 93: вложенность глубже 64 уровней"},
+        {std::string(65, '{'), "Ошибка JSON в строке 1, позиции 65: вложенность глубже 64 уровней"},
+        {"{\"a\":1e999}", "Ошибка JSON: число вне допустимого диапазона"},
+        {"[-1e400]", "Ошибка JSON: число вне допустимого диапазона"},
+        {std::string("{}\0{\"x\":1}", 9), "Ошибка JSON в строке 1, позиции 3: текст не является корректным JSON"},
+        {std::string("[1,\0]", 5), "Ошибка JSON в строке 1, позиции 4: текст не является корректным JSON"},
+        {std::string("\0", 1), "Ошибка JSON в строке 1, позиции 1: текст не является корректным JSON"},
+    };
+    for (const auto& c : cases) {
+        try {
+            readCharacterFileText(c.text);
+            ADD_FAILURE() << "accepted " << c.text.substr(0, 80);
+        } catch (const ExchangeError& e) {
+            EXPECT_EQ(e.what(), c.message) << c.text.substr(0, 80);
+        }
+        EXPECT_THROW(parsePackText(c.text), ExchangeError) << c.text.substr(0, 80);
+    }
+    EXPECT_EQ(parseJsonText(std::string(64, '[') + std::string(64, ']')).size(), 1u);
+}
+
+// A stored hero or template nested past the limit (written by an older program or
+// by hand) is skipped with a log line; the rest load and nothing recurses over it.
+TEST(Storage, DeeplyNestedStoredRowsAreSkipped) {
+    TempDir dir;
+    KvStores kv(dir.str());
+    Storage s(kv);
+    s.saveCharacter(characterFromJson(sampleHeroes()[0]));
+    const std::string nested = std::string(50000, '[') + std::string(50000, ']');
+    kv.set(kCharactersDb, "zz-deep", "{\"id\":\"zz-deep\",\"name\":\"\\u0414\",\"extra\":" + nested + "}");
+    kv.set(kTemplatesDb, "item:deep", "{\"id\":\"deep\",\"_kind\":\"item\",\"extra\":" + nested + "}");
+    s.saveTemplate(TemplateKind::Item, Json{{"id", "rope"}, {"name", "Верёвка"}});
+    ::testing::internal::CaptureStderr();
+    const auto heroes = s.loadCharacters();
+    const auto items = s.loadTemplates(TemplateKind::Item);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_EQ(heroes.size(), 1u);
+    EXPECT_EQ(heroes[0].id, sampleHeroes()[0]["id"]);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]["id"], "rope");
+    EXPECT_NE(log.find("[db] пропущена слишком глубоко вложенная (больше 64 уровней) запись героя"), std::string::npos) << log;
+    EXPECT_NE(log.find("запись шаблона"), std::string::npos) << log;
 }
 
 TEST(Storage, ExportLibraryLeavesOutPackRecords) {

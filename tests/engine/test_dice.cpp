@@ -82,6 +82,37 @@ TEST(Dice, RollFormulaBreakdown) {
     EXPECT_EQ(zero.total, 1);
 }
 
+// One roll throws at most kMaxRollDice dice, counted over every term (subtracted
+// ones too) after a critical doubles them; above that nothing is rolled.
+TEST(Dice, RollFormulaCapsTheDiceOfOneRoll) {
+    std::string many;
+    for (int i = 0; i < 13000; ++i) many += "+999d10000";
+    const struct {
+        std::string text;
+        bool crit;
+        long long dice;  // 0: rolled
+    } cases[] = {
+        {"999d6+1d6", false, 0},
+        {"999d6+2d6", false, 1001},
+        {"600d6-401d4", false, 1001},
+        {"500d6", true, 0},
+        {"501d6", true, 1002},
+        {many, false, 13000LL * 999},
+    };
+    for (const auto& c : cases) {
+        try {
+            const RollResult r = rollFormula(c.text, seededRandomSource(1), {.doubleDice = c.crit});
+            std::size_t rolled = 0;
+            for (const auto& b : r.breakdown) rolled += b.rolls.size();
+            EXPECT_EQ(c.dice, 0) << c.text.substr(0, 40);
+            EXPECT_EQ(rolled, 1000u) << c.text.substr(0, 40);
+        } catch (const RollError& e) {
+            EXPECT_EQ(e.what(), "Слишком много костей в одном броске: " + std::to_string(c.dice) + " (можно не больше 1000)")
+                << c.text.substr(0, 40);
+        }
+    }
+}
+
 TEST(Dice, RollD20Modes) {
     struct Case {
         const char* mode;

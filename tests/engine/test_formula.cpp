@@ -126,6 +126,25 @@ TEST(Formula, EveryErrorMessage) {
     EXPECT_EQ(errorOf("dex", {}), "Неизвестная переменная «dex» в формуле: dex");
     // {formula} is the text as passed, except for the bad-character message
     EXPECT_EQ(errorOf("2к6 + x"), "Неизвестная переменная «x» в формуле: 2к6 + x");
+    // A long text is quoted by its first 80 characters; a result past the double range
+    // is an error, not "inf".
+    std::string product = "10000";
+    for (int i = 0; i < 80; ++i) product += " * 10000";
+    std::string sum;
+    for (int i = 0; i < 100; ++i) sum += "я + ";
+    const std::string cut80 = product.substr(0, 80) + "…";
+    const struct {
+        std::string text;
+        std::string message;
+    } longCases[] = {
+        {product, "Слишком большое число в формуле: " + cut80},
+        {product + " - " + product, "Слишком большое число в формуле: " + cut80},
+        {"floor(" + product + ") + 1d6", "Слишком большое число в формуле: " + ("floor(" + product).substr(0, 80) + "…"},
+        {product + " +", "Неожиданный конец формулы: " + cut80},
+        {product + " + " + std::string(500, 'x'), "Неизвестная переменная «" + std::string(80, 'x') + "…» в формуле: " + cut80},
+        {sum, "Недопустимый символ в формуле: «я» (" + sum.substr(0, 100) + "…)"},  // 80 characters, 100 bytes
+    };
+    for (const auto& c : longCases) EXPECT_EQ(errorOf(c.text), c.message) << c.text.substr(0, 40);
 }
 
 TEST(Formula, EvaluateRequiresANumber) {

@@ -89,4 +89,8 @@ TEST(FormulaCli, SeededRollIsRepeatableAndAddsUp) {
     EXPECT_EQ(cli({"roll", "1d6", "--seed", "x"}).status, 2);
     EXPECT_EQ(cli({"roll", "1d6", "--seed"}).status, 2);
     EXPECT_EQ(cli({"roll"}).status, 2);
+
+    CliRun tooMany = cli({"roll", "999d10000 + 999d10000"});
+    EXPECT_EQ(tooMany.status, 1);
+    EXPECT_EQ(tooMany.out, "Слишком много костей в одном броске: 1998 (можно не больше 1000)\n");
 }

@@ -3,7 +3,11 @@
 #include "engine/import/helpers.h"
 #include "engine/import/text_util.h"
 
+#include "engine/text/regex.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace vm;
 
@@ -29,6 +33,31 @@ TEST(ImportHelpers, CleanEntryNameStripsBracketsCodesAndTrailingMarks) {
         {"PHB", ""},                                      // only a code: nothing left
     };
     for (const auto& c : cases) EXPECT_EQ(cleanEntryName(c.line), c.name) << c.line;
+}
+
+// cleanEntryName reads each line in one pass; it gives what the three patterns it
+// replaced gave, on lines pieced together from everything those patterns look at.
+TEST(ImportHelpers, CleanEntryNameAgreesWithThePatternsItReplaced) {
+    namespace rf = text::regex_flags;
+    const text::Regex brackets{R"(\s*\[[^\]]*\]\s*)"};
+    const text::Regex codes{R"((?:(?:^|[\s,]+)[A-Z]{2,4}[0-9]{0,3})+[\s:•·⋮.]*$)", rf::kCaseSensitive};
+    const text::Regex tail{R"([\s:•·⋮.]+$)"};
+    auto reference = [&](const std::string& line) {
+        std::string s = brackets.replace(line, " ");
+        s = codes.replace(s, "", false);
+        s = tail.replace(s, "", false);
+        return imp::trimmed(s);
+    };
+    const char* const pieces[] = {" ",  "  ", ",",  ", ", "[",    "]",   "[x]", "Щит", "x",  "PHB", "AB", "A",
+                                  "ABCDE", "1", "12", "123", "1234", ":", ".",   "•",   "·",  "⋮",   "\u00A0", "\t",
+                                  "\u2003", "\u200B", "é", "XIV", "TCE2"};
+    std::mt19937 rng(24);
+    std::uniform_int_distribution<std::size_t> pick(0, std::size(pieces) - 1), count(1, 7);
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        for (std::size_t n = count(rng); n > 0; --n) line += pieces[pick(rng)];
+        ASSERT_EQ(cleanEntryName(line), reference(line)) << "line: «" << line << "»";
+    }
 }
 
 TEST(ImportHelpers, SentenceCaseCalmsShoutingAndStartsSentences) {

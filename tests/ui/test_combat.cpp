@@ -339,6 +339,18 @@ TEST(Combat, HitPointsFollowAGrowingMaximum) {
     EXPECT_EQ(fallen.st().hpMaxSeen, fallen.max());
 }
 
+// A roll of too many dice logs nothing and says why until the next roll is made.
+TEST(Combat, OversizedRollIsRefusedWithItsReason) {
+    CombatFixture f(Json{{"hp", 999}});
+    Rolls& rolls = *f.booted.app.rolls();
+    EXPECT_FALSE(rolls.freeRoll(QStringLiteral("999к6 + 2к6")));
+    EXPECT_EQ(rolls.rowCount(), 0);
+    EXPECT_EQ(rolls.error(), QStringLiteral("Слишком много костей в одном броске: 1001 (можно не больше 1000)"));
+    rolls.rollFormula(QStringLiteral("Урон"), QStringLiteral("600d6"));
+    EXPECT_EQ(rolls.rowCount(), 1);
+    EXPECT_TRUE(rolls.error().isEmpty());
+}
+
 TEST(Combat, ListsStayConsistentRowByRow) {
     // The model tester aborts the run on any inconsistency between what the lists
     // announce and what they hold.

@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QTcpServer>
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QQuickWindow>
@@ -795,6 +796,83 @@ TEST(Hub, DuplicateRemoveAndImports) {
         }
     }
     expectNoWarnings("hub actions");
+}
+
+// Every text the window shows for each item under root.
+void collectTexts(QQuickItem* root, std::vector<QQuickItem*>& out) {
+    if (root->inherits("QQuickText")) out.push_back(root);
+    for (QQuickItem* child : root->childItems()) collectTexts(child, out);
+}
+
+// Names are the user's text: markup in them is shown as written and never loaded.
+// Every hero, a homebrew race, an item in the pack, a journal entry and a companion
+// name carry an image tag pointing at a local server, which must see no request.
+TEST(Smoke, MarkupInEveryNameStaysText) {
+    if (!env->app->loaded()) env->app->bootNow();  // when run alone
+    settle();
+    ASSERT_TRUE(env->app->loaded());
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int requests = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        ++requests;
+        while (QTcpSocket* s = server.nextPendingConnection()) s->close();
+    });
+    const std::string markup =
+        "<img src=\"http://127.0.0.1:" + std::to_string(server.serverPort()) + "/x.png\"><b>Жирный</b>";
+
+    vm::AppState& state = *env->app->state();
+    const std::vector<vm::Character> saved = state.characters();
+    state.saveTemplateAndReload(vm::TemplateKind::Race,
+                                vm::Json{{"id", "markup-race"}, {"name", markup}, {"source", "хоумбрю"}, {"speed", 30}});
+    state.saveTemplateAndReload(vm::TemplateKind::Item,
+                                vm::Json{{"id", "markup-item"}, {"name", markup}, {"source", "хоумбрю"}, {"weight", 1}});
+    for (vm::Character c : saved) {
+        c.name = markup + " " + c.name;
+        c.race = "markup-race";
+        c.journal = std::vector<vm::JournalEntry>{{"markup-note", markup, markup, 1}};
+        state.upsert(c);
+        state.addInventoryItem(c.id, "markup-item");
+    }
+    settle();
+
+    std::vector<State> states;
+    for (const auto& row : vm::ui::screenTable())
+        states.push_back({row.id, false, [id = QString::fromLatin1(row.id)] { env->app->nav()->navigate(id); }, {}});
+    auto look = [&](const std::string& where) {
+        std::vector<QQuickItem*> texts;
+        collectTexts(env->window->contentItem(), texts);
+        int shown = 0;
+        for (QQuickItem* t : texts) {
+            const QString text = t->property("text").toString();
+            if (!text.contains(QStringLiteral("<img"))) continue;
+            ++shown;
+            EXPECT_EQ(t->property("textFormat").toInt(), 0) << where << ": " << text.toStdString();  // Text.PlainText
+        }
+        return shown;
+    };
+    setTheme("light");
+    setWidth(env->window, 1200);
+    env->app->session()->backToHub();
+    settle(100);
+    EXPECT_GT(look("hub"), 0) << "the hub shows the names";
+    for (const vm::Character& c : saved) {
+        env->app->session()->openHero(QString::fromStdString(c.id));
+        for (const State& s : states) {
+            s.enter();
+            settle();
+            look(s.name + " " + c.id);
+        }
+    }
+    env->app->session()->backToHub();
+    settle(300);
+    EXPECT_EQ(requests, 0) << "a name's image was fetched";
+
+    for (const vm::Character& c : saved) state.upsert(c);
+    state.deleteTemplateAndReload(vm::TemplateKind::Race, "markup-race");
+    state.deleteTemplateAndReload(vm::TemplateKind::Item, "markup-item");
+    settle();
+    expectNoWarnings("markup in names");
 }
 
 TEST(Kit, GalleryInBothThemesAndPillAndTracker) {

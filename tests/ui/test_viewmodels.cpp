@@ -18,6 +18,7 @@
 #include "shell/session.h"
 
 #include <QDir>
+#include <sqlite3.h>
 #include <QFile>
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -403,6 +404,29 @@ TEST(HeroScreen, FollowsItsOwnHeroAndTheLibraryOnly) {
     a.state().remove("sera");
     EXPECT_FALSE(screen.hasHero());
     EXPECT_FALSE(screen.maxHp.has_value());
+}
+
+// ---- the stores ----
+
+// A store that fails during the run goes to memory with one line in the developer
+// log: KvStores writes it, the window's callback does not write it again.
+TEST(App, StoreFailingDuringTheRunIsLoggedOnce) {
+    QTemporaryDir dir;
+    vm::MemorySettingsBackend settings;
+    const std::string stores = QDir(dir.path()).filePath("stores").toStdString();
+    App app(App::Options{stores, &settings, false});
+    ASSERT_FALSE(app.memoryMode());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((stores + "/velmora-templates.sqlite").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "DROP TABLE kv", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    ::testing::internal::CaptureStderr();
+    app.storage().saveTemplate(TemplateKind::Item, Json{{"id", "rope"}, {"name", "Верёвка"}});
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(app.storage().kv().memoryMode());
+    std::size_t lines = 0;
+    for (std::size_t at = log.find("[db] SQLite"); at != std::string::npos; at = log.find("[db] SQLite", at + 1)) ++lines;
+    EXPECT_EQ(lines, 1u) << log;
 }
 
 // ---- the hub ----

@@ -23,6 +23,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 0
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Kit.abilityShort(tile.ability)
             font.family: Theme.ui
@@ -32,6 +33,7 @@ Rectangle {
             color: Theme.muted
         }
         Text {
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: Kit.signedNumber(tile.modifier)
             font.family: Theme.numbers
@@ -46,6 +48,7 @@ Rectangle {
             radius: 10
             color: Theme.sunken
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: tile.score
                 font.family: Theme.ui

@@ -71,6 +71,7 @@ Rectangle {
                                 radius: 8
                                 color: Theme.danger
                                 Text {
+                                    textFormat: Text.PlainText
                                     id: badgeText
                                     anchors.centerIn: parent
                                     text: tab.modelData.badge !== undefined ? String(tab.modelData.badge) : ""
@@ -82,6 +83,7 @@ Rectangle {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             anchors.horizontalCenter: parent.horizontalCenter
                             text: tab.modelData.label
                             font.family: Theme.ui

@@ -60,6 +60,7 @@ Item {
             Layout.fillWidth: true
             spacing: Theme.gapSm
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.title
                 visible: card.title !== ""

@@ -30,6 +30,7 @@ Rectangle {
             Repeater {
                 model: chip.animated ? chip.style.text.length : 0
                 Text {
+                    textFormat: Text.PlainText
                     id: letter
                     required property int index
                     readonly property bool flickers: chip.style.animation === "flicker" && chip.style.flicker.indexOf(index) >= 0
@@ -58,6 +59,7 @@ Rectangle {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: !chip.animated
                 text: chip.style.text
                 font.family: Theme.ui
@@ -67,6 +69,7 @@ Rectangle {
             }
         }
         Text {
+            textFormat: Text.PlainText
             id: levelMark
             visible: chip.level !== ""
             anchors.verticalCenter: parent.verticalCenter

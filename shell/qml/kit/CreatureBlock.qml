@@ -49,6 +49,7 @@ Card {
                 Layout.fillWidth: true
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: statBlock.shownName
                     wrapMode: Text.WordWrap
@@ -60,6 +61,7 @@ Card {
                 Tag { visible: statBlock.block.summoned === true; text: "активно"; tone: "solid"; tagColor: statBlock.accentColor }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: text !== ""
                 Layout.fillWidth: true
                 text: statBlock.block.kind || ""
@@ -69,6 +71,7 @@ Card {
                 color: Theme.muted
             }
             Text {
+                textFormat: Text.PlainText
                 visible: text !== ""
                 Layout.fillWidth: true
                 text: (statBlock.block.size || "") + (statBlock.block.cr && statBlock.block.cr !== "—"
@@ -93,7 +96,7 @@ Card {
                 id: vital
                 required property var modelData
                 spacing: 2
-                Text { text: vital.modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; font.bold: true; color: Theme.muted }
+                Text { textFormat: Text.PlainText; text: vital.modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; font.bold: true; color: Theme.muted }
                 Row {
                     spacing: 6
                     KButton {
@@ -105,6 +108,7 @@ Card {
                         onClicked: statBlock.stepHp(-1)
                     }
                     Text {
+                        textFormat: Text.PlainText
                         anchors.verticalCenter: parent.verticalCenter
                         text: vital.modelData.label === "Хиты" ? statBlock.hpText : vital.modelData.value
                         font.family: Theme.numbers
@@ -182,6 +186,7 @@ Card {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 visible: trait.modelData.name !== ""
                 width: trait.width
                 text: trait.modelData.name + "."
@@ -211,6 +216,7 @@ Card {
                 Layout.fillWidth: true
                 spacing: 8
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: action.modelData.name
                     wrapMode: Text.WordWrap
@@ -231,7 +237,7 @@ Card {
                         id: stat
                         required property var modelData
                         spacing: 4
-                        Text { anchors.verticalCenter: parent.verticalCenter; text: stat.modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: stat.modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                         ValuePill {
                             size: "sm"
                             value: stat.modelData.value
@@ -243,6 +249,7 @@ Card {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: action.modelData.note !== ""
                 Layout.fillWidth: true
                 text: action.modelData.note

@@ -109,8 +109,8 @@ ColumnLayout {
                         model: block.modelData.items
                         Column {
                             required property var modelData
-                            Text { anchors.horizontalCenter: parent.horizontalCenter; text: modelData.value; font.family: Theme.numbers; font.weight: Font.Bold; font.pixelSize: Theme.fs22; color: Theme.text }
-                            Text { anchors.horizontalCenter: parent.horizontalCenter; text: modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: modelData.value; font.family: Theme.numbers; font.weight: Font.Bold; font.pixelSize: Theme.fs22; color: Theme.text }
+                            Text { textFormat: Text.PlainText; anchors.horizontalCenter: parent.horizontalCenter; text: modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                         }
                     }
                 }
@@ -119,7 +119,7 @@ ColumnLayout {
                 id: chipsBlock
                 ColumnLayout {
                     spacing: 4
-                    Text { text: block.modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                    Text { textFormat: Text.PlainText; text: block.modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                     Flow {
                         Layout.fillWidth: true
                         spacing: 6
@@ -197,7 +197,7 @@ ColumnLayout {
                             readonly property bool rollable: blocksView.rollLabel !== "" && typeof modelData.value === "string"
                                                              && App.rolls.canRoll(modelData.value)
                             spacing: 4
-                            Text { anchors.verticalCenter: parent.verticalCenter; text: statLine.modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: statLine.modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                             ValuePill { anchors.verticalCenter: parent.verticalCenter; size: "sm"; value: statLine.modelData.value; prefix: statLine.modelData.prefix; sources: statLine.modelData.sources; label: statLine.modelData.label }
                             KButton {
                                 visible: statLine.rollable

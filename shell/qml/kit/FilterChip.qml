@@ -24,6 +24,7 @@ T.AbstractButton {
         border.color: chip.visualFocus ? Theme.text : chip.lit ? chip.tone : Qt.rgba(chip.tone.r, chip.tone.g, chip.tone.b, 0.45)
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         id: chipText
         text: chip.text
         horizontalAlignment: Text.AlignHCenter

@@ -3,6 +3,7 @@ import Velmora.Shell
 
 // One glyph of the icon font by its `ra-` name; an unknown name draws nothing.
 Text {
+    textFormat: Text.PlainText
     property string name
     property int size: Theme.iconMd
     text: Icons.glyph(name)

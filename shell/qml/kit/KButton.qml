@@ -47,6 +47,7 @@ T.Button {
                 anchors.verticalCenter: parent.verticalCenter
             }
             Text {
+                textFormat: Text.PlainText
                 visible: !control.iconOnly && control.text !== ""
                 text: control.text
                 font.family: Theme.ui

@@ -24,6 +24,7 @@ ColumnLayout {
     spacing: 4
 
     Text {
+        textFormat: Text.PlainText
         visible: root.label !== ""
         text: root.label
         font.family: Theme.ui
@@ -76,6 +77,7 @@ ColumnLayout {
                     IntValidator { id: digits; bottom: -9999; top: 99999 }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     anchors.fill: parent
                     visible: input.text === "" && root.placeholder !== ""
                     text: root.placeholder
@@ -87,6 +89,7 @@ ColumnLayout {
                 }
             }
             Text {
+                textFormat: Text.PlainText
                 visible: root.trailing !== ""
                 text: root.trailing
                 font.family: Theme.ui
@@ -97,6 +100,7 @@ ColumnLayout {
     }
 
     Text {
+        textFormat: Text.PlainText
         visible: root.error !== "" || root.hint !== ""
         Layout.fillWidth: true
         text: root.error !== "" ? root.error : root.hint

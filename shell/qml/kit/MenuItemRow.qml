@@ -47,6 +47,7 @@ T.AbstractButton {
             Layout.fillWidth: true
             spacing: 0
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: item.label
                 elide: Text.ElideRight
@@ -55,6 +56,7 @@ T.AbstractButton {
                 color: item.danger ? Theme.danger : Theme.text
             }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: item.subline !== ""
                 text: item.subline
@@ -65,6 +67,7 @@ T.AbstractButton {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: item.trailingText !== ""
             text: item.trailingText
             font.family: Theme.ui

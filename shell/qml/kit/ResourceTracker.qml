@@ -23,6 +23,7 @@ ColumnLayout {
         spacing: 8
         visible: tracker.label !== "" || tracker.sublabel !== ""
         Text {
+            textFormat: Text.PlainText
             text: tracker.label
             font.family: Theme.ui
             font.bold: true
@@ -30,6 +31,7 @@ ColumnLayout {
             color: Theme.text
         }
         Text {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: tracker.sublabel
             elide: Text.ElideRight
@@ -80,6 +82,7 @@ ColumnLayout {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: tracker.showCount
             text: tracker.remaining + "/" + tracker.total
             font.family: Theme.ui
@@ -108,6 +111,7 @@ ColumnLayout {
             }
         }
         Text {
+            textFormat: Text.PlainText
             text: tracker.remaining + "/" + tracker.total
             font.family: Theme.numbers
             font.weight: Font.Bold

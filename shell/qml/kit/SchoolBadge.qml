@@ -36,6 +36,7 @@ Item {
             border.color: badge.tone
             anchors.verticalCenter: parent.verticalCenter
             Text {
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: Kit.schoolGlyph(badge.key)
                 font.family: Theme.ui
@@ -50,6 +51,7 @@ Item {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: badge.form !== "coin"
             text: Kit.schoolName(badge.key)
             font.family: Theme.ui

@@ -48,6 +48,7 @@ Rectangle {
                 Accessible.checked: selected
                 onClicked: seg.activated(modelData.value)
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     id: label
                     text: opt.text
                     horizontalAlignment: Text.AlignHCenter

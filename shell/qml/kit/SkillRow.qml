@@ -41,6 +41,7 @@ RowLayout {
         }
     }
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: row.name
         elide: Text.ElideRight
@@ -49,6 +50,7 @@ RowLayout {
         color: Theme.text
     }
     Text {
+        textFormat: Text.PlainText
         text: row.abilityLabel
         font.family: Theme.ui
         font.pixelSize: Theme.fs12
@@ -73,6 +75,7 @@ RowLayout {
             border.color: Theme.accent
         }
         contentItem: Text {
+            textFormat: Text.PlainText
             id: valueText
             text: Kit.skillModifier(row.modifier)
             horizontalAlignment: Text.AlignHCenter

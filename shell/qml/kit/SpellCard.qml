@@ -74,6 +74,7 @@ T.AbstractButton {
             spacing: 8
             SchoolBadge { school: card.school; form: "coin"; size: 24 }
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: card.name
                 elide: Text.ElideRight
@@ -109,6 +110,7 @@ T.AbstractButton {
             Layout.fillWidth: true
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: [Kit.levelLine(card.level), Kit.schoolName(card.school), Kit.actionLabel(card.actionType)]
                       .filter(s => s !== "").join(" · ")
@@ -134,6 +136,7 @@ T.AbstractButton {
                     required property var modelData
                     spacing: 4
                     Text {
+                        textFormat: Text.PlainText
                         text: modelData.label
                         font.family: Theme.ui
                         font.pixelSize: Theme.fs12
@@ -177,12 +180,14 @@ T.AbstractButton {
                     required property var modelData
                     Layout.fillWidth: true
                     Text {
+                        textFormat: Text.PlainText
                         text: modelData[0]
                         font.family: Theme.ui
                         font.pixelSize: Theme.fs12
                         color: Theme.faint
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: modelData[1]
                         font.family: Theme.ui
                         font.pixelSize: Theme.fs13

@@ -31,6 +31,7 @@ Rectangle {
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
+            textFormat: Text.PlainText
             text: tag.text
             font.family: Theme.ui
             font.pixelSize: tag.size === "md" ? Theme.fs13 : Theme.fs12

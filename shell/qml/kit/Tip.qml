@@ -14,6 +14,7 @@ T.ToolTip {
     implicitWidth: Math.min(260, label.implicitWidth + leftPadding + rightPadding)
     implicitHeight: label.implicitHeight + topPadding + bottomPadding
     contentItem: Text {
+        textFormat: Text.PlainText
         id: label
         text: tip.text
         wrapMode: Text.WordWrap

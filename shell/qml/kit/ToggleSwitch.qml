@@ -40,6 +40,7 @@ T.Switch {
         }
     }
     contentItem: Text {
+        textFormat: Text.PlainText
         leftPadding: control.indicator.width + control.spacing
         text: control.text
         font.family: Theme.ui

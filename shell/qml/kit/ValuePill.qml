@@ -51,6 +51,7 @@ T.AbstractButton {
         anchors.centerIn: parent
         spacing: 4
         Text {
+            textFormat: Text.PlainText
             id: number
             text: pill.prefix + pill.value
             font.family: pill.size === "sm" ? Theme.ui : Theme.numbers
@@ -77,6 +78,7 @@ T.AbstractButton {
             }
         }
         Text {
+            textFormat: Text.PlainText
             visible: pill.hasSources
             text: pill.shown ? "▴" : "▾"
             font.family: Theme.ui
@@ -115,6 +117,7 @@ T.AbstractButton {
                     Layout.fillWidth: true
                     spacing: 16
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: modelData.label
                         font.family: Theme.ui
@@ -122,6 +125,7 @@ T.AbstractButton {
                         color: Theme.muted
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: modelData.value
                         font.family: Theme.ui
                         font.pixelSize: Theme.fs13
@@ -135,6 +139,7 @@ T.AbstractButton {
                 Layout.fillWidth: true
                 spacing: 16
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: pill.breakdown.totalLabel
                     font.family: Theme.ui
@@ -143,6 +148,7 @@ T.AbstractButton {
                     color: Theme.text
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: pill.breakdown.total
                     font.family: Theme.ui
                     font.pixelSize: Theme.fs15

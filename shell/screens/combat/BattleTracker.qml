@@ -69,6 +69,7 @@ Card {
 
     // Timed effects, in and out of a fight.
     Text {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: tracker.card.effectsCaption
         font.family: Theme.ui
@@ -88,6 +89,7 @@ Card {
             Layout.fillWidth: true
             spacing: 6
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: effectRow.name
                 elide: Text.ElideRight
@@ -98,6 +100,7 @@ Card {
             }
             KButton { text: "−"; size: "sm"; variant: "ghost"; Accessible.name: effectRow.name + ": минус раунд"; onClicked: tracker.card.stepEffect(effectRow.index, -1) }
             Text {
+                textFormat: Text.PlainText
                 Layout.minimumWidth: 44
                 horizontalAlignment: Text.AlignHCenter
                 text: effectRow.roundsText

@@ -45,6 +45,7 @@ Item {
                     onActivated: value => App.display.setDensity(value)
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: screen.tableDensity ? "Крупно, боевое под пальцем — описания свёрнуты, полное по щелчку"
                                               : "Плотно, весь лист разом — описания развёрнуты"
@@ -82,6 +83,7 @@ Item {
                             spacing: 10
                             KButton { text: "−1"; Accessible.name: "урон −1"; variant: "danger"; size: "sm"; onClicked: vm.damageOne() }
                             Text {
+                                textFormat: Text.PlainText
                                 text: screen.hp.hp !== undefined ? screen.hp.hp : ""
                                 font.family: Theme.display
                                 font.weight: Font.DemiBold
@@ -100,6 +102,7 @@ Item {
                                         label: "Максимум хитов"
                                     }
                                     Text {
+                                        textFormat: Text.PlainText
                                         visible: screen.hp.temp > 0
                                         text: " +" + screen.hp.temp
                                         font.family: Theme.numbers
@@ -172,7 +175,7 @@ Item {
                                 required property string text
                                 required property bool canSpend
                                 Layout.fillWidth: true
-                                Text { Layout.fillWidth: true; text: parent.text; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
+                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: parent.text; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
                                 KButton {
                                     size: "sm"
                                     variant: "ghost"
@@ -200,7 +203,7 @@ Item {
                                 spacing: 8
                                 Accessible.role: Accessible.Grouping
                                 Accessible.name: modelData.group
-                                Text { text: modelData.label; Layout.preferredWidth: 80; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
+                                Text { textFormat: Text.PlainText; text: modelData.label; Layout.preferredWidth: 80; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
                                 Repeater {
                                     model: 3
                                     T.AbstractButton {
@@ -229,6 +232,7 @@ Item {
                             }
                         }
                         Text {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: screen.death.statusText !== undefined ? screen.death.statusText : ""
                             wrapMode: Text.WordWrap
@@ -256,8 +260,9 @@ Item {
                             ColumnLayout {
                                 Layout.fillWidth: true
                                 spacing: 2
-                                Text { text: "Концентрация: " + screen.conc.spell; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: screen.conc.pendingDC > 0 ? Theme.danger : Theme.text; Layout.fillWidth: true; wrapMode: Text.WordWrap }
+                                Text { textFormat: Text.PlainText; text: "Концентрация: " + screen.conc.spell; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: screen.conc.pendingDC > 0 ? Theme.danger : Theme.text; Layout.fillWidth: true; wrapMode: Text.WordWrap }
                                 Text {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     wrapMode: Text.WordWrap
                                     text: screen.conc.pendingDC > 0 ? "получен урон — спасбросок ТЕЛ, СЛ " + screen.conc.pendingDC
@@ -283,7 +288,7 @@ Item {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Text { text: "Концентрация снята"; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: Theme.text }
-                                Text { text: screen.conc.droppedSpell + " — провал спасброска"; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
+                                Text { textFormat: Text.PlainText; text: screen.conc.droppedSpell + " — провал спасброска"; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
                             }
                             KButton { text: "Вернуть"; size: "sm"; onClicked: vm.restoreConcentration() }
                         }
@@ -308,19 +313,19 @@ Item {
                                 ColumnLayout {
                                     required property var modelData
                                     spacing: 2
-                                    Text { text: modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                    Text { textFormat: Text.PlainText; text: modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                                     ValuePill { size: "lg"; value: modelData.value !== undefined ? modelData.value : 0; prefix: modelData.prefix; sources: modelData.sources !== undefined ? modelData.sources : []; label: modelData.label }
                                 }
                             }
                             ColumnLayout {
                                 spacing: 2
                                 Text { text: "Скорость"; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
-                                Text { text: vm.vitals.speed + " фт"; font.family: Theme.numbers; font.weight: Font.Bold; font.pixelSize: Theme.fs22; color: Theme.text }
+                                Text { textFormat: Text.PlainText; text: vm.vitals.speed + " фт"; font.family: Theme.numbers; font.weight: Font.Bold; font.pixelSize: Theme.fs22; color: Theme.text }
                             }
                             ColumnLayout {
                                 spacing: 2
                                 Text { text: "БМ"; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
-                                Text { text: "+" + vm.vitals.proficiency; font.family: Theme.numbers; font.weight: Font.Bold; font.pixelSize: Theme.fs22; color: Theme.text }
+                                Text { textFormat: Text.PlainText; text: "+" + vm.vitals.proficiency; font.family: Theme.numbers; font.weight: Font.Bold; font.pixelSize: Theme.fs22; color: Theme.text }
                             }
                             T.AbstractButton {
                                 id: inspiration
@@ -340,7 +345,7 @@ Item {
                                     anchors.centerIn: parent
                                     spacing: 2
                                     Text { text: "Вдохновение"; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
-                                    Text { text: vm.vitals.inspiration ? "★" : "☆"; font.pixelSize: Theme.fs22; color: vm.vitals.inspiration ? Theme.gold : Theme.faint }
+                                    Text { textFormat: Text.PlainText; text: vm.vitals.inspiration ? "★" : "☆"; font.pixelSize: Theme.fs22; color: vm.vitals.inspiration ? Theme.gold : Theme.faint }
                                 }
                             }
                         }
@@ -370,8 +375,8 @@ Item {
                                 ColumnLayout {
                                     Layout.fillWidth: true
                                     spacing: 0
-                                    Text { text: attackRow.name; Layout.fillWidth: true; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: Theme.text }
-                                    Text { text: attackRow.meta; visible: text !== ""; Layout.fillWidth: true; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                    Text { textFormat: Text.PlainText; text: attackRow.name; Layout.fillWidth: true; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: Theme.text }
+                                    Text { textFormat: Text.PlainText; text: attackRow.meta; visible: text !== ""; Layout.fillWidth: true; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                                 }
                                 RowLayout {
                                 spacing: 8
@@ -488,6 +493,7 @@ Item {
                         Layout.fillWidth: true
                         padding: "sm"
                         Text {
+                            textFormat: Text.PlainText
                             visible: vm.effectsNote.attacked !== ""
                             Layout.fillWidth: true
                             wrapMode: Text.WordWrap
@@ -499,6 +505,7 @@ Item {
                         Repeater {
                             model: vm.effectsNote.notes !== undefined ? vm.effectsNote.notes : []
                             Text {
+                                textFormat: Text.PlainText
                                 required property string modelData
                                 Layout.fillWidth: true
                                 wrapMode: Text.WordWrap
@@ -552,11 +559,11 @@ Item {
                                         ColumnLayout {
                                             Layout.fillWidth: true
                                             spacing: 0
-                                            Text { text: resLoader.label; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; color: Theme.text }
-                                            Text { text: resLoader.sublabel; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                            Text { textFormat: Text.PlainText; text: resLoader.label; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; color: Theme.text }
+                                            Text { textFormat: Text.PlainText; text: resLoader.sublabel; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                                         }
                                         KButton { size: "sm"; text: "−"; Accessible.name: "потратить"; enabled: resLoader.used < resLoader.total; onClicked: vm.setUsed(resLoader.key, resLoader.used + 1) }
-                                        Text { text: (resLoader.total - resLoader.used) + "/" + resLoader.total; font.family: Theme.numbers; font.weight: Font.Bold; font.pixelSize: Theme.fs17; color: Theme.text }
+                                        Text { textFormat: Text.PlainText; text: (resLoader.total - resLoader.used) + "/" + resLoader.total; font.family: Theme.numbers; font.weight: Font.Bold; font.pixelSize: Theme.fs17; color: Theme.text }
                                         KButton { size: "sm"; text: "+"; Accessible.name: "вернуть"; enabled: resLoader.used > 0; onClicked: vm.setUsed(resLoader.key, resLoader.used - 1) }
                                     }
                                 }
@@ -619,7 +626,7 @@ Item {
                                         anchors.rightMargin: 4
                                         spacing: 6
                                         Rectangle { width: 8; height: 8; radius: 4; color: saveRow.proficient ? Theme.accent : "transparent"; border.width: 1; border.color: saveRow.proficient ? Theme.accent : Theme.hairlineStrong }
-                                        Text { Layout.fillWidth: true; text: saveRow.name; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
+                                        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: saveRow.name; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
                                         ValuePill { size: "sm"; value: saveRow.value; prefix: saveRow.value >= 0 ? "+" : ""; sources: saveRow.sources; label: "Спасбросок: " + saveRow.name }
                                     }
                                 }
@@ -663,7 +670,7 @@ Item {
                             RowLayout {
                                 required property var modelData
                                 Layout.fillWidth: true
-                                Text { Layout.fillWidth: true; text: modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
+                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
                                 ValuePill {
                                     size: "sm"
                                     value: vm.passives[modelData.key] !== undefined ? vm.passives[modelData.key].value : 0
@@ -689,7 +696,7 @@ Item {
                                 sourceComponent: model.type === "header" ? headerRow : model.type === "spell" ? spellRow : featureRow
                                 Component {
                                     id: headerRow
-                                    Text { text: actionLoader.model.name; topPadding: 6; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; font.capitalization: Font.AllUppercase; color: Theme.muted }
+                                    Text { textFormat: Text.PlainText; text: actionLoader.model.name; topPadding: 6; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; font.capitalization: Font.AllUppercase; color: Theme.muted }
                                 }
                                 Component {
                                     id: spellRow
@@ -736,10 +743,10 @@ Item {
                                             spacing: 4
                                             RowLayout {
                                                 Layout.fillWidth: true
-                                                Text { Layout.fillWidth: true; text: actionLoader.model.name; wrapMode: Text.WordWrap; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: Theme.text }
-                                                Text { visible: screen.tableDensity; text: feature.expanded ? "⌄" : "›"; font.pixelSize: Theme.fs17; color: Theme.muted }
+                                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: actionLoader.model.name; wrapMode: Text.WordWrap; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: Theme.text }
+                                                Text { textFormat: Text.PlainText; visible: screen.tableDensity; text: feature.expanded ? "⌄" : "›"; font.pixelSize: Theme.fs17; color: Theme.muted }
                                             }
-                                            Text { text: actionLoader.model.line; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                            Text { textFormat: Text.PlainText; text: actionLoader.model.line; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                                             RefTextView {
                                                 visible: feature.expanded && actionLoader.model.text !== ""
                                                 Layout.fillWidth: true

@@ -68,6 +68,7 @@ Card {
             Layout.fillWidth: true
             spacing: 2
             Text {
+                textFormat: Text.PlainText
                 width: rule.width
                 text: rule.name + "."
                 font.family: Theme.rule

@@ -69,6 +69,7 @@ T.AbstractButton {
                     Layout.fillWidth: true
                     spacing: 8
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: card.name
                         elide: Text.ElideRight
@@ -78,6 +79,7 @@ T.AbstractButton {
                         color: Theme.text
                     }
                     Text {
+                        textFormat: Text.PlainText
                         text: "ур. " + card.level
                         font.family: Theme.ui
                         font.bold: true
@@ -86,6 +88,7 @@ T.AbstractButton {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: card.line
                     elide: Text.ElideRight
@@ -128,6 +131,7 @@ T.AbstractButton {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: card.hpText
                     font.family: Theme.ui
                     font.bold: true
@@ -144,6 +148,7 @@ T.AbstractButton {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
+                    textFormat: Text.PlainText
                     text: card.acText
                     font.family: Theme.ui
                     font.bold: true

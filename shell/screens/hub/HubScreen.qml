@@ -53,6 +53,7 @@ Item {
                         Accessible.role: Accessible.Heading
                     }
                     Text {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: App.heroes.countLine
                         wrapMode: Text.WordWrap
@@ -149,6 +150,7 @@ Item {
                     color: Theme.positive
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: App.notices.hubNotice
                     wrapMode: Text.WordWrap

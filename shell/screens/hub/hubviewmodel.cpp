@@ -41,6 +41,7 @@ void HubViewModel::importPackFile(const QString& path) {
         app_->state()->reloadLibrary();
         app_->notices()->setHub(packImportNotice(counts), QString());
     } catch (const std::exception& e) {
+        logExchangeDetail(e);
         const QString msg = QString::fromUtf8(e.what());
         app_->notices()->setHub(QString(), msg.isEmpty() ? QStringLiteral("Не удалось импортировать пак") : msg);
     }

@@ -61,7 +61,7 @@ Item {
                                 border.color: Theme.accent
                             }
                         }
-                        Text { text: vm.attunement.used + " / " + vm.attunement.max; font.family: Theme.numbers; font.pixelSize: Theme.fs15; color: Theme.text }
+                        Text { textFormat: Text.PlainText; text: vm.attunement.used + " / " + vm.attunement.max; font.family: Theme.numbers; font.pixelSize: Theme.fs15; color: Theme.text }
                     }
                 }
                 Card {
@@ -80,7 +80,7 @@ Item {
                             color: vm.carry.percent >= 100 ? Theme.danger : Theme.accent
                         }
                     }
-                    Text { text: vm.carry.text !== undefined ? vm.carry.text : ""; font.family: Theme.numbers; font.pixelSize: Theme.fs13; color: Theme.text }
+                    Text { textFormat: Text.PlainText; text: vm.carry.text !== undefined ? vm.carry.text : ""; font.family: Theme.numbers; font.pixelSize: Theme.fs13; color: Theme.text }
                 }
             }
 
@@ -88,8 +88,8 @@ Item {
                 visible: vm.proficiencies.armor !== "" || vm.proficiencies.weapons !== ""
                 Layout.fillWidth: true
                 title: "Владения"
-                Text { visible: vm.proficiencies.armor !== ""; Layout.fillWidth: true; wrapMode: Text.WordWrap; text: "Доспехи: " + vm.proficiencies.armor; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
-                Text { visible: vm.proficiencies.weapons !== ""; Layout.fillWidth: true; wrapMode: Text.WordWrap; text: "Оружие: " + vm.proficiencies.weapons; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
+                Text { textFormat: Text.PlainText; visible: vm.proficiencies.armor !== ""; Layout.fillWidth: true; wrapMode: Text.WordWrap; text: "Доспехи: " + vm.proficiencies.armor; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
+                Text { textFormat: Text.PlainText; visible: vm.proficiencies.weapons !== ""; Layout.fillWidth: true; wrapMode: Text.WordWrap; text: "Оружие: " + vm.proficiencies.weapons; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
                 Text { Layout.fillWidth: true; wrapMode: Text.WordWrap; text: "Надетый доспех вне владений даёт помеху на броски — лист предупредит."; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
             }
 
@@ -121,7 +121,7 @@ Item {
                                 }
                             }
                             KButton { size: "sm"; variant: "ghost"; text: "+"; Accessible.name: coinRow.label + ": прибавить"; onClicked: vm.stepCoin(coinRow.key, 1) }
-                            Text { text: coinRow.label; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
+                            Text { textFormat: Text.PlainText; text: coinRow.label; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
                         }
                     }
                 }
@@ -173,7 +173,7 @@ Item {
                             Layout.fillWidth: true
                             spacing: 8
                             Icon { name: itemRow.icon; size: Theme.iconMd; color: Theme.muted }
-                            Text { Layout.fillWidth: true; text: itemRow.name; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.DemiBold; font.pixelSize: Theme.fs15; color: Theme.text }
+                            Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: itemRow.name; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.DemiBold; font.pixelSize: Theme.fs15; color: Theme.text }
                             KButton {
                                 visible: itemRow.requiresAttunement
                                 size: "sm"
@@ -189,7 +189,7 @@ Item {
                             Layout.fillWidth: true
                             spacing: 8
                             Tag { visible: itemRow.rarity !== ""; text: itemRow.rarity; tone: "outline"; tagColor: screen.toneColor(itemRow.rarityTone) }
-                            Text { text: itemRow.kindLabel; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                            Text { textFormat: Text.PlainText; text: itemRow.kindLabel; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                             ToggleSwitch {
                                 visible: itemRow.wearable
                                 label: itemRow.equipped ? "надето" : "снято"

@@ -77,8 +77,8 @@ Item {
                             spacing: 4
                             RowLayout {
                                 Layout.fillWidth: true
-                                Text { Layout.fillWidth: true; text: note.title; elide: Text.ElideRight; font.family: Theme.display; font.weight: Font.DemiBold; font.pixelSize: Theme.fs17; color: Theme.text }
-                                Text { text: note.date; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: note.title; elide: Text.ElideRight; font.family: Theme.display; font.weight: Font.DemiBold; font.pixelSize: Theme.fs17; color: Theme.text }
+                                Text { textFormat: Text.PlainText; text: note.date; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                             }
                             Text {
                                 visible: note.preview !== ""
@@ -160,6 +160,7 @@ Item {
         contentItem: ColumnLayout {
             spacing: Theme.gap
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: "Удалить запись «" + (vm.title.trim() !== "" ? vm.title.trim() : "Без названия") + "»? Отменить нельзя."
                 wrapMode: Text.WordWrap

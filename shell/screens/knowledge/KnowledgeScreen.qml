@@ -160,7 +160,7 @@ Item {
             }
             RowLayout {
                 Layout.fillWidth: true
-                Text { Layout.fillWidth: true; text: vm.foundLine; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
+                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: vm.foundLine; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
                 Segmented {
                     accessibleName: "Сортировка"
                     size: "sm"
@@ -230,10 +230,10 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 1
-                        Text { Layout.fillWidth: true; text: entryRow.name; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.DemiBold; font.pixelSize: Theme.fs15; color: Theme.text }
-                        Text { visible: entryRow.summary !== ""; Layout.fillWidth: true; text: entryRow.summary; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: entryRow.name; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.DemiBold; font.pixelSize: Theme.fs15; color: Theme.text }
+                        Text { textFormat: Text.PlainText; visible: entryRow.summary !== ""; Layout.fillWidth: true; text: entryRow.summary; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                     }
-                    Text { text: !screen.wide && entryRow.selected ? "▾" : "›"; font.family: Theme.ui; font.pixelSize: Theme.fs17; color: Theme.muted }
+                    Text { textFormat: Text.PlainText; text: !screen.wide && entryRow.selected ? "▾" : "›"; font.family: Theme.ui; font.pixelSize: Theme.fs17; color: Theme.muted }
                 }
             }
             // Narrow: the entry opens under its row.
@@ -300,6 +300,7 @@ Item {
                     color: Theme.muted
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: side.has
                     Layout.fillWidth: true
                     text: side.has ? vm.selectedEntry.name : ""
@@ -337,6 +338,7 @@ Item {
         contentItem: ColumnLayout {
             spacing: Theme.gap
             Text {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: screen.confirmId !== "" ? vm.deleteQuestion(screen.confirmId) : ""
                 wrapMode: Text.WordWrap

@@ -87,6 +87,7 @@ Item {
                             Layout.fillWidth: true
                             spacing: 2
                             Text {
+                                textFormat: Text.PlainText
                                 text: entry.modelData.label
                                 font.family: Theme.display
                                 font.weight: Font.DemiBold
@@ -94,6 +95,7 @@ Item {
                                 color: Theme.text
                             }
                             Text {
+                                textFormat: Text.PlainText
                                 Layout.fillWidth: true
                                 text: entry.modelData.moreLine
                                 wrapMode: Text.WordWrap

@@ -33,6 +33,7 @@ Item {
                     Accessible.role: Accessible.Heading
                 }
                 Text {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: vm.subtitle
                     wrapMode: Text.WordWrap
@@ -165,6 +166,7 @@ Item {
                         onClicked: vm.editMode = !vm.editMode
                     }
                     Text {
+                        textFormat: Text.PlainText
                         visible: vm.editMode
                         Layout.fillWidth: true
                         text: vm.editBlock.counter !== undefined ? vm.editBlock.counter : ""
@@ -176,6 +178,7 @@ Item {
                     }
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: vm.editMode
                     Layout.fillWidth: true
                     text: vm.editBlock.hint !== undefined ? vm.editBlock.hint : ""
@@ -185,6 +188,7 @@ Item {
                     color: Theme.muted
                 }
                 Text {
+                    textFormat: Text.PlainText
                     visible: vm.editMode && vm.editBlock.note !== ""
                     Layout.fillWidth: true
                     text: vm.editBlock.note !== undefined ? vm.editBlock.note : ""
@@ -198,9 +202,9 @@ Item {
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8
-                Text { text: vm.countLine; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
+                Text { textFormat: Text.PlainText; text: vm.countLine; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
                 StatusBadge { status: "open" }
-                Text { text: vm.openCount + " доступно"; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
+                Text { textFormat: Text.PlainText; text: vm.openCount + " доступно"; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
             }
             Text {
                 visible: vm.spells.count === 0
@@ -332,8 +336,8 @@ Item {
                     ColumnLayout {
                         Layout.fillWidth: true
                         spacing: 1
-                        Text { Layout.fillWidth: true; text: rowItem.name; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.DemiBold; font.pixelSize: Theme.fs15; color: rowItem.status === "locked" ? Theme.muted : Theme.text }
-                        Text { Layout.fillWidth: true; text: rowItem.line; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: rowItem.name; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.DemiBold; font.pixelSize: Theme.fs15; color: rowItem.status === "locked" ? Theme.muted : Theme.text }
+                        Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: rowItem.line; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                     }
                     StatusBadge { status: rowItem.status; unlockLevel: rowItem.unlockLevel }
                 }
