@@ -66,10 +66,6 @@ std::string damageTypeName(std::string_view key) {
     return std::string(d ? d->ru : key);
 }
 
-std::string nameIn(const Library& library, TemplateKind kind, const std::string& id) {
-    const Template* t = library.get(kind, id);
-    return t && !blank(t->name) ? t->name : id;
-}
 
 // ---- block builders ----
 
@@ -476,6 +472,11 @@ std::string modifierTarget(const ModifierTarget& t) {
 }
 
 }  // namespace
+
+std::string nameIn(const Library& library, TemplateKind kind, const std::string& id) {
+    const Template* t = library.get(kind, id);
+    return t && !blank(t->name) ? t->name : id;
+}
 
 std::string modifierLine(const std::vector<Modifier>& modifiers) {
     std::vector<std::string> entries;

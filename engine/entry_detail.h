@@ -67,4 +67,7 @@ std::string itemKindName(std::string_view kind);
 // The singular Russian name of a kind for the sheet's header ("Заклинание").
 std::string kindSingular(TemplateKind kind);
 
+// A record's name, or its id when the Library lacks it or the name is blank.
+std::string nameIn(const Library& library, TemplateKind kind, const std::string& id);
+
 }  // namespace vm

@@ -1,6 +1,7 @@
 #include "engine/heropage.h"
 
 #include "engine/data/builtin.h"
+#include "engine/entry_detail.h"
 #include "engine/import/text_util.h"
 #include "engine/resources.h"
 #include "engine/text/collate.h"
@@ -33,11 +34,6 @@ bool has(const std::optional<std::vector<std::string>>& list, const std::string&
     return list && std::find(list->begin(), list->end(), id) != list->end();
 }
 
-std::string nameOf(const Library& library, TemplateKind kind, const std::string& id) {
-    const Template* t = library.get(kind, id);
-    return t && !text::trim(t->name).empty() ? t->name : id;
-}
-
 Json listJson(const std::vector<std::string>& ids) { return ids.empty() ? Json(nullptr) : Json(ids); }
 
 }  // namespace
@@ -47,7 +43,7 @@ Json listJson(const std::vector<std::string>& ids) { return ids.empty() ? Json(n
 std::string heroBuildLine(const Character& c, const Library& library) {
     std::vector<std::string> classes;
     for (const auto& e : c.classes) {
-        std::string part = nameOf(library, TemplateKind::Class, e.ref) + " " + std::to_string(e.level);
+        std::string part = nameIn(library, TemplateKind::Class, e.ref) + " " + std::to_string(e.level);
         if (e.subclass && !e.subclass->empty()) {
             std::string sub = *e.subclass;
             if (const ClassTemplate* cls = library.cls(e.ref))
@@ -58,13 +54,11 @@ std::string heroBuildLine(const Character& c, const Library& library) {
         classes.push_back(std::move(part));
     }
     std::string race;
-    if (!c.race.empty()) race = nameOf(library, TemplateKind::Race, c.race);
+    if (!c.race.empty()) race = nameIn(library, TemplateKind::Race, c.race);
     std::string background;
     if (c.choices.background && library.background(*c.choices.background))
-        background = nameOf(library, TemplateKind::Background, *c.choices.background);
-    std::string classLine;
-    for (const auto& part : classes) classLine += (classLine.empty() ? "" : " / ") + part;
-    return text::joinNonEmpty({race, classLine, background}, " · ");
+        background = nameIn(library, TemplateKind::Background, *c.choices.background);
+    return text::joinNonEmpty({race, text::joinNonEmpty(classes, " / "), background}, " · ");
 }
 
 // ---- pact boon ----
@@ -219,7 +213,7 @@ FeatCard featCard(const Character& c, const Library& library, bool open, std::st
             const AbilityInfo* a = findAbility(g);
             grantNames.push_back(s ? std::string(s->ru) : a ? std::string(a->full) : g);
         }
-        for (const auto& g : grantNames) row.grants += (row.grants.empty() ? "" : ", ") + g;
+        row.grants = text::joinNonEmpty(grantNames, ", ");
         row.chosen = chosen;
         if (chosen && feat->abilityChoice && !feat->abilityChoice->options.empty()) {
             row.abilityLead = "+" + std::to_string(feat->abilityChoice->amount) +
@@ -371,7 +365,7 @@ std::vector<GearRow> gearRows(const BackgroundTemplate& bg, const Library& libra
                 }
                 rows.push_back(std::move(row));
             } else if (g.ref) {
-                std::string t = nameOf(library, TemplateKind::Item, *g.ref);
+                std::string t = nameIn(library, TemplateKind::Item, *g.ref);
                 if (g.qty > 1) t += " ×" + std::to_string(g.qty);
                 rows.push_back({"item", line, t, {}, {}});
             } else if (g.note) {

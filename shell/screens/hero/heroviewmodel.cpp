@@ -8,7 +8,9 @@
 #include "engine/resources.h"
 #include "engine/sheet.h"
 #include "engine/vocab.h"
+#include "engine/text/utf8.h"
 #include "shell/app.h"
+#include "shell/jsonvariant.h"
 #include "shell/kitlogic.h"
 #include "shell/qstr.h"
 
@@ -18,19 +20,7 @@ namespace {
 
 QString k(const char* s) { return QString::fromUtf8(s); }
 
-QVariantList texts(const std::vector<std::string>& list) {
-    QVariantList out;
-    for (const auto& s : list) out << qstr(s);
-    return out;
-}
-
 QVariantMap def(const char* label, const std::string& value) { return {{k("label"), k(label)}, {k("value"), qstr(value)}}; }
-
-std::string joined(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const auto& p : parts) out += (out.empty() ? "" : ", ") + p;
-    return out;
-}
 
 }  // namespace
 
@@ -166,7 +156,19 @@ void HeroViewModel::build() {
     }
     featureGroups_->setRows(groups);
 
-    // Background.
+    buildBackground();
+
+    const Defenses d = defenseNames(computeDefenses(*c, *lib), *lib);
+    defences_ = {{k("resist"), toVariantList(Json(d.damageResistances))},
+                 {k("immune"), toVariantList(Json(d.damageImmunities))},
+                 {k("conditions"), toVariantList(Json(d.conditionImmunities))},
+                 {k("empty"), d.damageResistances.empty() && d.damageImmunities.empty() && d.conditionImmunities.empty()}};
+}
+
+void HeroViewModel::buildBackground() {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (!c || !lib) return;
     const BackgroundTemplate* bg = c->choices.background ? lib->background(*c->choices.background) : nullptr;
     if (bg) {
         const Template* t = lib->get(TemplateKind::Background, *c->choices.background);
@@ -176,8 +178,8 @@ void HeroViewModel::build() {
             skills.push_back(info ? std::string(info->ru) : s);
         }
         QVariantList defs;
-        if (!skills.empty()) defs << def("Навыки", joined(skills));
-        if (!bg->tools.empty()) defs << def("Инструменты", joined(bg->tools));
+        if (!skills.empty()) defs << def("Навыки", text::joinNonEmpty(skills, ", "));
+        if (!bg->tools.empty()) defs << def("Инструменты", text::joinNonEmpty(bg->tools, ", "));
         if (bg->languages && !bg->languages->empty()) defs << def("Языки", *bg->languages);
         if (bg->gear.empty() && bg->equipment && !bg->equipment->empty()) defs << def("Снаряжение", *bg->equipment);
 
@@ -212,11 +214,6 @@ void HeroViewModel::build() {
         background_ = {{k("shown"), false}};
     }
 
-    const Defenses d = defenseNames(computeDefenses(*c, *lib), *lib);
-    defences_ = {{k("resist"), texts(d.damageResistances)},
-                 {k("immune"), texts(d.damageImmunities)},
-                 {k("conditions"), texts(d.conditionImmunities)},
-                 {k("empty"), d.damageResistances.empty() && d.damageImmunities.empty() && d.conditionImmunities.empty()}};
 }
 
 void HeroViewModel::buildFeats() {
@@ -330,7 +327,7 @@ void HeroViewModel::setSubclass(const QString& classId, const QString& subclassI
 void HeroViewModel::pickGear(int line, const QString& itemId) {
     if (itemId.isEmpty()) gearPicks_.erase(line);
     else gearPicks_[line] = itemId.toStdString();
-    build();
+    buildBackground();
     Q_EMIT refreshed();
 }
 

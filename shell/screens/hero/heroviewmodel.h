@@ -93,6 +93,7 @@ protected:
 private:
     void build();
     void buildFeats();
+    void buildBackground();
     void patch(const Json& choicesPatch);
 
     QVariantMap header_, pact_, invocations_, feats_, background_, defences_;
