@@ -106,6 +106,7 @@ public:
     AppState* state() { return state_.get(); }
     LibraryPtr library() const { return state_ ? state_->templateDB() : nullptr; }
     Storage& storage() { return *storage_; }
+    Settings& settings() { return *settings_; }
     NavState& requests() { return requests_; }
     // The names of the Library as links find them: built once per Library, null
     // before the boot.

@@ -43,7 +43,7 @@ Item {
             source: mode === "error" ? Qt.resolvedUrl("ErrorScreen.qml")
                   : mode === "running" ? Qt.resolvedUrl("AlreadyRunning.qml")
                   : mode === "loading" ? Qt.resolvedUrl("LoadingScreen.qml")
-                  : mode === "wizard" ? "qrc:/Velmora/Shell/screens/wizard/WizardPlaceholder.qml"
+                  : mode === "wizard" ? "qrc:/Velmora/Shell/screens/wizard/WizardScreen.qml"
                   : mode === "hub" ? "qrc:/Velmora/Shell/screens/hub/HubScreen.qml"
                   : Qt.resolvedUrl("Frame.qml")
         }

@@ -1,9 +1,11 @@
 # Runs one velmora-drive script on a fresh data folder, then checks what it stored.
 #   cmake -DDRIVER=velmora-drive -DCLI=velmora-cli -DSCRIPT=file.vdrive
-#         [-DHEROES=n] [-DHAS_HEROES=id,id] [-DHERO_NAMES=id=name;...] [-DHERO_FIELDS=id:path=value;...] [-DSEED=n] [-DFAILS_WITH=text]
-# A hero of HERO_FIELDS is an id, or "@" and its name for a hero the script made or
-# imported (its id is new on every run).
+#         [-DHEROES=n] [-DHAS_HEROES=id,id] [-DHERO_NAMES=id=name;...] [-DHERO_FIELDS=id:path=value;...]
+#         [-DSHEET_FIELDS=id:path=value;...] [-DSEED=n] [-DFAILS_WITH=text]
 #         -P run_script.cmake
+# SHEET_FIELDS are read from `velmora-cli sheet`. A hero of HERO_FIELDS or
+# SHEET_FIELDS is an id, or "@" and its name for a hero the script made or
+# imported (its id is new on every run).
 # VELMORA_DRIVE_SHOTS=DIR passes --shots DIR/<script name>; VELMORA_DRIVE_KEEP=1
 # keeps the data folder and prints where it is.
 cmake_minimum_required(VERSION 3.25)
@@ -104,24 +106,30 @@ function(hero_by_name name out)
   endforeach()
   finish("no stored hero is named ${name}")
 endfunction()
-foreach(field IN LISTS HERO_FIELDS)
-  string(REGEX MATCH "^([^:]+):([^=]+)=(.*)$" matched "${field}")
-  set(id "${CMAKE_MATCH_1}")
-  string(REPLACE "." ";" path "${CMAKE_MATCH_2}")
-  set(want "${CMAKE_MATCH_3}")
-  if(id MATCHES "^@(.+)$")
-    hero_by_name("${CMAKE_MATCH_1}" id)
-  endif()
-  execute_process(COMMAND "${CLI}" --data-dir "${data}" hero get "${id}"
-    RESULT_VARIABLE rc OUTPUT_VARIABLE json ERROR_VARIABLE err)
-  if(NOT rc EQUAL 0)
-    finish("velmora-cli hero get ${id} exited with ${rc}: ${err}")
-  endif()
-  string(JSON stored ERROR_VARIABLE missing GET "${json}" ${path})
-  if(missing)
-    finish("expected ${field}, the stored hero has no such field: ${missing}")
-  elseif(NOT stored STREQUAL want)
-    finish("expected ${field}, the stored hero has ${stored}")
-  endif()
-endforeach()
+# Each "id:path=value" of `fields` against the JSON that `velmora-cli <command> id` prints.
+function(check_fields fields)
+  set(command ${ARGN})
+  foreach(field IN LISTS fields)
+    string(REGEX MATCH "^([^:]+):([^=]+)=(.*)$" matched "${field}")
+    set(id "${CMAKE_MATCH_1}")
+    string(REPLACE "." ";" path "${CMAKE_MATCH_2}")
+    set(want "${CMAKE_MATCH_3}")
+    if(id MATCHES "^@(.+)$")
+      hero_by_name("${CMAKE_MATCH_1}" id)
+    endif()
+    execute_process(COMMAND "${CLI}" --data-dir "${data}" ${command} "${id}"
+      RESULT_VARIABLE rc OUTPUT_VARIABLE json ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0)
+      finish("velmora-cli ${command} ${id} exited with ${rc}: ${err}")
+    endif()
+    string(JSON stored ERROR_VARIABLE missing GET "${json}" ${path})
+    if(missing)
+      finish("expected ${field}, velmora-cli ${command} has no such field: ${missing}")
+    elseif(NOT stored STREQUAL want)
+      finish("expected ${field}, velmora-cli ${command} has ${stored}")
+    endif()
+  endforeach()
+endfunction()
+check_fields("${HERO_FIELDS}" hero get)
+check_fields("${SHEET_FIELDS}" sheet)
 finish("")

@@ -11,6 +11,8 @@ ColumnLayout {
     property var rows: null
     property var actions: null
     property bool spellsHere: true
+    // The wizard has no hero open to come back to: no way into the knowledge base.
+    property bool knowledgeLink: true
     spacing: Theme.gap
 
     component Note: Text {
@@ -102,7 +104,7 @@ ColumnLayout {
                                                                           : Math.ceil(implicitHeight / lineCount * 2)
             }
             KButton {
-                visible: featRow.unfolded
+                visible: featRow.unfolded && list.knowledgeLink
                 size: "sm"
                 variant: "ghost"
                 text: "Читать в Базе знаний ›"
