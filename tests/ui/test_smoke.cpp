@@ -20,6 +20,7 @@
 #include "shell/screens/journal/journalviewmodel.h"
 #include "shell/screens/inventory/inventoryviewmodel.h"
 #include "shell/screens/hero/heroviewmodel.h"
+#include "shell/screens/wizard/wizardviewmodel.h"
 #include "shell/rolls.h"
 #include "core/appstate.h"
 #include "core/character.h"
@@ -279,12 +280,45 @@ TEST(Smoke, Hub) {
     });
 }
 
+// Every step of the creation wizard, empty and filled in: a hill-dwarf cleric 4
+// with a wizard level (the multiclass advice), the acolyte unfolded, point buy and
+// manual scores, skills and the feat of level 4. Nothing is stored.
 TEST(Smoke, Wizard) {
     forEachLook("wizard", [](const std::string&) {
         env->app->nav()->setCreating(true);
-        shot(env->window, "wizard", "none");
+        settle();
+        auto* wiz = findObject<vm::ui::WizardViewModel>(env->window->contentItem());
+        ASSERT_TRUE(wiz);
+        shot(env->window, "wizard-0", "empty");
+        wiz->setName(QString::fromUtf8("Торин Дубощит"));
+        wiz->chooseRace("dwarf-hill");
+        shot(env->window, "wizard-0", "dwarf");
+        wiz->next();
+        shot(env->window, "wizard-1", "empty");
+        wiz->chooseClass("cleric");
+        wiz->setLevel(4);
+        wiz->addClass("wizard");
+        shot(env->window, "wizard-1", "multiclass");
+        wiz->removeClass(0);
+        wiz->next();
+        wiz->chooseBackground("acolyte");
+        wiz->pickGear(0, "emblem");
+        shot(env->window, "wizard-2", "acolyte");
+        wiz->next();
+        for (int i = 0; i < 7; ++i) wiz->stepScore(2, 1);
+        for (int i = 0; i < 7; ++i) wiz->stepScore(4, 1);
+        shot(env->window, "wizard-3", "pointbuy");
+        wiz->setPointBuy(false);
+        wiz->standardArray();
+        shot(env->window, "wizard-3", "manual");
+        wiz->next();
+        wiz->toggleSkill(false, "medicine");
+        wiz->toggleFeat("grappler");
+        shot(env->window, "wizard-4", "feat");
         env->app->nav()->setCreating(false);
+        settle();
     });
+    EXPECT_EQ(heroIds().size(), 5) << "closing the wizard stores nothing";
 }
 
 // Every destination of the screen table, then every entry of "Ещё".

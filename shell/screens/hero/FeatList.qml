@@ -93,15 +93,19 @@ ColumnLayout {
                 }
             }
             RefTextView {
+                id: featText
                 Layout.fillWidth: true
                 ruleText: featRow.text
                 excludeId: featRow.featId
                 rollLabel: featRow.name
                 font.pixelSize: Theme.fs13
-                // Folded: the first two lines only.
+                // Folded: the first two lines only. Rich text reports neither its
+                // wrapped line count nor a settled implicit height, so the laid-out
+                // height and the font's line spacing decide.
                 clip: true
-                Layout.preferredHeight: featRow.unfolded || lineCount <= 2 ? implicitHeight
-                                                                          : Math.ceil(implicitHeight / lineCount * 2)
+                Layout.preferredHeight: featRow.unfolded ? contentHeight
+                                                         : Math.min(contentHeight, Math.ceil(foldMetrics.height * lineHeight * 2))
+                FontMetrics { id: foldMetrics; font: featText.font }
             }
             KButton {
                 visible: featRow.unfolded && list.knowledgeLink

@@ -129,16 +129,20 @@ ColumnLayout {
 
             // Pills and tiles flow; rows stack.
             Flow {
+                id: flow
                 visible: section.open && picker.layout !== "list"
                 Layout.fillWidth: true
                 spacing: 8
+                // Grid tiles share the row: as many columns of at least 132 px as fit.
+                readonly property int columns: Math.max(2, Math.floor((width + spacing) / (132 + spacing)))
+                readonly property real tileWidth: Math.floor((width - spacing * (columns - 1)) / columns)
                 Repeater {
                     model: picker.layout !== "list" ? section.modelData.entries : []
                     Rectangle {
                         id: tile
                         required property var modelData
                         readonly property bool grid: picker.layout === "grid"
-                        width: grid ? 148 : pill.implicitWidth + starButton.implicitWidth + 8
+                        width: grid ? flow.tileWidth : pill.implicitWidth + starButton.implicitWidth + 8
                         height: grid ? 92 : 34
                         radius: grid ? Theme.radiusSm : height / 2
                         color: modelData.selected ? Theme.accentSoft : Theme.sunken

@@ -26,6 +26,17 @@ Item {
         font.pixelSize: Theme.fs15
         color: Theme.text
     }
+    component Caption: Text {
+        Layout.fillWidth: true
+        Layout.topMargin: 4
+        textFormat: Text.PlainText
+        font.family: Theme.ui
+        font.pixelSize: Theme.fs12
+        font.weight: Font.DemiBold
+        font.capitalization: Font.AllUppercase
+        font.letterSpacing: 0.6
+        color: Theme.muted
+    }
     component Warning: Text {
         Layout.fillWidth: true
         visible: text !== ""
@@ -182,7 +193,6 @@ Item {
             Layout.fillWidth: true
             variant: "primary"
             iconName: vm.step === 4 ? "ra-quill-ink" : ""
-            trailingIcon: vm.step === 4 ? "" : "ra-forward"
             text: vm.step === 4 ? "Создать героя" : "Далее"
             enabled: vm.blocker === ""
             onClicked: vm.next()
@@ -482,6 +492,7 @@ Item {
             Note { visible: text !== ""; text: vm.background.notes !== undefined ? vm.background.notes : "" }
             Note { visible: text !== ""; text: vm.background.toolsLanguages !== undefined ? vm.background.toolsLanguages : "" }
             Note { visible: text !== ""; text: vm.background.equipment !== undefined ? vm.background.equipment : "" }
+            Caption { visible: vm.background.gear !== undefined && vm.background.gear.length > 0; text: "Снаряжение" }
             Repeater {
                 model: vm.background.gear !== undefined ? vm.background.gear : []
                 RowLayout {
@@ -501,6 +512,7 @@ Item {
                     }
                 }
             }
+            Caption { visible: vm.background.tables !== undefined && vm.background.tables.length > 0; text: "Персонализация" }
             Repeater {
                 model: vm.background.tables !== undefined ? vm.background.tables : []
                 ColumnLayout {
@@ -546,6 +558,14 @@ Item {
                     options: [ { value: "pointbuy", label: "Покупка очков" }, { value: "manual", label: "Вручную" } ]
                     current: vm.pointBuy ? "pointbuy" : "manual"
                     onActivated: v => vm.setPointBuy(v === "pointbuy")
+                }
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Caption { text: "Характеристика" }
+                    Caption { Layout.fillWidth: false; Layout.preferredWidth: 96; horizontalAlignment: Text.AlignHCenter; text: "база" }
+                    Caption { Layout.fillWidth: false; Layout.preferredWidth: 36; horizontalAlignment: Text.AlignRight; text: "итог" }
+                    Caption { Layout.fillWidth: false; Layout.preferredWidth: 32; horizontalAlignment: Text.AlignRight; text: "мод" }
                 }
                 Repeater {
                     model: vm.abilities
