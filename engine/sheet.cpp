@@ -452,6 +452,27 @@ void resolveOtherModifiers(Sheet& sh, ModList& mods) {
         if (!targetsAbility(m.kind)) resolve(m, ctx, sh.errors);
 }
 
+// Adds the modifiers that `first`, then `second`, pick. Those that stand in for a
+// missing proficiency (`notProficient`: Jack of All Trades, Remarkable Athlete,
+// Diamond Soul) are one proficiency however many features give it, so only the
+// largest of them counts. Returns whether one of those counted.
+template <class First, class Second>
+bool addRollMods(SourcedValueBuilder& b, const ModList& mods, bool proficient, First first, Second second) {
+    const Mod* standIn = nullptr;
+    const auto pass = [&](const auto& picks) {
+        for (const auto& m : mods.mods) {
+            if (!picks(m) || !m.appliesTo(proficient)) continue;
+            if (!(m.when & kNotProficient)) b.add(m.label(), m.resolved);
+            else if (!standIn || m.resolved > standIn->resolved) standIn = &m;
+        }
+    };
+    pass(first);
+    pass(second);
+    if (standIn) b.add(standIn->label(), standIn->resolved);
+    return standIn != nullptr;
+}
+const auto kNoMods = [](const Mod&) { return false; };
+
 // Saving throws: the first class's proficiencies and the feats' chosen ones.
 void computeSaves(Sheet& sh, const Character& c, const Library& lib, const ModList& mods) {
     const double pb = sh.proficiencyBonus;
@@ -474,10 +495,11 @@ void computeSaves(Sheet& sh, const Character& c, const Library& lib, const ModLi
         b.addAlways(std::string(kAbilities[idx(i)].ru), sh.abilityMods[idx(i)]);
         const bool proficient = saveProf.test(idx(i));
         if (proficient) b.add("БМ", pb);
-        for (const auto& m : mods.mods)
-            if ((m.kind == ModKind::SaveAll || (m.kind == ModKind::Save && m.index == i)) && m.appliesTo(proficient))
-                b.add(m.label(), m.resolved);
+        const bool granted = addRollMods(
+            b, mods, proficient,
+            [i](const Mod& m) { return m.kind == ModKind::SaveAll || (m.kind == ModKind::Save && m.index == i); }, kNoMods);
         sh.saves[idx(i)] = std::move(b).build();
+        sh.saveProficient[idx(i)] = proficient || granted;
     }
 }
 
@@ -513,11 +535,9 @@ void computeSkills(Sheet& sh, const Character& c, const Library& lib, const Race
         }
         // Modifiers of this skill, then those of every check (or of the skill's ability).
         const bool proficient = level != "none";
-        for (const auto& m : mods.mods)
-            if (m.kind == ModKind::Skill && m.index == i && m.appliesTo(proficient)) b.add(m.label(), m.resolved);
-        for (const auto& m : mods.mods)
-            if (m.kind == ModKind::Check && (m.index < 0 || m.index == ab) && m.appliesTo(proficient))
-                b.add(m.label(), m.resolved);
+        addRollMods(
+            b, mods, proficient, [i](const Mod& m) { return m.kind == ModKind::Skill && m.index == i; },
+            [ab](const Mod& m) { return m.kind == ModKind::Check && (m.index < 0 || m.index == ab); });
         SkillValue& sv = sh.skills[idx(i)];
         static_cast<SourcedValue&>(sv) = std::move(b).build();
         sv.ability = info.ability;
@@ -544,9 +564,8 @@ void computeInitiative(Sheet& sh, const ModList& mods) {
     b.addAlways("ЛОВ", sh.abilityMods[1]);
     addMods(b, mods, ModKind::Initiative);
     // Initiative is a DEX check the hero is never proficient in.
-    for (const auto& m : mods.mods)
-        if (m.kind == ModKind::Check && (m.index < 0 || m.index == 1) && m.appliesTo(false))
-            b.add(m.label(), m.resolved);
+    addRollMods(
+        b, mods, false, [](const Mod& m) { return m.kind == ModKind::Check && (m.index < 0 || m.index == 1); }, kNoMods);
     sh.initiative = std::move(b).build();
 }
 

@@ -93,6 +93,9 @@ struct Sheet {
     std::array<SourcedValue, 6> abilityScores{};
     std::array<int, 6> abilityMods{};
     std::array<SourcedValue, 6> saves{};
+    // The hero adds its proficiency to the save: from its first class, a feat, or a
+    // feature that grants it ("proficiency not already given", Diamond Soul).
+    std::array<bool, 6> saveProficient{};
     // Indexed in kSkills order.
     std::array<SkillValue, 18> skills{};
     Passives passives;

@@ -52,13 +52,14 @@ Item {
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
                 T.ScrollBar.vertical: ScrollBarK {}
-                ColumnLayout {
+                // A positioner, not a layout (see SpellDetailOverlay.qml).
+                Column {
                     id: body
                     width: parent.width
                     spacing: 10
-                    DetailBlocks { visible: detail.creature.id === undefined; Layout.fillWidth: true; blocks: detail.blocks; excludeId: sheet.entryId }
-                    CreatureBlock { visible: detail.creature.id !== undefined; Layout.fillWidth: true; block: detail.creature; variant: "flat" }
-                    MentionList { Layout.fillWidth: true; mentions: detail.mentions; onChosen: (kind, id) => App.nav.openRef(kind, id) }
+                    DetailBlocks { visible: detail.creature.id === undefined; width: parent.width; blocks: detail.blocks; excludeId: sheet.entryId }
+                    CreatureBlock { visible: detail.creature.id !== undefined; width: parent.width; block: detail.creature; variant: "flat" }
+                    MentionList { width: parent.width; mentions: detail.mentions; onChosen: (kind, id) => App.nav.openRef(kind, id) }
                 }
             }
         }

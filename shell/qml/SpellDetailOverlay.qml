@@ -54,12 +54,15 @@ Overlay {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             T.ScrollBar.vertical: ScrollBarK {}
-            ColumnLayout {
+            // A positioner, not a layout: a layout sized by the one around the
+            // Flickable asks its nested layouts for their sizes at once, and Qt 6.4
+            // can then read a delegate that a changed model has just deleted.
+            Column {
                 id: body
                 width: parent.width
                 spacing: 10
-                DetailBlocks { Layout.fillWidth: true; blocks: detail.blocks; excludeId: spellOverlay.spellId; rollLabel: spellOverlay.heroId !== "" ? detail.title : "" }
-                MentionList { Layout.fillWidth: true; mentions: detail.mentions; onChosen: (kind, id) => spellOverlay.mentionChosen(kind, id) }
+                DetailBlocks { width: parent.width; blocks: detail.blocks; excludeId: spellOverlay.spellId; rollLabel: spellOverlay.heroId !== "" ? detail.title : "" }
+                MentionList { width: parent.width; mentions: detail.mentions; onChosen: (kind, id) => spellOverlay.mentionChosen(kind, id) }
             }
         }
         KButton { Layout.alignment: Qt.AlignRight; text: "Закрыть"; onClicked: spellOverlay.closed() }

@@ -182,6 +182,16 @@ TEST_F(SrdRules, EveryRuleThatChangesANumber) {
         {"no slippery mind at rogue 14", none, {{"rogue", 14}}, abilities(10, 10, 10, 10, 12, 10), kArmorless,
          save("wis"), {{"МДР", 1}}},
 
+        // Bard 2 / fighter 11, proficiency +5: Jack of All Trades gives 2, Remarkable
+        // Athlete 3; both stand in for proficiency, which counts once.
+        {"half proficiency counts once: the larger on strength", none, {{"bard", 2}, {"fighter", 11}},
+         abilities(10, 10, 10, 10, 10, 10), kArmorless, skill("athletics"),
+         {{"СИЛ", 0}, {"Чемпион: Выдающийся атлет", 3}}},
+        {"half proficiency counts once: on initiative", none, {{"bard", 2}, {"fighter", 11}},
+         abilities(10, 10, 10, 10, 10, 10), kArmorless, kInitiative, {{"ЛОВ", 0}, {"Чемпион: Выдающийся атлет", 3}}},
+        {"jack of all trades alone where the athlete does not reach", none, {{"bard", 2}, {"fighter", 11}},
+         abilities(10, 10, 10, 10, 10, 10), kArmorless, skill("arcana"), {{"ИНТ", 0}, {"Мастер на все руки", 2}}},
+
         // ---- scores ----
         {"primal champion", none, {{"barbarian", 20}}, abilities(16, 10, 14, 10, 10, 10), kArmorless, score("str"),
          {{"база", 16}, {"Первобытный чемпион", 4}}},
@@ -275,4 +285,27 @@ TEST_F(SrdRules, FeatureModifiersOfHomebrewClassesAndRaces) {
     // Below the feature's level, or without the subclass, the gust gives nothing.
     expectSourced(computeSheet(runner(2, "wind"), lib).initiative, 0, {{"ЛОВ", 0}});
     expectSourced(computeSheet(runner(3, std::nullopt), lib).initiative, 0, {{"ЛОВ", 0}});
+}
+
+// The proficiency mark of a save follows every way of being proficient: the first
+// class, and features that grant it where it was missing (not the paladin's aura,
+// which adds to every save but is no proficiency).
+TEST_F(SrdRules, SaveProficiencyMarks) {
+    struct Case {
+        std::vector<std::pair<std::string, int>> classes;
+        std::array<bool, 6> proficient;  // str, dex, con, int, wis, cha
+    };
+    const std::vector<Case> cases = {
+        {{{"monk", 13}}, {true, true, false, false, false, false}},
+        {{{"monk", 14}}, {true, true, true, true, true, true}},  // Diamond Soul
+        {{{"rogue", 14}}, {false, true, false, true, false, false}},
+        {{{"rogue", 15}}, {false, true, false, true, true, false}},  // Slippery Mind
+        {{{"paladin", 6}}, {false, false, false, false, true, true}},
+        {{{"fighter", 1}, {"rogue", 15}}, {true, false, true, false, true, false}},  // saves of the first class only
+    };
+    for (const auto& c : cases) {
+        const Sheet sheet = computeSheet(hero("no-such-race", c.classes, abilities(10, 10, 10, 10, 10, 14)), lib);
+        for (std::size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(sheet.saveProficient[i], c.proficient[i]) << c.classes.front().first << " save " << i;
+    }
 }

@@ -291,8 +291,7 @@ void CombatViewModel::build() {
     for (std::size_t i = 0; i < kAbilities.size(); ++i) {
         const AbilityInfo& a = kAbilities[i];
         const SourcedValue& save = sh->saves[i];
-        const bool prof = std::any_of(save.sources.begin(), save.sources.end(),
-                                      [](const BonusSource& s) { return s.label == "БМ"; });
+        const bool prof = sh->saveProficient[i];
         abilityRows.push_back({{k("ability"), qstr(a.key)},
                                {k("label"), qstr(a.ru)},
                                {k("fullName"), qstr(a.full)},

@@ -284,7 +284,8 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             T.ScrollBar.vertical: ScrollBarK {}
-            ColumnLayout {
+            // A positioner, not a layout (see SpellDetailOverlay.qml).
+            Column {
                 id: side
                 width: parent.width
                 y: 16
@@ -292,7 +293,7 @@ Item {
                 readonly property bool has: vm.selectedEntry.entryId !== undefined
                 Text {
                     visible: !side.has
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: "Выберите запись слева — детали покажутся здесь."
                     wrapMode: Text.WordWrap
                     font.family: Theme.ui
@@ -302,7 +303,7 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     visible: side.has
-                    Layout.fillWidth: true
+                    width: parent.width
                     text: side.has ? vm.selectedEntry.name : ""
                     wrapMode: Text.WordWrap
                     font.family: Theme.display
@@ -314,12 +315,12 @@ Item {
                 Loader {
                     active: side.has
                     visible: active
-                    Layout.fillWidth: true
+                    width: parent.width
                     sourceComponent: EntryDetail { entryId: vm.selectedEntry.entryId }
                 }
                 EntryActions {
                     visible: side.has
-                    Layout.fillWidth: true
+                    width: parent.width
                     entryId: side.has ? vm.selectedEntry.entryId : ""
                     name: side.has ? vm.selectedEntry.name : ""
                     builtin: !side.has || vm.selectedEntry.builtin
