@@ -309,3 +309,46 @@ TEST_F(SrdRules, SaveProficiencyMarks) {
             EXPECT_EQ(sheet.saveProficient[i], c.proficient[i]) << c.classes.front().first << " save " << i;
     }
 }
+
+// Martial Arts: without armour and shield a monk strikes with the better of STR and
+// DEX and rolls the martial-arts die for unarmed strikes and monk weapons whose own
+// die is smaller. STR 10 (+0), DEX 16 (+3) unless said.
+TEST_F(SrdRules, MartialArts) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> classes;
+        Json scores;
+        Json inventory;
+        std::string ability;
+        double attack;
+        std::string damage;
+        std::optional<std::string> versatile = std::nullopt;
+    };
+    const Json dex16 = abilities(10, 16, 10, 10, 10, 10);
+    const std::vector<Case> cases = {
+        {"monk 1 unarmed", {{"monk", 1}}, dex16, kArmorless, "dex", 3 + 2, "1d4+3"},
+        {"monk 5 unarmed", {{"monk", 5}}, dex16, kArmorless, "dex", 3 + 3, "1d6+3"},
+        {"strength when it is better", {{"monk", 1}}, abilities(16, 12, 10, 10, 10, 10), kArmorless, "str", 3 + 2, "1d4+3"},
+        {"not with a shield", {{"monk", 5}}, dex16, Json::array({inv("shield", true)}), "str", 0 + 3, "1"},
+        {"not in armour", {{"monk", 5}}, dex16, Json::array({inv("leather", true)}), "str", 0 + 3, "1"},
+        {"quarterstaff with the d8 of monk 11", {{"monk", 11}}, dex16, Json::array({inv("quarterstaff", true)}), "dex",
+         3 + 4, "1d8+3", "1d8+3"},
+        {"shortsword keeps its d6 at monk 5", {{"monk", 5}}, dex16, Json::array({inv("shortsword", true)}), "dex", 3 + 3,
+         "1d6+3"},
+        {"dagger with the d10 of monk 17", {{"monk", 17}}, dex16, Json::array({inv("dagger", true)}), "dex", 3 + 6,
+         "1d10+3"},
+        {"a later monk level counts too", {{"fighter", 1}, {"monk", 1}}, dex16, kArmorless, "dex", 3 + 2, "1d4+3"},
+        {"no martial arts for a wizard", {{"wizard", 5}}, dex16, kArmorless, "str", 0 + 3, "1"},
+    };
+    for (const auto& c : cases) {
+        const Character h = hero("no-such-race", c.classes, c.scores, Json::object(), c.inventory);
+        const std::vector<Attack> attacks = computeAttacks(h, computeSheet(h, lib), lib);
+        ASSERT_FALSE(attacks.empty()) << c.what;
+        EXPECT_EQ(attacks[0].ability, c.ability) << c.what;
+        EXPECT_EQ(attacks[0].attack.value, c.attack) << c.what;
+        EXPECT_EQ(attacks[0].damage, c.damage) << c.what;
+        if (c.versatile) {
+            EXPECT_EQ(attacks[0].damageVersatile, c.versatile) << c.what;
+        }
+    }
+}
