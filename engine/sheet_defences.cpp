@@ -1,4 +1,5 @@
-// The hero's resistances and immunities from the race and the active items.
+// The hero's resistances and immunities from the race, its features and traits, and
+// the active items.
 #include "engine/sheet.h"
 
 #include "engine/sheet_internal.h"
@@ -7,6 +8,7 @@
 namespace vm {
 
 using sheet_detail::forEachActiveItem;
+using sheet_detail::forEachFeatureModifier;
 using sheet_detail::pushUnique;
 
 Defenses computeDefenses(const Character& c, const Library& lib) {
@@ -19,6 +21,15 @@ Defenses computeDefenses(const Character& c, const Library& lib) {
         merge(d.damageImmunities, race->damageImmunities);
         merge(d.conditionImmunities, race->conditionImmunities);
     }
+    // Features and traits that grant a defence (Purity of Body): the damage type or
+    // condition id as the modifier's words.
+    forEachFeatureModifier(c, lib, [&](const Modifier& m, std::string_view, int, const ClassEntry*) {
+        const std::string* words = std::get_if<std::string>(&m.value);
+        if (!words || words->empty()) return;
+        if (m.target.kind == "damageResistance") pushUnique(d.damageResistances, *words);
+        if (m.target.kind == "damageImmunity") pushUnique(d.damageImmunities, *words);
+        if (m.target.kind == "conditionImmunity") pushUnique(d.conditionImmunities, *words);
+    });
     forEachActiveItem(c, lib, [&](const Template&, const ItemTemplate& item) {
         merge(d.damageResistances, item.damageResistances);
         merge(d.damageImmunities, item.damageImmunities);

@@ -352,3 +352,17 @@ TEST_F(SrdRules, MartialArts) {
         }
     }
 }
+
+// Purity of Body from monk 10: immunity to poison damage and the poisoned condition,
+// named as the race's and the items' defences are.
+TEST_F(SrdRules, DefencesFromFeatures) {
+    const Defenses monk9 = defenseNames(computeDefenses(hero("no-such-race", {{"monk", 9}}, abilities(10, 10, 10, 10, 10, 10)), lib), lib);
+    EXPECT_TRUE(monk9.damageImmunities.empty());
+    EXPECT_TRUE(monk9.conditionImmunities.empty());
+    const Defenses monk10 =
+        defenseNames(computeDefenses(hero("dwarf-hill", {{"monk", 10}}, abilities(10, 10, 10, 10, 10, 10)), lib), lib);
+    EXPECT_EQ(monk10.damageImmunities, std::vector<std::string>{"яд"});
+    EXPECT_EQ(monk10.damageResistances, std::vector<std::string>{"яд"}) << "the dwarf's own resistance stays";
+    ASSERT_EQ(monk10.conditionImmunities.size(), 1u);
+    EXPECT_EQ(monk10.conditionImmunities[0], lib.get(TemplateKind::Condition, "poisoned")->name);
+}
