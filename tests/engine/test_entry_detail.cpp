@@ -196,7 +196,7 @@ TEST_F(EntryDetail, BuiltInRecordsShowTheirKeyBlocks) {
         {TemplateKind::Class, "wizard",
          {"defs Кость хитов = к6", "defs Основная = ИНТ", "defs Спасброски = ИНТ, МДР", "defs Заклинания = ИНТ · подготовка",
           "defs Оружие = кинжалы, дротики", "defs Навыки = на выбор: 2", "caption Прогрессия умений", "caption 1 уровень",
-          "text(rule) Заклинательство. | Вы творите", "text(rule) Магическое восстановление. | ", "caption 2 уровень"},
+          "text(rule) Заклинательство. | Вы накладываете", "text(rule) Магическое восстановление. | ", "caption 2 уровень"},
          {"defs Доспехи", "caption Архетипы"}},
         {TemplateKind::Class, "bard", {"defs Кость хитов = к8", "defs Заклинания = ХАР · известные", "defs Доспехи = лёгкие"}, {}},
         {TemplateKind::Class, "fighter", {"defs Основная = СИЛ, ЛОВ", "defs Доспехи = все доспехи, щиты"}, {"defs Заклинания"}},
