@@ -240,6 +240,9 @@ TEST(Glossary, TableCatchesTheReplacedVariants) {
         {"СЛ спасброска (МДР)", false},
         {"1-й круг (4 ячейки): щит", true},
         {"1 круг (4 ячейки): щит", false},
+        {"стена толщиной 1 фут", true},
+        {"стена толщиной 1 фт", false},
+        {"10-футовым кубом", false},
     };
     for (const Case& c : cases) EXPECT_EQ(!replacedVariantIn(c.text).empty(), c.flagged) << c.text;
 }
@@ -279,6 +282,17 @@ TEST(Glossary, NoLatinInShownTexts) {
     }
 }
 
+// The names of the compiled-in and the pack's spells, in lower case.
+const std::set<std::string>& spellNames() {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> out;
+        for (const auto& s : builtinFile("spells.json")) out.insert(vm::text::lowerRu(s.value("name", "")));
+        for (const auto& s : packJson()["templates"]["spells"]) out.insert(vm::text::lowerRu(s.value("name", "")));
+        return out;
+    }();
+    return names;
+}
+
 TEST(Glossary, CreatureSpellListsNameSpellRecords) {
     EXPECT_EQ(spellListNames("Жрец — заклинатель 5 уровня.\n"
                              "Заговоры (неограниченно): свет, священное пламя\n"
@@ -286,9 +300,7 @@ TEST(Glossary, CreatureSpellListsNameSpellRecords) {
                              "1 раз в день каждое: смена плана (только на себя), сон"),
               (std::vector<std::string>{"свет", "священное пламя", "Лечение ран", "Щит веры", "смена плана", "сон"}));
 
-    std::set<std::string> spells;
-    for (const auto& s : builtinFile("spells.json")) spells.insert(vm::text::lowerRu(s.value("name", "")));
-    for (const auto& s : packJson()["templates"]["spells"]) spells.insert(vm::text::lowerRu(s.value("name", "")));
+    const auto& spells = spellNames();
     ASSERT_TRUE(spells.count("усыпление"));
 
     std::vector<std::pair<std::string, Json>> creatures;
@@ -308,4 +320,25 @@ TEST(Glossary, CreatureSpellListsNameSpellRecords) {
         }
     }
     EXPECT_GT(named, 0) << "no creature spell list was read";
+}
+
+// "заклинание «…»" names a spell record as it is written ("заклинание «Желание»",
+// not «Исполнение желаний»).
+TEST(Glossary, SpellsQuotedInTextsNameSpellRecords) {
+    static const vm::text::Regex quoted{"заклинани[а-яё]*\\s+«([^»]+)»"};
+    const std::string sample = "может лишь заклинание «Желание» или «Исполнение желаний»";
+    const auto first = quoted.search(sample);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_EQ((*first)[1], "Желание");
+    int named = 0;
+    for (const Shown& s : contentTexts()) {
+        std::size_t at = 0;
+        while (const auto m = quoted.search(s.text, at)) {
+            ++named;
+            EXPECT_TRUE(spellNames().count(vm::text::lowerRu((*m)[1])))
+                << s.where << ": «" << (*m)[1] << "» is no spell's name";
+            at = m->end();
+        }
+    }
+    EXPECT_GT(named, 0) << "no quoted spell name was read";
 }
