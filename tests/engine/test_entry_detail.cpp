@@ -233,6 +233,8 @@ TEST_F(EntryDetail, BuiltInRecordsShowTheirKeyBlocks) {
           "text(lore) Усиление. | Лучей", "tags урон | атака"},
          {"status", "stats", "text(lore) Без"}},
         {TemplateKind::Spell, "detect-magic", {"status  0 conc ritual", "components "}, {}},
+        // The stored tag "AoE" shows in Russian.
+        {TemplateKind::Spell, "fireball", {"tags урон | по площади"}, {}},
         {TemplateKind::Feat, "grappler", {"text(lore) Требование: | Сила 13+", "text(rule) • Броски атаки"}, {"line"}},
         {TemplateKind::Invocation, "thirsting-blade", {"text(lore) Требование: | 5 ур. колдуна, Пакт Клинка", "text(rule) Действием"}, {}},
         {TemplateKind::Invocation, "agonizing-blast", {"text(lore) Требование: | заклинание «Мистический заряд»"}, {}},
