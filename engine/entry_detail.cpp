@@ -562,7 +562,9 @@ Json spellDetailBlocks(const Template& t, const Sheet* sheet, std::string_view s
 
     addOptText(out, spell->text, true);
     if (spell->scaling && spell->scaling->note) addText(out, *spell->scaling->note, false, "Усиление.");
-    addStrings(out, "tags", spell->tags);
+    std::vector<std::string> tags;
+    for (const auto& tag : spell->tags) tags.emplace_back(spellTagLabel(tag));
+    addStrings(out, "tags", tags);
     return out;
 }
 

@@ -176,7 +176,7 @@ FeatSpellPlan spellPlan(const FeatSpellGrant& g, const Library& library) {
         plan.note = "У выбранного класса не задано заклинательство — характеристика не определена.";
     }
     if (g.grant.oncePerRest && g.grant.level1 > 0)
-        plan.note += " Заклинание 1 круга — 1 раз за продолжительный отдых (трекер на «Бое»).";
+        plan.note += " Заклинание 1 круга — 1 раз за длительный отдых (трекер на «Бое»).";
     plan.complete = complete;
     return plan;
 }

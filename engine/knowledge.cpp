@@ -152,6 +152,7 @@ void describe(KbEntry& e, const Template& t, std::set<std::string>& classIds) {
     } else if (const auto* sp = t.as<SpellTemplate>()) {
         search.add(sp->text).add(schoolRu(sp->school)).add(sp->components).add(sp->duration).add(sp->book)
             .add(join(sp->tags, " ")).add(join(sp->classes, " "));
+        for (const auto& tag : sp->tags) search.add(std::string(spellTagLabel(tag)));
         e.summary = join({sp->level == 0 ? std::string("заговор") : std::to_string(sp->level) + " круг",
                           text::lowerRu(schoolRu(sp->school)), sp->concentration ? "конц." : "",
                           sp->ritual ? "ритуал" : ""},

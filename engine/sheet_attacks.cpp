@@ -61,7 +61,9 @@ std::string martialDamage(const std::string& dice, int die) {
 }  // namespace
 
 std::vector<Attack> computeAttacks(const Character& c, const Sheet& sheet, const Library& lib) {
-    static const text::Regex kVersatile{R"(универсальн[а-яё]*\s*\((\d*[dдк]\d+)\))"};
+    // The property shows the die as the texts do ("универсальное (1к8)"); the attack
+    // line keeps Latin "d" like the weapon's own damage.
+    static const text::Regex kVersatile{R"(универсальн[а-яё]*\s*\((\d*)[dдк](\d+)\))"};
     static const text::Regex kRange{R"(\((\d+\s*\/\s*\d+)\))"};
     std::vector<Attack> out;
     const int strMod = sheet.abilityMods[0], dexMod = sheet.abilityMods[1];
@@ -89,7 +91,7 @@ std::vector<Attack> computeAttacks(const Character& c, const Sheet& sheet, const
         a.damage = withModifier(martial ? martialDamage(w.damage, martialDie) : w.damage, mod);
         for (const auto& p : w.properties)
             if (auto m = kVersatile.search(p)) {
-                a.damageVersatile = withModifier(std::string((*m)[1]), mod);
+                a.damageVersatile = withModifier(std::string((*m)[1]) + "d" + std::string((*m)[2]), mod);
                 break;
             }
         a.damageType = w.damageType;

@@ -40,6 +40,8 @@ const SchoolInfo* findSchool(std::string_view key) {
     return nullptr;
 }
 
+std::string_view spellTagLabel(std::string_view tag) { return tag == "AoE" ? "по площади" : tag; }
+
 int abilityModifier(int score) {
     // floor division, also for scores below 10
     int d = score - 10;

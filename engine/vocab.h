@@ -88,6 +88,11 @@ inline constexpr std::array<SchoolInfo, 8> kSchools = {{
 }};
 const SchoolInfo* findSchool(std::string_view key);
 
+// The words a spell tag shows. Tags are stored as written (homebrew spells and the
+// spell book's filter match on them); "AoE" is shown as "по площади", every other
+// tag as it is.
+std::string_view spellTagLabel(std::string_view tag);
+
 struct CoinInfo {
     std::string_view key;  // pp, gp, ep, sp, cp
     std::string_view ru;   // "зм"

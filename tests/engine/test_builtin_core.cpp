@@ -365,7 +365,7 @@ TEST(BuiltinCore, MachineUsableItemEffects) {
 // Reads a weapon block the way the attack lines do: finesse, versatile die and range.
 TEST(BuiltinCore, WeaponsReadByTheAttackRules) {
     const std::regex finesse("фехтовальн");
-    const std::regex versatile(R"(универсальн\S*\s*\((\d*d\d+)\))");
+    const std::regex versatile(R"(универсальн\S*\s*\((\d*к\d+)\))");
     const std::regex pair(R"(\((\d+\s*/\s*\d+)\))");
     struct Row {
         std::string id, category, reach, damage, damageType;
@@ -377,15 +377,15 @@ TEST(BuiltinCore, WeaponsReadByTheAttackRules) {
         {"dagger", "simple", "melee", "1d4", "колющий", true, "", "20/60"},
         {"handaxe", "simple", "melee", "1d6", "рубящий", false, "", "20/60"},
         {"mace", "simple", "melee", "1d6", "дробящий", false, "", ""},
-        {"quarterstaff", "simple", "melee", "1d6", "дробящий", false, "1d8", ""},
-        {"spear", "simple", "melee", "1d6", "колющий", false, "1d8", "20/60"},
+        {"quarterstaff", "simple", "melee", "1d6", "дробящий", false, "1к8", ""},
+        {"spear", "simple", "melee", "1d6", "колющий", false, "1к8", "20/60"},
         {"light-crossbow", "simple", "ranged", "1d8", "колющий", false, "", "80/320"},
         {"shortbow", "simple", "ranged", "1d6", "колющий", false, "", "80/320"},
         {"shortsword", "martial", "melee", "1d6", "колющий", true, "", ""},
         {"rapier", "martial", "melee", "1d8", "колющий", true, "", ""},
-        {"longsword", "martial", "melee", "1d8", "рубящий", false, "1d10", ""},
-        {"battleaxe", "martial", "melee", "1d8", "рубящий", false, "1d10", ""},
-        {"warhammer", "martial", "melee", "1d8", "дробящий", false, "1d10", ""},
+        {"longsword", "martial", "melee", "1d8", "рубящий", false, "1к10", ""},
+        {"battleaxe", "martial", "melee", "1d8", "рубящий", false, "1к10", ""},
+        {"warhammer", "martial", "melee", "1d8", "дробящий", false, "1к10", ""},
         {"greatsword", "martial", "melee", "2d6", "рубящий", false, "", ""},
         {"longbow", "martial", "ranged", "1d8", "колющий", false, "", "150/600"},
     };
@@ -455,8 +455,8 @@ TEST(BuiltinCore, CreatureIdsAndBasics) {
         }
     }
     EXPECT_EQ(withSchool, 19);
-    EXPECT_TRUE(sizes.count("Крохотное"));
-    EXPECT_TRUE(sizes.count("Маленькое исчадие"));
+    EXPECT_TRUE(sizes.count("Крошечное"));
+    EXPECT_TRUE(sizes.count("Крошечное исчадие"));  // the imp
 }
 
 // The attack bonus a stat line shows (ability modifier + proficiency, or the flat

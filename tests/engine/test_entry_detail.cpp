@@ -196,7 +196,7 @@ TEST_F(EntryDetail, BuiltInRecordsShowTheirKeyBlocks) {
         {TemplateKind::Class, "wizard",
          {"defs Кость хитов = к6", "defs Основная = ИНТ", "defs Спасброски = ИНТ, МДР", "defs Заклинания = ИНТ · подготовка",
           "defs Оружие = кинжалы, дротики", "defs Навыки = на выбор: 2", "caption Прогрессия умений", "caption 1 уровень",
-          "text(rule) Заклинательство. | Вы творите", "text(rule) Магическое восстановление. | ", "caption 2 уровень"},
+          "text(rule) Заклинательство. | Вы накладываете", "text(rule) Магическое восстановление. | ", "caption 2 уровень"},
          {"defs Доспехи", "caption Архетипы"}},
         {TemplateKind::Class, "bard", {"defs Кость хитов = к8", "defs Заклинания = ХАР · известные", "defs Доспехи = лёгкие"}, {}},
         {TemplateKind::Class, "fighter", {"defs Основная = СИЛ, ЛОВ", "defs Доспехи = все доспехи, щиты"}, {"defs Заклинания"}},
@@ -233,6 +233,8 @@ TEST_F(EntryDetail, BuiltInRecordsShowTheirKeyBlocks) {
           "text(lore) Усиление. | Лучей", "tags урон | атака"},
          {"status", "stats", "text(lore) Без"}},
         {TemplateKind::Spell, "detect-magic", {"status  0 conc ritual", "components "}, {}},
+        // The stored tag "AoE" shows in Russian.
+        {TemplateKind::Spell, "fireball", {"tags урон | по площади"}, {}},
         {TemplateKind::Feat, "grappler", {"text(lore) Требование: | Сила 13+", "text(rule) • Броски атаки"}, {"line"}},
         {TemplateKind::Invocation, "thirsting-blade", {"text(lore) Требование: | 5 ур. колдуна, Пакт Клинка", "text(rule) Действием"}, {}},
         {TemplateKind::Invocation, "agonizing-blast", {"text(lore) Требование: | заклинание «Мистический заряд»"}, {}},

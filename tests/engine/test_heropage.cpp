@@ -161,7 +161,7 @@ TEST(HeroPage, FeatSpellPlan) {
     EXPECT_EQ(row.spells.cantripTitle, "Заговоры · 0/2");
     EXPECT_EQ(row.spells.slots[2].label, "Заклинание 1 круга 1");
     EXPECT_NE(row.spells.note.find("ИНТ"), std::string::npos);
-    EXPECT_NE(row.spells.note.find("1 раз за продолжительный отдых"), std::string::npos);
+    EXPECT_NE(row.spells.note.find("1 раз за длительный отдых"), std::string::npos);
     const std::size_t cantrips = row.spells.slots[0].options.size();
     ASSERT_GT(cantrips, 2u);
 

@@ -117,7 +117,7 @@ Rectangle {
                 Layout.fillWidth: true
                 title: "Ресурсы"
                 variant: "inset"
-                ResourceTracker { objectName: "tracker"; Layout.fillWidth: true; label: "Ячейки 1 круга"; sublabel: "продолжительный отдых"; total: 4; used: 1; onChanged: u => used = u }
+                ResourceTracker { objectName: "tracker"; Layout.fillWidth: true; label: "Ячейки 1 круга"; sublabel: "длительный отдых"; total: 4; used: 1; onChanged: u => used = u }
                 ResourceTracker { Layout.fillWidth: true; label: "Заряды"; variant: "charge"; total: 3; used: 2; onChanged: u => used = u }
                 ResourceTracker { Layout.fillWidth: true; label: "Наложение рук"; sublabel: "пул"; variant: "pool"; total: 25; used: 7; onChanged: u => used = u }
             }

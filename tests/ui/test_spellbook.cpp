@@ -136,3 +136,22 @@ TEST(Spellbook, FiltersCountsAndSelection) {
     f.vm.close();
     EXPECT_EQ(f.vm.opened(), "");
 }
+
+// The area tag is stored and filtered as "AoE" and shown in Russian on the chip and
+// on the card.
+TEST(Spellbook, AreaTagShowsInRussian) {
+    BookFixture f("thorn");
+    f.vm.setScope("all");
+    QString chipLabel;
+    for (const auto& r : f.vm.tags()->rows())
+        if (r.value("key").toString() == "AoE") chipLabel = r.value("label").toString();
+    EXPECT_EQ(chipLabel, u("по площади"));
+
+    f.vm.toggleTag("AoE");
+    const QStringList area = f.ids();
+    EXPECT_TRUE(area.contains("fireball"));
+    EXPECT_FALSE(area.contains("fire-bolt"));
+    QStringList shown;
+    for (const auto& t : f.spell("fireball").value("tags").toList()) shown << t.toMap().value("text").toString();
+    EXPECT_EQ(shown, (QStringList{u("урон"), u("по площади")}));
+}

@@ -330,7 +330,7 @@ std::optional<std::string> damageTypeRu(const std::string& index) {
     static const std::map<std::string, std::string> m = {
         {"piercing", "колющий"}, {"slashing", "рубящий"}, {"bludgeoning", "дробящий"},
         {"fire", "огонь"}, {"cold", "холод"}, {"acid", "кислота"}, {"poison", "яд"},
-        {"lightning", "электричество"}, {"necrotic", "некротический"}, {"radiant", "излучение"},
+        {"lightning", "молния"}, {"necrotic", "некротический"}, {"radiant", "излучение"},
         {"psychic", "психический"}, {"thunder", "гром"}, {"force", "силовое поле"}};
     auto it = m.find(index);
     if (it == m.end()) return std::nullopt;
@@ -340,6 +340,14 @@ std::optional<std::string> damageTypeRu(const std::string& index) {
 const std::vector<std::string>& abilityKeys() {
     static const std::vector<std::string> k = {"str", "dex", "con", "int", "wis", "cha"};
     return k;
+}
+
+// The short ability names of the sheet, for labels a reader sees.
+std::string abilityShortRu(const std::string& key) {
+    static const std::map<std::string, std::string> m = {{"str", "СИЛ"}, {"dex", "ЛОВ"}, {"con", "ТЕЛ"},
+                                                         {"int", "ИНТ"}, {"wis", "МДР"}, {"cha", "ХАР"}};
+    auto it = m.find(key);
+    return it == m.end() ? key : it->second;
 }
 
 int modifierOf(const Json& abilities, const std::string& key) {
@@ -641,7 +649,8 @@ Json actionStats(const Json& action, const Json& abilities, int proficiency, Dia
         if (8 + proficiency + modifierOf(abilities, ability) == d)
             stats.push_back(Json{{"kind", "save"}, {"label", "Спасбросок"}, {"ability", ability}});
         else
-            stats.push_back(Json{{"kind", "flat"}, {"label", "СЛ спасброска (" + ability + ")"}, {"value", d}});
+            stats.push_back(
+                Json{{"kind", "flat"}, {"label", "СЛ спасброска (" + abilityShortRu(ability) + ")"}, {"value", d}});
     }
     return stats;
 }

@@ -188,7 +188,7 @@ TEST(PackgenStats, FourRules) {
               {"dc", {{"dc_type", {{"index", "con"}}}, {"dc_value", 18}}}},
          abilities(10, 10, 22), 5,
          Json::parse(R"J([{"kind":"damage","label":"Урон (холод)","formula":"12d8"},
-                         {"kind":"flat","label":"СЛ спасброска (con)","value":18}])J")},
+                         {"kind":"flat","label":"СЛ спасброска (ТЕЛ)","value":18}])J")},
         // A choice of grips: the first option stands for the part.
         {"versatile spear",
          Json{{"desc", "Melee Weapon Attack: +4 to hit"}, {"attack_bonus", 4},

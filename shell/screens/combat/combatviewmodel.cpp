@@ -381,7 +381,7 @@ void CombatViewModel::build() {
             // A homebrew damage line that does not read: the card goes without chips.
         }
         QVariantList tags;
-        for (const auto& tag : sp->tags) tags.push_back(QVariantMap{{k("text"), qstr(tag)}});
+        for (const auto& tag : sp->tags) tags.push_back(QVariantMap{{k("text"), qstr(spellTagLabel(tag))}});
         entries.push_back({groupOrder(kind),
                            {{k("key"), QStringLiteral("spell:") + qstr(id)},
                             {k("type"), k("spell")},

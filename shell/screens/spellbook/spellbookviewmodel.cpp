@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "engine/formula.h"
 #include "engine/sheet.h"
+#include "engine/vocab.h"
 #include "shell/app.h"
 #include "shell/kitlogic.h"
 #include "shell/qstr.h"
@@ -73,7 +74,7 @@ QVariantMap SpellbookViewModel::cardRow(const SpellbookRow& row) const {
         }
     }
     QVariantList tags;
-    for (const auto& tag : sp.tags) tags.push_back(QVariantMap{{k("text"), qstr(tag)}});
+    for (const auto& tag : sp.tags) tags.push_back(QVariantMap{{k("text"), qstr(spellTagLabel(tag))}});
     const QString school = qstr(sp.school);
     const QString schoolText = schoolKeys().contains(school) ? schoolName(school) : school;
     const QString levelText = sp.level == 0 ? k("Заговор") : QStringLiteral("%1 круг").arg(sp.level);
@@ -128,7 +129,7 @@ void SpellbookViewModel::rebuild() {
     editBlock_ = {{k("shown"), caster_.casts},
                   {k("counter"), qstr(spellbookCounter(caster_))},
                   {k("over"), caster_.limit && caster_.counted > *caster_.limit},
-                  {k("hint"), prep ? k("Список подготовленных меняется после продолжительного отдыха; лимит = модификатор "
+                  {k("hint"), prep ? k("Список подготовленных меняется после длительного отдыха; лимит = модификатор "
                                        "заклинателя + уровень. Превысить можно — движок предупредит, но не заблокирует.")
                                    : k("Заклинания «известных» классов учатся при повышении уровня — тогда же можно "
                                        "заменить одно известное. Правка здесь мягкая: за соответствие правилам отвечаете "
@@ -154,7 +155,9 @@ void SpellbookViewModel::updateChips() {
     schools_->setRows(schoolRows);
     QList<QVariantMap> tagRows;
     for (const QString& word : tagWords())
-        tagRows.push_back({{k("key"), word}, {k("label"), word}, {k("on"), filter_.tags.count(word.toStdString()) > 0}});
+        tagRows.push_back({{k("key"), word},
+                           {k("label"), qstr(spellTagLabel(word.toStdString()))},
+                           {k("on"), filter_.tags.count(word.toStdString()) > 0}});
     tags_->setRows(tagRows);
     QList<QVariantMap> classRows;
     for (const ClassOption& o : classOptions_)
