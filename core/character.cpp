@@ -116,6 +116,7 @@ CharacterChoices choicesFromJson(const Json& j) {
     c.background = js::optString(r, "background");
     c.subrace = js::optString(r, "subrace");
     c.feats = optStrings(r, "feats");
+    c.fightingStyles = optStrings(r, "fightingStyles");
     if (const Json* fa = js::object(r, "featAbilities")) {
         std::map<std::string, std::string> m;
         for (auto it = fa->begin(); it != fa->end(); ++it)
@@ -155,6 +156,7 @@ Json choicesToJson(const CharacterChoices& c) {
     setOpt(o, "background", c.background);
     setOpt(o, "subrace", c.subrace);
     setOpt(o, "feats", c.feats);
+    setOpt(o, "fightingStyles", c.fightingStyles);
     if (c.featAbilities) {
         Json m = Json::object();
         for (const auto& [k, v] : *c.featAbilities) m[k] = v;

@@ -32,6 +32,7 @@ struct FeatSpellChoice {
 
 struct CharacterChoices {
     std::optional<std::vector<std::string>> skills, expertise, knownSpells, preparedSpells, invocations, feats;
+    std::optional<std::vector<std::string>> fightingStyles;  // style ids, one per style the classes give
     std::optional<std::string> pactBoon, background, subrace;
     std::optional<std::map<std::string, std::string>> featAbilities;
     std::optional<std::map<std::string, FeatSpellChoice>> featSpells;

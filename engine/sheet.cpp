@@ -1,5 +1,6 @@
 #include "engine/sheet.h"
 
+#include "engine/fighting_styles.h"
 #include "engine/formula.h"
 #include "engine/sheet_internal.h"
 #include "engine/sheet_text.h"
@@ -335,6 +336,11 @@ ModList gatherMods(const Character& c, const Library& lib, const Worn& worn) {
             classStart = list.mods.size();
         });
     closeClass();
+    // The Defence fighting style: +1 while body armour is worn.
+    static const std::string kDefenseStyle = "Боевой стиль: Оборона";
+    if (worn.armor)
+        for (const FightingStyle* style : chosenFightingStyles(c))
+            if (style->id == "defense") list.addNumber(ModKind::Ac, -1, 1, kDefenseStyle);
     forEachActiveItem(c, lib, [&](const Template& t, const ItemTemplate& item) {
         if (item.kind == "shield" && &t != worn.shield) return;
         for (const auto& m : item.modifiers) list.add(m, t.name, total, worn);

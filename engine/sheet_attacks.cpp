@@ -1,6 +1,7 @@
 // The hero's attacks: one per equipped weapon, else the unarmed strike.
 #include "engine/sheet.h"
 
+#include "engine/fighting_styles.h"
 #include "engine/sheet_text.h"
 #include "engine/text/regex.h"
 
@@ -68,6 +69,15 @@ std::vector<Attack> computeAttacks(const Character& c, const Sheet& sheet, const
     std::vector<Attack> out;
     const int strMod = sheet.abilityMods[0], dexMod = sheet.abilityMods[1];
     const int martialDie = martialArtsDie(c, lib);
+    bool archery = false, dueling = false;
+    for (const FightingStyle* s : chosenFightingStyles(c)) {
+        archery = archery || s->id == "archery";
+        dueling = dueling || s->id == "dueling";
+    }
+    // Dueling asks for one weapon in hand: one equipped weapon, held in one hand.
+    int weapons = 0;
+    for (const auto& e : c.inventory)
+        if (const ItemTemplate* item = e.equipped ? lib.item(e.ref) : nullptr; item && item->weapon) ++weapons;
     for (const auto& e : c.inventory) {
         if (!e.equipped) continue;
         const Template* t = lib.get(TemplateKind::Item, e.ref);
@@ -87,8 +97,13 @@ std::vector<Attack> computeAttacks(const Character& c, const Sheet& sheet, const
         a.ability = useDex ? "dex" : "str";
         SourcedValueBuilder b;
         b.addAlways(useDex ? "ЛОВ" : "СИЛ", mod).add("БМ", sheet.proficiencyBonus);
+        if (archery && w.reach == "ranged") b.add("Боевой стиль: Стрельба", 2);
         a.attack = std::move(b).build();
-        a.damage = withModifier(martial ? martialDamage(w.damage, martialDie) : w.damage, mod);
+        const bool twoHanded = std::any_of(w.properties.begin(), w.properties.end(), [](const std::string& p) {
+            return foldRu(p).find("двуручн") != std::string::npos;
+        });
+        const int duel = dueling && weapons == 1 && w.reach == "melee" && !twoHanded ? 2 : 0;
+        a.damage = withModifier(martial ? martialDamage(w.damage, martialDie) : w.damage, mod + duel);
         for (const auto& p : w.properties)
             if (auto m = kVersatile.search(p)) {
                 a.damageVersatile = withModifier(std::string((*m)[1]) + "d" + std::string((*m)[2]), mod);

@@ -3,6 +3,7 @@
 // and the rounding. Every expected value is worked out by hand from the rules (the
 // comments show how); heroes have no race unless the row is about one, so the base
 // speed is 30 and the scores are as written.
+#include "engine/fighting_styles.h"
 #include "engine/inventory.h"
 #include "engine/roll_effects.h"
 #include "engine/sheet.h"
@@ -365,4 +366,65 @@ TEST_F(SrdRules, DefencesFromFeatures) {
     EXPECT_EQ(monk10.damageResistances, std::vector<std::string>{"яд"}) << "the dwarf's own resistance stays";
     ASSERT_EQ(monk10.conditionImmunities.size(), 1u);
     EXPECT_EQ(monk10.conditionImmunities[0], lib.get(TemplateKind::Condition, "poisoned")->name);
+}
+
+// Fighting styles: the slots the classes give, what a slot accepts, and the three
+// styles with a number on the sheet. STR 14 (+2), DEX 16 (+3), fighter 1 (+2).
+TEST_F(SrdRules, FightingStyles) {
+    const Json scores = abilities(14, 16, 10, 10, 10, 10);
+    const auto heroWith = [&](std::vector<std::pair<std::string, int>> classes, Json styles, Json inventory) {
+        return hero("no-such-race", std::move(classes), scores, Json{{"fightingStyles", std::move(styles)}}, std::move(inventory));
+    };
+
+    // Slots: one for fighter 1, paladin 2 and ranger 2; a second for the champion's 10th level.
+    const auto labels = [&](std::vector<std::pair<std::string, int>> classes) {
+        std::vector<std::string> out;
+        for (const auto& s : fightingStyleSlots(heroWith(std::move(classes), Json::array(), kArmorless), lib))
+            out.push_back(s.label + ":" + std::to_string(s.options.size()));
+        return out;
+    };
+    EXPECT_EQ(labels({{"fighter", 1}}), (std::vector<std::string>{"Боевой стиль (Воин):6"}));
+    EXPECT_EQ(labels({{"fighter", 10}}), (std::vector<std::string>{"Боевой стиль (Воин):6", "Боевой стиль (Воин) 2:6"}));
+    EXPECT_EQ(labels({{"paladin", 1}, {"ranger", 2}}), (std::vector<std::string>{"Боевой стиль (Следопыт):4"}));
+    EXPECT_TRUE(labels({{"wizard", 20}}).empty());
+
+    // Patches: a style the slot offers, moved from another slot, cleared; refusals.
+    const Character fighter10 = heroWith({{"fighter", 10}}, Json::array({"defense"}), kArmorless);
+    EXPECT_EQ(fightingStylePatch(fighter10, lib, 1, "archery"), (Json{{"fightingStyles", {"defense", "archery"}}}));
+    EXPECT_EQ(fightingStylePatch(fighter10, lib, 1, "defense"), (Json{{"fightingStyles", {"", "defense"}}}));
+    EXPECT_EQ(fightingStylePatch(fighter10, lib, 0, ""), (Json{{"fightingStyles", nullptr}}));
+    EXPECT_EQ(fightingStylePatch(fighter10, lib, 2, "archery"), Json::object()) << "no third slot";
+    const Character paladin = heroWith({{"paladin", 2}}, Json::array(), kArmorless);
+    EXPECT_EQ(fightingStylePatch(paladin, lib, 0, "archery"), Json::object()) << "not a paladin's style";
+    EXPECT_EQ(fightingStylePatch(paladin, lib, 0, "protection"), (Json{{"fightingStyles", {"protection"}}}));
+
+    // Defence: +1 in armour only.
+    expectSourced(computeSheet(heroWith({{"fighter", 1}}, {"defense"}, Json::array({inv("chain-mail", true)})), lib).armorClass,
+                  17, {{"Кольчуга", 16}, {"Боевой стиль: Оборона", 1}});
+    expectSourced(computeSheet(heroWith({{"fighter", 1}}, {"defense"}, kArmorless), lib).armorClass, 13,
+                  {{"база", 10}, {"ЛОВ", 3}});
+
+    struct Case {
+        const char* what;
+        Json styles;
+        Json inventory;
+        double attack;
+        std::string damage;
+    };
+    const std::vector<Case> cases = {
+        {"archery on a bow", {"archery"}, Json::array({inv("longbow", true)}), 3 + 2 + 2, "1d8+3"},
+        {"archery not on a sword", {"archery"}, Json::array({inv("longsword", true)}), 2 + 2, "1d8+2"},
+        {"dueling with one sword", {"dueling"}, Json::array({inv("longsword", true)}), 2 + 2, "1d8+4"},
+        {"dueling not with a second weapon", {"dueling"}, Json::array({inv("longsword", true), inv("dagger", true)}),
+         2 + 2, "1d8+2"},
+        {"dueling not two-handed", {"dueling"}, Json::array({inv("greatsword", true)}), 2 + 2, "2d6+2"},
+        {"no style", Json::array(), Json::array({inv("longbow", true)}), 3 + 2, "1d8+3"},
+    };
+    for (const auto& c : cases) {
+        const Character h = heroWith({{"fighter", 1}}, c.styles, c.inventory);
+        const auto attacks = computeAttacks(h, computeSheet(h, lib), lib);
+        ASSERT_FALSE(attacks.empty()) << c.what;
+        EXPECT_EQ(attacks[0].attack.value, c.attack) << c.what;
+        EXPECT_EQ(attacks[0].damage, c.damage) << c.what;
+    }
 }

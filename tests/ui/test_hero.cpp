@@ -4,6 +4,7 @@
 #include "core/appstate.h"
 #include "shell/screens/hero/heroviewmodel.h"
 #include "shell/screens/hero/levelupviewmodel.h"
+#include "engine/sheet.h"
 
 #include "booted_app.h"
 
@@ -178,4 +179,26 @@ TEST(HeroPageScreen, LevelUpWindow) {
     EXPECT_EQ(vm.newClasses()->count(), 0);
     vm.levelUp("rogue");
     EXPECT_EQ(hero().totalLevel(), 20);
+}
+
+TEST(HeroPageScreen, FightingStyle) {
+    BootedApp booted;
+    HeroViewModel vm(&booted.app);
+    vm.setHeroId("brynn");  // paladin 7 in chain mail: one style, from the paladin's four
+    const auto hero = [&]() -> const Character& { return *booted.state().find("brynn"); };
+    ASSERT_EQ(vm.fightingStyles().size(), 1);
+    const QVariantMap slot = vm.fightingStyles().at(0).toMap();
+    EXPECT_EQ(slot.value("label").toString(), u("Боевой стиль (Паладин)"));
+    EXPECT_EQ(slot.value("options").toList().size(), 4);
+    const int acBefore = static_cast<int>(vm.sheet()->armorClass.value);
+
+    vm.setFightingStyle(0, "archery");
+    EXPECT_FALSE(hero().choices.fightingStyles) << "archery is no paladin's style";
+    vm.setFightingStyle(0, "defense");
+    EXPECT_EQ(hero().choices.fightingStyles, std::optional<std::vector<std::string>>({"defense"}));
+    EXPECT_EQ(vm.fightingStyles().at(0).toMap().value("picked").toString(), "defense");
+    EXPECT_FALSE(vm.fightingStyles().at(0).toMap().value("text").toString().isEmpty());
+    EXPECT_EQ(static_cast<int>(vm.sheet()->armorClass.value), acBefore + 1);
+    vm.setFightingStyle(0, "");
+    EXPECT_FALSE(hero().choices.fightingStyles);
 }

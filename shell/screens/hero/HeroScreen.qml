@@ -360,6 +360,31 @@ Item {
                 Note { visible: vm.feats.open === true; text: "Свои черты создаются в Конструкторе. В SRD есть только «Борец»." }
             }
 
+            // 6a. Fighting styles, one select per style the classes give.
+            Card {
+                visible: vm.fightingStyles.length > 0
+                Layout.fillWidth: true
+                title: "Боевой стиль"
+                Repeater {
+                    model: vm.fightingStyles
+                    ColumnLayout {
+                        id: styleSlot
+                        required property var modelData
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Note { text: styleSlot.modelData.label }
+                        KSelect {
+                            Layout.fillWidth: true
+                            accessibleName: styleSlot.modelData.label
+                            options: styleSlot.modelData.options
+                            value: styleSlot.modelData.picked
+                            onPicked: v => vm.setFightingStyle(styleSlot.modelData.slot, v)
+                        }
+                        Line { visible: text !== ""; text: styleSlot.modelData.text; font.pixelSize: Theme.fs13 }
+                    }
+                }
+            }
+
             // 7. Features of the classes, the race and the worn items.
             Card {
                 visible: vm.featureGroups.count > 0

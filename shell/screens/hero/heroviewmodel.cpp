@@ -3,6 +3,7 @@
 #include "featrows.h"
 
 #include "core/appstate.h"
+#include "engine/fighting_styles.h"
 #include "engine/heropage.h"
 #include "engine/levelup.h"
 #include "engine/resources.h"
@@ -157,6 +158,21 @@ void HeroViewModel::build() {
     featureGroups_->setRows(groups);
 
     buildBackground();
+
+    fightingStyles_.clear();
+    const auto slots = fightingStyleSlots(*c, *lib);
+    for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+        const FightingStyleSlot& slot = slots[static_cast<std::size_t>(i)];
+        std::vector<std::pair<std::string, std::string>> options;
+        for (const auto& id : slot.options)
+            if (const FightingStyle* style = findFightingStyle(id)) options.emplace_back(id, std::string(style->name));
+        const FightingStyle* picked = findFightingStyle(slot.picked);
+        fightingStyles_ << QVariantMap{{k("slot"), i},
+                                       {k("label"), qstr(slot.label)},
+                                       {k("options"), optionList(options)},
+                                       {k("picked"), picked ? qstr(picked->id) : QString()},
+                                       {k("text"), picked ? qstr(picked->text) : QString()}};
+    }
 
     const Defenses d = defenseNames(computeDefenses(*c, *lib), *lib);
     defences_ = {{k("resist"), toVariantList(Json(d.damageResistances))},
@@ -343,6 +359,12 @@ void HeroViewModel::grantGear() {
     for (const auto& ref : grant.adds) app()->state()->addInventoryItem(id, ref);
     if (grant.money) app()->state()->patchMoney(id, *grant.money);
     if (grant.markGranted) app()->state()->patchChoices(id, Json{{"gearGranted", true}});
+}
+
+void HeroViewModel::setFightingStyle(int slot, const QString& styleId) {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (c && lib) patch(fightingStylePatch(*c, *lib, slot, styleId.toStdString()));
 }
 
 void HeroViewModel::setPersonality(const QString& label, const QString& text) {

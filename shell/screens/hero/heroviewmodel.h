@@ -49,6 +49,9 @@ class HeroViewModel : public HeroScreenModel {
     Q_PROPERTY(QVariantMap background READ background NOTIFY refreshed)
     // resist, immune, conditions (lists of texts), empty
     Q_PROPERTY(QVariantMap defences READ defences NOTIFY refreshed)
+    // One per fighting style the classes give: slot, label, options [{value, text}],
+    // picked, text (the picked style's rule)
+    Q_PROPERTY(QVariantList fightingStyles READ fightingStyles NOTIFY refreshed)
 
 public:
     explicit HeroViewModel(QObject* parent = nullptr);
@@ -69,6 +72,7 @@ public:
     RowsModel* featureGroups() const { return featureGroups_; }
     QVariantMap background() const { return background_; }
     QVariantMap defences() const { return defences_; }
+    QVariantList fightingStyles() const { return fightingStyles_; }
 
     // A palette key, or "" for the automatic colour.
     Q_INVOKABLE void setColor(const QString& key);
@@ -86,6 +90,8 @@ public:
     Q_INVOKABLE void pickGear(int line, const QString& itemId);
     Q_INVOKABLE void grantGear();
     Q_INVOKABLE void setPersonality(const QString& label, const QString& text);
+    // Puts a style in a slot (an empty id clears the slot).
+    Q_INVOKABLE void setFightingStyle(int slot, const QString& styleId);
 
 protected:
     void refresh() override;
@@ -97,6 +103,7 @@ private:
     void patch(const Json& choicesPatch);
 
     QVariantMap header_, pact_, invocations_, feats_, background_, defences_;
+    QVariantList fightingStyles_;
     bool canLevelUp_ = false;
     QString levelTip_;
     bool autoColor_ = true;
