@@ -305,13 +305,18 @@ Json featSpellPatch(const Character& c, const Library& library, const std::strin
 
 // ---- subclass ----
 
+int subclassLevel(const ClassTemplate& cls) {
+    if (cls.subclasses.empty()) return 0;
+    int first = cls.subclasses.front().chooseAt;
+    for (const auto& s : cls.subclasses) first = std::min(first, s.chooseAt);
+    return std::max(first, 1);
+}
+
 SubclassChoice subclassChoice(const ClassTemplate* cls, const ClassEntry& entry) {
     SubclassChoice out;
     out.chosen = entry.subclass.value_or("");
     if (!cls || cls->subclasses.empty()) return out;
-    int first = cls->subclasses.front().chooseAt;
-    for (const auto& s : cls->subclasses) first = std::min(first, s.chooseAt);
-    out.offered = entry.level >= first;
+    out.offered = entry.level >= subclassLevel(*cls);
     for (const auto& s : cls->subclasses) out.options.emplace_back(s.id, s.name.empty() ? s.id : s.name);
     return out;
 }

@@ -125,6 +125,9 @@ struct SubclassChoice {
     std::string chosen;
     std::vector<std::pair<std::string, std::string>> options;  // id, name in the class's order
 };
+// The first class level at which a subclass is chosen: the smallest `chooseAt`; 0
+// for a class without subclasses.
+int subclassLevel(const ClassTemplate& cls);
 SubclassChoice subclassChoice(const ClassTemplate* cls, const ClassEntry& entry);
 
 // ---- background ----

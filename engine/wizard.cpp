@@ -62,13 +62,6 @@ bool needsEveryPrimary(const std::string& classId) {
 
 int wizardTotalLevel(const WizardDraft& d) { return (d.cls.empty() ? 0 : d.level) + extrasTotal(d); }
 
-int subclassLevel(const ClassTemplate& cls) {
-    if (cls.subclasses.empty()) return 0;
-    int first = cls.subclasses.front().chooseAt;
-    for (const auto& s : cls.subclasses) first = std::min(first, s.chooseAt);
-    return std::max(first, 1);
-}
-
 const Subrace* wizardSubrace(const WizardDraft& d, const Library& lib) {
     const RaceTemplate* race = lib.race(d.race);
     if (!race || d.subrace.empty()) return nullptr;

@@ -5,6 +5,7 @@
 // and calls these; nothing here touches a store.
 #include "core/character.h"
 #include "core/library.h"
+#include "engine/heropage.h"  // subclassLevel
 #include "engine/pointbuy.h"
 
 #include <array>
@@ -49,9 +50,6 @@ struct WizardDraft {
 // ---- reading the draft ----
 
 int wizardTotalLevel(const WizardDraft& d);
-// The first class level at which a subclass is chosen: the smallest `chooseAt`; 0
-// for a class without subclasses.
-int subclassLevel(const ClassTemplate& cls);
 // The race's and subrace's bonuses added up; only non-zero ones.
 std::map<std::string, int> wizardRaceBonuses(const WizardDraft& d, const Library& lib);
 // Base score plus racial bonus, in ability order.

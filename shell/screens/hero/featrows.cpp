@@ -15,6 +15,24 @@ QVariantList optionList(const std::vector<std::pair<std::string, std::string>>& 
     return out;
 }
 
+QVariantList gearRowList(const std::vector<GearRow>& rows) {
+    QVariantList out;
+    for (const auto& row : rows)
+        out << QVariantMap{{k("kind"), qstr(row.kind)}, {k("line"), row.line}, {k("text"), qstr(row.text)},
+                           {k("options"), optionList(row.options)}, {k("picked"), qstr(row.picked)}};
+    return out;
+}
+
+QVariantList personalityTables(const BackgroundTemplate& bg, const std::function<QString(const std::string&)>& chosen) {
+    QVariantList out;
+    for (const auto& table : bg.personalization) {
+        std::vector<std::pair<std::string, std::string>> options;
+        for (const auto& o : table.options) options.emplace_back(o, o);
+        out << QVariantMap{{k("label"), qstr(table.label)}, {k("options"), optionList(options)}, {k("chosen"), chosen(table.label)}};
+    }
+    return out;
+}
+
 QStringList featRowRoles() {
     return {k("featId"), k("name"), k("text"), k("prerequisite"), k("grants"), k("chosen"),
             k("abilityLead"), k("abilities"), k("hasSpellPlan"), k("plan")};

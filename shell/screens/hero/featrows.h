@@ -7,10 +7,19 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
+
 namespace vm::ui {
 
 // Choices as a select takes them: [{value, text}].
 QVariantList optionList(const std::vector<std::pair<std::string, std::string>>& options);
+
+// A background's gear list as the hero page and the wizard draw it:
+// [{kind, line, text, options, picked}].
+QVariantList gearRowList(const std::vector<GearRow>& rows);
+// One select per personality table: [{label, options, chosen}], `chosen` read from
+// the picks by table label.
+QVariantList personalityTables(const BackgroundTemplate& bg, const std::function<QString(const std::string&)>& chosen);
 
 // The roles of featRowMaps' rows.
 QStringList featRowRoles();

@@ -199,23 +199,13 @@ void HeroViewModel::buildBackground() {
         if (bg->languages && !bg->languages->empty()) defs << def("Языки", *bg->languages);
         if (bg->gear.empty() && bg->equipment && !bg->equipment->empty()) defs << def("Снаряжение", *bg->equipment);
 
-        QVariantList gear;
-        for (const auto& row : gearRows(*bg, *lib, gearPicks_))
-            gear << QVariantMap{{k("kind"), qstr(row.kind)}, {k("line"), row.line}, {k("text"), qstr(row.text)},
-                                {k("options"), optionList(row.options)}, {k("picked"), qstr(row.picked)}};
+        const QVariantList gear = gearRowList(gearRows(*bg, *lib, gearPicks_));
         const GearGrant grant = gearGrant(*c, *bg, *lib, gearPicks_);
-
-        QVariantList tables;
-        for (const auto& table : bg->personalization) {
-            std::vector<std::pair<std::string, std::string>> options;
-            for (const auto& o : table.options) options.emplace_back(o, o);
-            QString chosen;
-            if (c->choices.personality && c->choices.personality->is_object()) {
-                const auto it = c->choices.personality->find(table.label);
-                if (it != c->choices.personality->end() && it->is_string()) chosen = qstr(it->get<std::string>());
-            }
-            tables << QVariantMap{{k("label"), qstr(table.label)}, {k("options"), optionList(options)}, {k("chosen"), chosen}};
-        }
+        const QVariantList tables = personalityTables(*bg, [&](const std::string& label) {
+            if (!c->choices.personality || !c->choices.personality->is_object()) return QString();
+            const auto it = c->choices.personality->find(label);
+            return it != c->choices.personality->end() && it->is_string() ? qstr(it->get<std::string>()) : QString();
+        });
         background_ = {{k("shown"), true},
                        {k("title"), qstr(t->name + " · " + bg->feature.name)},
                        {k("featureText"), qstr(bg->feature.text)},

@@ -65,8 +65,12 @@ WizardViewModel::WizardViewModel(QObject* parent) : WizardViewModel(App::instanc
 
 WizardViewModel::WizardViewModel(App* app, QObject* parent)
     : QObject(parent), app_(app), featRows_(new RowsModel(featRowRoles(), this)) {
+    // Read once: the pickers are rebuilt after every change of the draft.
+    if (app_) favorites_ = std::make_unique<Favorites>(app_->settings());
     rebuild();
 }
+
+WizardViewModel::~WizardViewModel() = default;
 
 QStringList WizardViewModel::stepTitles() const {
     QStringList out;
@@ -79,7 +83,10 @@ QString WizardViewModel::name() const { return qstr(draft_.name); }
 void WizardViewModel::setName(const QString& name) {
     if (name.toStdString() == draft_.name) return;
     draft_.name = name.toStdString();
-    rebuild();
+    // Only the first step's blocker reads the name; the lists stay as they are.
+    const LibraryPtr lib = app_ ? app_->library() : nullptr;
+    if (lib) blocker_ = qstr(wizardStepBlocker(draft_, *lib, draft_.step));
+    Q_EMIT changed();
 }
 
 bool WizardViewModel::atMax() const { return wizardTotalLevel(draft_) >= kMaxTotalLevel; }
@@ -109,7 +116,7 @@ void WizardViewModel::rebuild() {
 
 void WizardViewModel::buildPickers() {
     const Library& lib = *app_->library();
-    Favorites favorites(app_->settings());
+    const Favorites& favorites = *favorites_;
     const auto picker = [&](const char* group, const std::vector<TemplatePtr>& list, const std::string& selected,
                             const std::function<QVariantMap(const Template&)>& extra) {
         std::vector<PickerEntry> entries;
@@ -251,19 +258,11 @@ void WizardViewModel::buildBackground() {
     QStringList toolsLanguages;
     if (!bg->tools.empty()) toolsLanguages << k("Инструменты: ") + qstr(text::joinNonEmpty(bg->tools, ", "));
     if (bg->languages && !bg->languages->empty()) toolsLanguages << k("Языки: ") + qstr(*bg->languages);
-    QVariantList gear;
-    for (const auto& row : gearRows(*bg, lib, draft_.gearPicks))
-        gear << QVariantMap{{k("kind"), qstr(row.kind)}, {k("line"), row.line}, {k("text"), qstr(row.text)},
-                            {k("options"), optionList(row.options)}, {k("picked"), qstr(row.picked)}};
-    QVariantList tables;
-    for (const auto& table : bg->personalization) {
-        std::vector<std::pair<std::string, std::string>> options;
-        for (const auto& o : table.options) options.emplace_back(o, o);
-        const auto it = draft_.personality.find(table.label);
-        tables << QVariantMap{{k("label"), qstr(table.label)},
-                              {k("options"), optionList(options)},
-                              {k("chosen"), it != draft_.personality.end() ? qstr(it->second) : QString()}};
-    }
+    const QVariantList gear = gearRowList(gearRows(*bg, lib, draft_.gearPicks));
+    const QVariantList tables = personalityTables(*bg, [&](const std::string& label) {
+        const auto it = draft_.personality.find(label);
+        return it != draft_.personality.end() ? qstr(it->second) : QString();
+    });
     background_ = {{k("shown"), true},
                    {k("feature"), qstr(bg->feature.name.empty() ? std::string() : bg->feature.name + ".")},
                    {k("featureText"), qstr(bg->feature.text)},
@@ -369,8 +368,8 @@ void WizardViewModel::setQuery(const QString& picker, const QString& query) {
 }
 
 void WizardViewModel::toggleFavorite(const QString& picker, const QString& id) {
-    if (!app_ || (picker != k("race") && picker != k("class") && picker != k("background"))) return;
-    Favorites(app_->settings()).toggle(picker.toStdString(), id.toStdString());
+    if (!favorites_ || (picker != k("race") && picker != k("class") && picker != k("background"))) return;
+    favorites_->toggle(picker.toStdString(), id.toStdString());
     rebuild();
 }
 

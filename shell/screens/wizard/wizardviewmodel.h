@@ -12,6 +12,12 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
+namespace vm {
+class Favorites;
+}
+
 namespace vm::ui {
 
 class App;
@@ -60,6 +66,7 @@ class WizardViewModel : public QObject {
 public:
     explicit WizardViewModel(QObject* parent = nullptr);
     explicit WizardViewModel(App* app, QObject* parent = nullptr);
+    ~WizardViewModel() override;
 
     int step() const { return draft_.step; }
     QStringList stepTitles() const;
@@ -133,6 +140,7 @@ private:
     void buildSkills();
 
     App* app_;
+    std::unique_ptr<Favorites> favorites_;
     WizardDraft draft_;
     QString blocker_;
     QMap<QString, QString> queries_;
