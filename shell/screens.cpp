@@ -19,7 +19,7 @@ constexpr ScreenInfo kScreens[] = {
     {"journal", "Журнал", "ra-quill-ink", "screens/journal/JournalScreen.qml", G::Hero, -1, 0, "Заметки, сессии, NPC — у этого героя"},
     {"knowledge", "База знаний", "ra-scroll-unfurled", "screens/knowledge/KnowledgeScreen.qml", G::Library, -1, 2,
      "Предыстории, расы, черты, бестиарий — без создания героя"},
-    {"constructor", "Конструктор", "ra-anvil", "", G::Library, -1, 3, "Хоумбрю: всё — от заклинаний до классов"},
+    {"constructor", "Конструктор", "ra-anvil", "screens/constructor/ConstructorScreen.qml", G::Library, -1, 3, "Хоумбрю: всё — от заклинаний до классов"},
     {"more", "Ещё", "ra-book", "screens/more/MoreScreen.qml", G::None, 4, -1, ""},
 };
 

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Velmora.Shell
+
+// A multi-line text of a form: a caption, the text area (`rows` lines high at
+// least) and an optional hint. `text` is shown; `edited` reports what was typed.
+ColumnLayout {
+    id: root
+    property string label: ""
+    property string hint: ""
+    property string placeholder: ""
+    property int rows: 4
+    property string text: ""
+    property string accessibleName: label !== "" ? label : placeholder
+    signal edited(string text)
+    spacing: 4
+    Layout.fillWidth: true
+
+    Text {
+        textFormat: Text.PlainText
+        visible: root.label !== ""
+        text: root.label
+        font.family: Theme.ui
+        font.pixelSize: Theme.fs13
+        font.bold: true
+        color: Theme.muted
+    }
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: Math.max(area.implicitHeight, root.rows * area.font.pixelSize * 1.4) + 16
+        radius: Theme.radiusSm
+        color: Theme.sunken
+        border.width: area.activeFocus ? 2 : 1
+        border.color: area.activeFocus ? Theme.accent : Theme.hairline
+        T.TextArea {
+            id: area
+            anchors.fill: parent
+            anchors.margins: 8
+            wrapMode: TextEdit.Wrap
+            textFormat: TextEdit.PlainText
+            font.family: Theme.ui
+            font.pixelSize: Theme.fs15
+            color: Theme.text
+            selectionColor: Theme.accentSoft
+            selectedTextColor: Theme.text
+            placeholderText: root.placeholder
+            placeholderTextColor: Theme.faint
+            Accessible.name: root.accessibleName
+            text: root.text
+            onTextChanged: if (text !== root.text) root.edited(text)
+        }
+    }
+    Text {
+        textFormat: Text.PlainText
+        visible: root.hint !== ""
+        Layout.fillWidth: true
+        text: root.hint
+        wrapMode: Text.WordWrap
+        font.family: Theme.ui
+        font.pixelSize: Theme.fs12
+        color: Theme.muted
+    }
+}

@@ -1,0 +1,247 @@
+#include "editorviewmodel.h"
+
+#include "core/appstate.h"
+#include "core/ids.h"
+#include "engine/editor.h"
+#include "engine/import/readers.h"
+#include "shell/app.h"
+#include "shell/jsonvariant.h"
+#include "shell/qstr.h"
+
+#include <QDebug>
+
+namespace vm::ui {
+
+namespace {
+QString k(const char* s) { return QString::fromUtf8(s); }
+
+const QStringList kRowRoles = {k("row"), k("name"), k("text"), k("kind"), k("target"), k("value"), k("targetOptions"), k("error")};
+
+QVariantList optionList(const EditorOptions& options) {
+    QVariantList out;
+    for (const auto& [value, label] : options) out << QVariantMap{{k("value"), qstr(value)}, {k("text"), qstr(label)}};
+    return out;
+}
+
+Json toJson(const QVariant& v) {
+    if (v.typeId() == QMetaType::Bool) return v.toBool();
+    if (v.canConvert<QVariantList>() && v.typeId() != QMetaType::QString) {
+        Json out = Json::array();
+        for (const QVariant& x : v.toList()) out.push_back(x.toString().toStdString());
+        return out;
+    }
+    return v.toString().toStdString();
+}
+
+// "Создать черту" and the like: the kind's word in the accusative.
+const char* createLabel(TemplateKind kind) {
+    switch (kind) {
+        case TemplateKind::Feat: return "Создать черту";
+        case TemplateKind::Invocation: return "Создать воззвание";
+        case TemplateKind::Condition: return "Создать состояние";
+        case TemplateKind::Spell: return "Создать заклинание";
+        case TemplateKind::Item: return "Создать предмет";
+        case TemplateKind::Creature: return "Создать существо";
+        case TemplateKind::Class: return "Создать класс";
+        case TemplateKind::Race: return "Создать расу";
+        case TemplateKind::Background: return "Создать предысторию";
+    }
+    return "Создать";
+}
+}  // namespace
+
+EditorViewModel::EditorViewModel(QObject* parent) : EditorViewModel(App::instance(), parent) {}
+
+EditorViewModel::EditorViewModel(App* app, QObject* parent)
+    : QObject(parent),
+      app_(app),
+      modifiers_(new RowsModel(kRowRoles, this)),
+      traits_(new RowsModel(kRowRoles, this)),
+      actions_(new RowsModel(kRowRoles, this)) {}
+
+std::optional<TemplateKind> EditorViewModel::templateKind() const { return kindFromKey(kind_.toStdString()); }
+
+bool EditorViewModel::supported() const {
+    auto kind = templateKind();
+    return kind && hasFlatEditor(*kind);
+}
+
+QString EditorViewModel::title() const {
+    auto kind = templateKind();
+    return kind ? qstr(kindRussian(*kind)) : QString();
+}
+
+QString EditorViewModel::saveLabel() const {
+    auto kind = templateKind();
+    if (!kind) return {};
+    return edited_ ? k("Сохранить изменения") : k(createLabel(*kind));
+}
+
+void EditorViewModel::setKind(const QString& kind) {
+    if (kind == kind_) return;
+    kind_ = kind;
+    load();
+}
+
+void EditorViewModel::setRecordId(const QString& id) {
+    if (id == recordId_) return;
+    recordId_ = id;
+    load();
+}
+
+void EditorViewModel::load() {
+    edited_.reset();
+    auto kind = templateKind();
+    const LibraryPtr lib = app_ ? app_->library() : nullptr;
+    if (kind && lib && !recordId_.isEmpty())
+        if (const Template* t = lib->get(*kind, recordId_.toStdString())) edited_ = *t;
+    form_ = kind ? (edited_ ? editorFormOf(*edited_) : editorDefaults(*kind)) : Json::object();
+    Q_EMIT loaded();
+    update();
+}
+
+RowsModel* EditorViewModel::listModel(const QString& list) const {
+    if (list == k("modifiers")) return modifiers_;
+    if (list == k("traits")) return traits_;
+    if (list == k("actions")) return actions_;
+    return nullptr;
+}
+
+void EditorViewModel::update() {
+    auto kind = templateKind();
+    QVariantMap plain;
+    for (auto it = form_.begin(); it != form_.end(); ++it) {
+        if (it.key() == "modifiers" || it.key() == "traits" || it.key() == "actions") continue;
+        const Json& v = it.value();
+        if (v.is_boolean())
+            plain.insert(qstr(it.key()), v.get<bool>());
+        else if (v.is_string())
+            plain.insert(qstr(it.key()), qstr(v.get<std::string>()));
+        else if (v.is_array() && (v.empty() || v[0].is_string()))
+            plain.insert(qstr(it.key()), toVariantList(v));
+    }
+    formMap_ = plain;
+
+    errors_.clear();
+    QMap<QString, QString> rowErrors;
+    if (kind)
+        for (const auto& [key, message] : editorFieldErrors(*kind, form_)) {
+            errors_.insert(qstr(key), qstr(message));
+            rowErrors.insert(qstr(key), qstr(message));
+        }
+    blocker_ = kind ? qstr(editorSaveBlocker(*kind, form_)) : QString();
+    notes_.clear();
+    if (kind == TemplateKind::Feat)
+        for (const auto& n : featCapturedNotes(form_)) notes_ << qstr(n);
+    warning_.clear();
+    if (kind == TemplateKind::Invocation && app_ && app_->library())
+        warning_ = qstr(invocationSpellWarning(form_, *app_->library()));
+
+    for (const char* list : {"modifiers", "traits", "actions"}) {
+        QList<QVariantMap> rows;
+        if (const Json* arr = js::array(form_, list))
+            for (std::size_t i = 0; i < arr->size(); ++i) {
+                const Json& r = (*arr)[i];
+                const std::string target = js::str(r, "target");
+                QVariantList targets = optionList(editorOptions("modifierTarget"));
+                bool offered = false;
+                for (const auto& [value, label] : editorOptions("modifierTarget")) offered |= value == target;
+                if (!offered && !target.empty())
+                    targets << QVariantMap{{k("value"), qstr(target)}, {k("text"), qstr(modifierTargetLabel(target))}};
+                rows.push_back({{k("row"), static_cast<int>(i)},
+                                {k("name"), qstr(js::str(r, "name"))},
+                                {k("text"), qstr(js::str(r, "text"))},
+                                {k("kind"), qstr(js::str(r, "kind"))},
+                                {k("target"), qstr(target)},
+                                {k("value"), qstr(js::str(r, "value"))},
+                                {k("targetOptions"), targets},
+                                {k("error"), rowErrors.value(k(list) + k(".") + QString::number(i))}});
+            }
+        listModel(k(list))->setRows(rows);
+    }
+    Q_EMIT formChanged();
+}
+
+void EditorViewModel::set(const QString& key, const QVariant& value) {
+    auto kind = templateKind();
+    if (!kind) return;
+    const std::string name = key.toStdString();
+    Json v = toJson(value);
+    if (v.is_string()) v = applyFieldFilter(editorFieldFilter(*kind, name), v.get<std::string>());
+    if (form_.contains(name) && form_[name] == v) {
+        // The filter may have refused what was typed: the field shows the form again.
+        if (value.typeId() == QMetaType::QString && value.toString() != qstr(v.get<std::string>())) Q_EMIT formChanged();
+        return;
+    }
+    form_[name] = v;
+    update();
+}
+
+void EditorViewModel::toggle(const QString& key, const QString& value) {
+    Json& list = form_[key.toStdString()];
+    if (!list.is_array()) list = Json::array();
+    const std::string v = value.toStdString();
+    auto it = std::find(list.begin(), list.end(), Json(v));
+    if (it != list.end())
+        list.erase(it);
+    else
+        list.push_back(v);
+    update();
+}
+
+void EditorViewModel::setRow(const QString& list, int index, const QString& key, const QVariant& value) {
+    Json& rows = form_[list.toStdString()];
+    if (!rows.is_array() || index < 0 || index >= static_cast<int>(rows.size())) return;
+    Json& row = rows[static_cast<std::size_t>(index)];
+    const std::string v = value.toString().toStdString();
+    if (js::str(row, key.toUtf8().constData()) == v) return;
+    row[key.toStdString()] = v;
+    update();
+}
+
+void EditorViewModel::addRow(const QString& list) {
+    Json& rows = form_[list.toStdString()];
+    if (!rows.is_array()) rows = Json::array();
+    rows.push_back(editorNewRow(list.toStdString()));
+    update();
+}
+
+void EditorViewModel::removeRow(const QString& list, int index) {
+    Json& rows = form_[list.toStdString()];
+    if (!rows.is_array() || index < 0 || index >= static_cast<int>(rows.size())) return;
+    rows.erase(rows.begin() + index);
+    update();
+}
+
+QVariantList EditorViewModel::options(const QString& list) const { return optionList(editorOptions(list.toStdString())); }
+
+bool EditorViewModel::applyImport(const QString& text) {
+    auto kind = templateKind();
+    if (!kind || text.trimmed().isEmpty()) return false;
+    TextReader reader = textReaderFor(kindKey(*kind));
+    if (!reader) return false;
+    applyImportDraft(*kind, form_, reader(text.toStdString()));
+    update();
+    return true;
+}
+
+bool EditorViewModel::save() {
+    auto kind = templateKind();
+    AppState* state = app_ ? app_->state() : nullptr;
+    if (!kind || !state || !blocker_.isEmpty()) return false;
+    const Template* edited = edited_ ? &*edited_ : nullptr;
+    Json record = editorRecord(*kind, form_, edited, newId(std::string(kindIdPrefix(*kind))));
+    try {
+        state->saveTemplateAndReload(*kind, record);
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "[editor] не удалось сохранить запись:" << e.what();
+        blocker_ = k("Не удалось сохранить запись: ") + QString::fromUtf8(e.what());
+        Q_EMIT formChanged();
+        return false;
+    }
+    savedId_ = qstr(js::str(record, "id"));
+    Q_EMIT done();
+    return true;
+}
+
+}  // namespace vm::ui
