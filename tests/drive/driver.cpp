@@ -425,7 +425,10 @@ QString Driver::type(const QString& name, const QString& text) {
     QMetaObject::invokeMethod(field.data(), "selectAll");
     if (text.isEmpty() && !field->property("text").toString().isEmpty()) sendKey(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
     for (QChar c : text) {
-        const int key = c == u' ' ? int(Qt::Key_Space) : c.isLetter() ? int(c.toUpper().unicode()) : int(c.unicode());
+        const int key = c == u' '    ? int(Qt::Key_Space)
+                        : c == u'\n' ? int(Qt::Key_Return)
+                        : c.isLetter() ? int(c.toUpper().unicode())
+                                       : int(c.unicode());
         sendKey(key, Qt::NoModifier, QString(c));
         QCoreApplication::processEvents();
     }

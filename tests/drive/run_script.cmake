@@ -1,11 +1,15 @@
 # Runs one velmora-drive script on a fresh data folder, then checks what it stored.
 #   cmake -DDRIVER=velmora-drive -DCLI=velmora-cli -DSCRIPT=file.vdrive
 #         [-DHEROES=n] [-DHAS_HEROES=id,id] [-DHERO_NAMES=id=name;...] [-DHERO_FIELDS=id:path=value;...]
-#         [-DSHEET_FIELDS=id:path=value;...] [-DSEED=n] [-DFAILS_WITH=text]
+#         [-DSHEET_FIELDS=id:path=value;...] [-DTEMPLATE_FIELDS=plural@name:path=value;...]
+#         [-DLIBRARY_FILE=path] [-DSEED=n] [-DFAILS_WITH=text]
 #         -P run_script.cmake
 # SHEET_FIELDS are read from `velmora-cli sheet`. A hero of HERO_FIELDS or
 # SHEET_FIELDS is an id, or "@" and its name for a hero the script made or
-# imported (its id is new on every run).
+# imported (its id is new on every run). TEMPLATE_FIELDS are read from the
+# homebrew record of that name in `velmora-cli library export` ("spells@Шёпот:level=1").
+# LIBRARY_FILE is a library file the script exported: imported into a fresh data
+# folder, it must give the same homebrew library.
 # VELMORA_DRIVE_SHOTS=DIR passes --shots DIR/<script name>; VELMORA_DRIVE_KEEP=1
 # keeps the data folder and prints where it is.
 cmake_minimum_required(VERSION 3.25)
@@ -132,4 +136,63 @@ function(check_fields fields)
 endfunction()
 check_fields("${HERO_FIELDS}" hero get)
 check_fields("${SHEET_FIELDS}" sheet)
+
+# The homebrew library of a data folder, as `velmora-cli library export` prints it.
+function(library_of dir out)
+  execute_process(COMMAND "${CLI}" --data-dir "${dir}" library export
+    RESULT_VARIABLE rc OUTPUT_VARIABLE json ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    finish("velmora-cli library export exited with ${rc}: ${err}")
+  endif()
+  string(JSON templates GET "${json}" templates)
+  set(${out} "${templates}" PARENT_SCOPE)
+endfunction()
+
+if(NOT TEMPLATE_FIELDS STREQUAL "")
+  library_of("${data}" templates)
+endif()
+foreach(field IN LISTS TEMPLATE_FIELDS)
+  string(REGEX MATCH "^([^@]+)@([^:]+):([^=]+)=(.*)$" matched "${field}")
+  set(plural "${CMAKE_MATCH_1}")
+  set(name "${CMAKE_MATCH_2}")
+  string(REPLACE "." ";" path "${CMAKE_MATCH_3}")
+  set(want "${CMAKE_MATCH_4}")
+  string(JSON count ERROR_VARIABLE missing LENGTH "${templates}" "${plural}")
+  if(missing OR count EQUAL 0)
+    finish("expected ${field}, the library has no ${plural}")
+  endif()
+  math(EXPR last "${count} - 1")
+  set(record)
+  foreach(i RANGE ${last})
+    string(JSON stored GET "${templates}" "${plural}" ${i} name)
+    if(stored STREQUAL name)
+      string(JSON record GET "${templates}" "${plural}" ${i})
+    endif()
+  endforeach()
+  if(record STREQUAL "")
+    finish("expected ${field}, the library has no ${plural} named ${name}")
+  endif()
+  string(JSON stored ERROR_VARIABLE missing GET "${record}" ${path})
+  if(missing)
+    finish("expected ${field}, the record has no such field: ${missing}")
+  elseif(NOT stored STREQUAL want)
+    finish("expected ${field}, the record has ${stored}")
+  endif()
+endforeach()
+
+if(NOT LIBRARY_FILE STREQUAL "")
+  set(fresh "${work}/fresh")
+  file(MAKE_DIRECTORY "${fresh}")
+  execute_process(COMMAND "${CLI}" --data-dir "${fresh}" pack import "${LIBRARY_FILE}"
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  file(REMOVE "${LIBRARY_FILE}")
+  if(NOT rc EQUAL 0)
+    finish("velmora-cli pack import of the exported library exited with ${rc}: ${err}")
+  endif()
+  library_of("${data}" before)
+  library_of("${fresh}" after)
+  if(NOT before STREQUAL after)
+    finish("the library imported into a fresh folder differs:\n${before}\n---\n${after}")
+  endif()
+endif()
 finish("")

@@ -25,11 +25,12 @@ std::optional<QString> readQuoted(const QString& s, qsizetype& pos, QString* err
             return out;
         }
         if (c == u'\\') {
-            if (pos + 1 >= s.size() || (s[pos + 1] != u'"' && s[pos + 1] != u'\\')) {
-                *error = QStringLiteral("only \\\" and \\\\ are escapes inside quotes");
+            if (pos + 1 >= s.size() || (s[pos + 1] != u'"' && s[pos + 1] != u'\\' && s[pos + 1] != u'n')) {
+                *error = QStringLiteral("only \\\", \\\\ and \\n are escapes inside quotes");
                 return std::nullopt;
             }
-            out += s[++pos];
+            ++pos;
+            out += s[pos] == u'n' ? QChar(u'\n') : s[pos];
             continue;
         }
         out += c;

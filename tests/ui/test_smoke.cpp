@@ -21,6 +21,8 @@
 #include "shell/screens/inventory/inventoryviewmodel.h"
 #include "shell/screens/hero/heroviewmodel.h"
 #include "shell/screens/wizard/wizardviewmodel.h"
+#include "shell/screens/constructor/constructorviewmodel.h"
+#include "shell/screens/editors/editorviewmodel.h"
 #include "shell/rolls.h"
 #include "core/appstate.h"
 #include "core/character.h"
@@ -319,6 +321,82 @@ TEST(Smoke, Wizard) {
         settle();
     });
     EXPECT_EQ(heroIds().size(), 5) << "closing the wizard stores nothing";
+}
+
+// The constructor's home and each editor, filled the way a player would fill it
+// (nothing is saved, so the stores stay as they were).
+TEST(Smoke, Constructor) {
+    forEachLook("constructor", [](const std::string&) {
+        env->app->session()->openHero("corvus");
+        env->app->nav()->navigate("constructor");
+        settle();
+        auto* cvm = findObject<vm::ui::ConstructorViewModel>(env->window->contentItem());
+        ASSERT_TRUE(cvm);
+        cvm->setSelectedList("items");
+        shot(env->window, "constructor", "home");
+        cvm->setSelectedList("library");
+        cvm->findRepeats();
+        shot(env->window, "constructor", "library");
+        cvm->setSelectedList("spells");
+
+        auto editor = [&](const char* kind, const char* id) {
+            cvm->open(kind, id);
+            settle();
+            auto* e = findObject<vm::ui::EditorViewModel>(env->window->contentItem());
+            EXPECT_TRUE(e) << kind;
+            return e;
+        };
+        auto openImport = [] {
+            for (auto* card : env->window->contentItem()->findChildren<QQuickItem*>("importCard")) card->setProperty("open", true);
+        };
+        if (auto* e = editor("spell", "")) {
+            e->set("name", QString::fromUtf8("Шёпот Патрона"));
+            e->set("level", "3");
+            e->toggle("classes", "wizard");
+            e->toggle("tags", "AoE");
+            e->set("damageFormula", "2d6 +");
+            shot(env->window, "editor-spell", "new");
+            scrollPage(1);
+            shot(env->window, "editor-spell", "end");
+        }
+        if (auto* e = editor("item", "shadow-armor")) {
+            e->addRow("modifiers");
+            e->setRow("modifiers", 0, "value", "prof + wis");
+            scrollPage(1);
+            shot(env->window, "editor-item", "shadow-armor");
+        }
+        if (auto* e = editor("creature", "")) {
+            openImport();
+            shot(env->window, "editor-creature", "import");
+            e->applyImport(QString::fromUtf8("Дикий волк\nСреднее существо\nКласс Доспеха 13\nХиты 11 (2к8+2)\n"
+                                             "Скорость 40 фт.\nСИЛ 12 ЛОВ 15 ТЕЛ 12 ИНТ 3 МДР 12 ХАР 6\nОпасность 1/4\n"));
+            e->addRow("traits");
+            e->setRow("traits", 0, "name", QString::fromUtf8("Острый нюх"));
+            e->addRow("actions");
+            e->setRow("actions", 0, "name", QString::fromUtf8("Укус"));
+            e->setRow("actions", 0, "text", QString::fromUtf8("Ближняя атака: +4 к попаданию, 2к4+2 колющего."));
+            shot(env->window, "editor-creature", "filled");
+            scrollPage(1);
+            shot(env->window, "editor-creature", "end");
+        }
+        if (auto* e = editor("feat", "")) {
+            e->applyImport(QString::fromUtf8("Везунчик\nВы получаете 3 очка удачи. Они восстанавливаются после длинного отдыха. "
+                                             "Увеличьте значение Силы или Ловкости на 1.\n"));
+            scrollPage(1);
+            shot(env->window, "editor-feat", "import");
+        }
+        if (auto* e = editor("invocation", "")) {
+            e->set("name", QString::fromUtf8("Взгляд Патрона"));
+            e->set("spell", QString::fromUtf8("Мистический заряд"));
+            shot(env->window, "editor-invocation", "warning");
+        }
+        if (editor("condition", "")) shot(env->window, "editor-condition", "new");
+        cvm->home();
+        settle();
+        env->app->nav()->navigate("combat");
+        settle();
+    });
+    env->app->session()->backToHub();
 }
 
 // Every destination of the screen table, then every entry of "Ещё".

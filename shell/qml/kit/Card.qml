@@ -68,6 +68,8 @@ Item {
                 font.weight: Font.DemiBold
                 font.pixelSize: Theme.fs22
                 color: Theme.text
+                wrapMode: Text.WordWrap
+                maximumLineCount: 2
                 elide: Text.ElideRight
             }
             Row {

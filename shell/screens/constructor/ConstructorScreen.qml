@@ -282,6 +282,8 @@ Item {
                 spacing: Theme.gap
                 ColumnLayout {
                     Layout.preferredWidth: 280
+                    Layout.maximumWidth: 280
+                    Layout.fillWidth: false
                     Layout.alignment: Qt.AlignTop
                     spacing: 4
                     Repeater {
@@ -343,7 +345,7 @@ Item {
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button
-        Accessible.name: heading
+        Accessible.name: "Список: " + heading
         Keys.onReturnPressed: clicked()
         background: Rectangle {
             radius: Theme.radiusSm
@@ -352,28 +354,34 @@ Item {
             border.color: Theme.accent
         }
         contentItem: Item {}
-        RowLayout {
+        Column {
             id: entryText
             anchors.left: parent.left
-            anchors.right: parent.right
+            anchors.right: chevron.left
             anchors.verticalCenter: parent.verticalCenter
             anchors.leftMargin: 10
+            spacing: 0
+            Text { textFormat: Text.PlainText; text: entry.heading; font.family: Theme.ui; font.pixelSize: Theme.fs15; font.bold: true; color: Theme.text }
+            Text { textFormat: Text.PlainText; text: entry.line; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+        }
+        Text {
+            id: chevron
+            anchors.right: parent.right
             anchors.rightMargin: 10
-            ColumnLayout {
-                Layout.fillWidth: true
-                spacing: 0
-                Text { textFormat: Text.PlainText; text: entry.heading; font.family: Theme.ui; font.pixelSize: Theme.fs15; font.bold: true; color: Theme.text }
-                Text { textFormat: Text.PlainText; text: entry.line; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
-            }
-            Text { textFormat: Text.PlainText; text: "›"; font.pixelSize: Theme.fs17; color: Theme.muted }
+            anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
+            text: "›"
+            font.pixelSize: Theme.fs17
+            color: Theme.muted
         }
     }
 
-    // The editor (or a later sub-screen) over the home screen.
-    Loader {
-        anchors.fill: parent
-        active: screen.editing
-        sourceComponent: EditorPage {
+    // The editor over the home screen: a fresh page (and form) for every record opened.
+    Repeater {
+        model: screen.editing ? [cvm.mode + "\u0001" + cvm.editId] : []
+        EditorPage {
+            width: screen.width
+            height: screen.height
             kind: cvm.mode
             recordId: cvm.editId
             onClosed: cvm.home()

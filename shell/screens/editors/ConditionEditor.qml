@@ -20,8 +20,8 @@ ColumnLayout {
             label: "Правило"
             rows: 4
             placeholder: "Что состояние делает с существом…"
-            text: root.editor ? root.editor.form.text : ""
-            onEdited: (value) => root.editor.set("text", value)
+            editor: root.editor
+            key: "text"
         }
     }
 }

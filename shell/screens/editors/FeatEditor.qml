@@ -21,8 +21,8 @@ ColumnLayout {
             label: "Эффект"
             rows: 4
             placeholder: "Что даёт черта…"
-            text: root.editor ? root.editor.form.text : ""
-            onEdited: (value) => root.editor.set("text", value)
+            editor: root.editor
+            key: "text"
         }
     }
     FormSection {

@@ -4,9 +4,12 @@ import QtQuick.Templates as T
 import Velmora.Shell
 
 // A multi-line text of a form: a caption, the text area (`rows` lines high at
-// least) and an optional hint. `text` is shown; `edited` reports what was typed.
+// least) and an optional hint. With `editor` and `key` it edits the form's value;
+// otherwise `text` is shown and `edited` reports what was typed.
 ColumnLayout {
     id: root
+    property var editor: null
+    property string key: ""
     property string label: ""
     property string hint: ""
     property string placeholder: ""
@@ -44,11 +47,26 @@ ColumnLayout {
             color: Theme.text
             selectionColor: Theme.accentSoft
             selectedTextColor: Theme.text
-            placeholderText: root.placeholder
-            placeholderTextColor: Theme.faint
             Accessible.name: root.accessibleName
-            text: root.text
-            onTextChanged: if (text !== root.text) root.edited(text)
+            // The template control draws no placeholder of its own.
+            Text {
+                textFormat: Text.PlainText
+                anchors.fill: parent
+                visible: area.text === "" && area.preeditText === ""
+                text: root.placeholder
+                wrapMode: Text.WordWrap
+                font: area.font
+                color: Theme.faint
+            }
+            text: root.key === "" ? root.text
+                  : root.editor && root.editor.form[root.key] !== undefined ? root.editor.form[root.key] : ""
+            onTextChanged: {
+                if (root.key === "") {
+                    if (text !== root.text) root.edited(text)
+                } else if (root.editor && text !== root.editor.form[root.key]) {
+                    root.editor.set(root.key, text)
+                }
+            }
         }
     }
     Text {

@@ -7,6 +7,7 @@ import Velmora.Shell
 // while the editor is open.
 Card {
     id: card
+    objectName: "importCard"
     property var editor: null
     property string placeholder: ""
     property string note: ""

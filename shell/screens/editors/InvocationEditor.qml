@@ -20,8 +20,8 @@ ColumnLayout {
             label: "Эффект"
             rows: 3
             placeholder: "Что даёт воззвание…"
-            text: root.editor ? root.editor.form.text : ""
-            onEdited: (value) => root.editor.set("text", value)
+            editor: root.editor
+            key: "text"
         }
     }
     FormSection {

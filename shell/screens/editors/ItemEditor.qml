@@ -44,8 +44,8 @@ ColumnLayout {
             label: "Описание"
             rows: 3
             placeholder: "Что делает предмет…"
-            text: root.editor ? root.editor.form.description : ""
-            onEdited: (value) => root.editor.set("description", value)
+            editor: root.editor
+            key: "description"
         }
     }
     FormSection {

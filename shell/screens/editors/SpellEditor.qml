@@ -67,8 +67,8 @@ ColumnLayout {
             label: "Описание"
             rows: 4
             placeholder: "Текст правила заклинания…"
-            text: root.editor ? root.editor.form.text : ""
-            onEdited: (value) => root.editor.set("text", value)
+            editor: root.editor
+            key: "text"
         }
     }
 }

@@ -27,6 +27,8 @@ Item {
     readonly property int pageWidth: Math.min(wide ? 1100 : Theme.contentMax, width - 32)
     readonly property bool creatures: vm.type === "creatures"
     property string confirmId: ""
+    // The entry open in its editor (a sub-screen over the list); empty when none.
+    property string editId: ""
 
     // The entry actions: a caption for built-in entries, else edit and delete.
     component EntryActions: Flow {
@@ -45,12 +47,13 @@ Item {
         KButton {
             id: editButton
             visible: !actions.builtin
-            enabled: false
+            enabled: vm.editable
             size: "sm"
             text: "Изменить"
             Accessible.name: "Изменить " + actions.name
+            onClicked: screen.editId = actions.entryId
             HoverHandler { id: editHover }
-            Tip { visible: editHover.hovered; text: "Редакторы появятся вместе с конструктором" }
+            Tip { visible: editHover.hovered && !vm.editable; text: "Редактор этого типа появится позже" }
         }
         KButton {
             visible: !actions.builtin
@@ -258,7 +261,7 @@ Item {
     }
 
     RowLayout {
-        visible: App.loaded
+        visible: App.loaded && screen.editId === ""
         width: screen.pageWidth
         x: Math.round((screen.width - width) / 2)
         height: parent.height
@@ -362,6 +365,17 @@ Item {
                     }
                 }
             }
+        }
+    }
+
+    Repeater {
+        model: screen.editId !== "" ? [vm.kind + "\u0001" + screen.editId] : []
+        EditorPage {
+            width: screen.width
+            height: screen.height
+            kind: vm.kind
+            recordId: screen.editId
+            onClosed: screen.editId = ""
         }
     }
 }
