@@ -1,5 +1,9 @@
 #include "engine/editor.h"
 
+#include "engine/editor_origins.h"
+#include "engine/editor_util.h"
+#include "core/ids.h"
+
 #include "engine/formula.h"
 #include "engine/import/text_util.h"
 #include "engine/vocab.h"
@@ -12,81 +16,13 @@ namespace vm {
 namespace {
 
 using namespace js;
+using namespace editor_util;
 using imp::join;
 using imp::stringList;
 using imp::trimmed;
 
-constexpr const char* kHomebrew = "хоумбрю";
-
-std::string textOf(const Json& form, const char* key) {
-    const Json* v = field(form, key);
-    if (!v) return {};
-    if (v->is_string()) return v->get<std::string>();
-    if (v->is_number()) return formatNumber(v->get<double>());
-    return {};
-}
-
-std::string trimmedOf(const Json& form, const char* key) { return trimmed(textOf(form, key)); }
-
-bool boolOf(const Json& form, const char* key) { return boolean(form, key, false); }
-
-// "12", "-1", "0.5", "0,5"; nothing else.
-std::optional<double> readNumber(std::string_view text) {
-    std::string s = trimmed(text);
-    for (char& c : s)
-        if (c == ',') c = '.';
-    if (s.empty()) return std::nullopt;
-    const char* b = s.data();
-    if (*b == '+') ++b;
-    double v = 0;
-    auto [p, ec] = std::from_chars(b, s.data() + s.size(), v, std::chars_format::fixed);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
-std::optional<int> readInt(std::string_view text) {
-    auto v = readNumber(text);
-    if (!v || *v != std::floor(*v) || std::fabs(*v) > 1e9) return std::nullopt;
-    return static_cast<int>(*v);
-}
-
-// Sets a text field when it is not blank, else removes it.
-void putText(Json& record, const char* key, const std::string& value) {
-    if (value.empty())
-        record.erase(key);
-    else
-        record[key] = value;
-}
-
-// A draft value worth copying: a number, a non-empty text or a non-empty list.
-const Json* draftValue(const Json& draft, const char* key) {
-    const Json* v = field(draft, key);
-    if (!v) return nullptr;
-    if (v->is_number() || v->is_boolean()) return v;
-    if (v->is_string()) return trimmed(v->get<std::string>()).empty() ? nullptr : v;
-    if (v->is_array() || v->is_object()) return v->empty() ? nullptr : v;
-    return nullptr;
-}
-
-void copyText(const Json& draft, Json& form, const char* key, const char* formKey = nullptr) {
-    if (const Json* v = draftValue(draft, key); v && (v->is_string() || v->is_number()))
-        form[formKey ? formKey : key] = v->is_string() ? v->get<std::string>() : formatNumber(v->get<double>());
-}
-
-void copyList(const Json& draft, Json& form, const char* key) {
-    if (const Json* v = draftValue(draft, key); v && v->is_array()) form[key] = *v;
-}
-
-void copyBool(const Json& draft, Json& form, const char* key) {
-    if (const Json* v = field(draft, key); v && v->is_boolean()) form[key] = *v;
-}
-
 Json recordBase(const Template* edited) { return edited ? templateToJson(*edited) : Json::object(); }
 
-Json rowsOf(const Json& form, const char* key) {
-    const Json* v = field(form, key);
-    return v && v->is_array() ? *v : Json::array();
-}
 
 // ---- feat ----
 
@@ -440,21 +376,12 @@ bool modifierTakesWords(std::string_view kind) {
 
 }  // namespace
 
-bool hasFlatEditor(TemplateKind kind) {
-    switch (kind) {
-        case TemplateKind::Feat:
-        case TemplateKind::Invocation:
-        case TemplateKind::Condition:
-        case TemplateKind::Spell:
-        case TemplateKind::Item:
-        case TemplateKind::Creature: return true;
-        default: return false;
-    }
-}
-
 EditorForm editorDefaults(TemplateKind kind) {
     EditorForm f = {{"name", ""}};
     switch (kind) {
+        case TemplateKind::Class: return editor_origins::classDefaults();
+        case TemplateKind::Race: return editor_origins::raceDefaults();
+        case TemplateKind::Background: return editor_origins::backgroundDefaults();
         case TemplateKind::Feat:
             f["prerequisite"] = "";
             f["text"] = "";
@@ -522,8 +449,11 @@ EditorForm editorFormOf(const Template& record) {
         case TemplateKind::Spell: return spellForm(r);
         case TemplateKind::Item: return itemForm(r);
         case TemplateKind::Creature: return creatureForm(r);
-        default: return {{"name", record.name}};
+        case TemplateKind::Class: return editor_origins::classForm(r);
+        case TemplateKind::Race: return editor_origins::raceForm(r);
+        case TemplateKind::Background: return editor_origins::backgroundForm(r);
     }
+    return {{"name", record.name}};
 }
 
 void applyImportDraft(TemplateKind kind, EditorForm& form, const Json& draft) {
@@ -538,12 +468,19 @@ void applyImportDraft(TemplateKind kind, EditorForm& form, const Json& draft) {
         case TemplateKind::Spell: importSpell(form, draft); break;
         case TemplateKind::Item: importItem(form, draft); break;
         case TemplateKind::Creature: importCreature(form, draft); break;
-        default: copyText(draft, form, "name"); break;
+        case TemplateKind::Class: editor_origins::importClass(form, draft); break;
+        case TemplateKind::Race: editor_origins::importRace(form, draft); break;
+        case TemplateKind::Background: editor_origins::importBackground(form, draft); break;
     }
 }
 
 FieldFilter editorFieldFilter(TemplateKind kind, std::string_view key) {
     switch (kind) {
+        case TemplateKind::Class:
+            return key == "skillCount" || key == "level" || key == "minLevel" ? FieldFilter::Digits : FieldFilter::None;
+        case TemplateKind::Race:
+            return key == "speed" ? FieldFilter::Digits : isAbilityField(key) ? FieldFilter::Signed : FieldFilter::None;
+        case TemplateKind::Background: return key == "choiceCount" ? FieldFilter::ChoiceCount : FieldFilter::None;
         case TemplateKind::Feat: return isAbilityField(key) ? FieldFilter::Signed : FieldFilter::None;
         case TemplateKind::Invocation: return key == "minWarlockLevel" ? FieldFilter::Digits : FieldFilter::None;
         case TemplateKind::Creature:
@@ -554,6 +491,7 @@ FieldFilter editorFieldFilter(TemplateKind kind, std::string_view key) {
 
 std::string applyFieldFilter(FieldFilter filter, std::string_view text) {
     if (filter == FieldFilter::None) return std::string(text);
+    if (filter == FieldFilter::ChoiceCount) return editor_origins::choiceCountText(std::string(text));
     std::string out;
     for (char c : text)
         if ((c >= '0' && c <= '9') || (filter == FieldFilter::Signed && c == '-')) out += c;
@@ -580,6 +518,16 @@ std::vector<std::pair<std::string, std::string>> editorFieldErrors(TemplateKind 
     std::vector<std::pair<std::string, std::string>> out;
     if (kind == TemplateKind::Spell) {
         if (auto e = formulaProblem(textOf(form, "damageFormula"), true); !e.empty()) out.emplace_back("damageFormula", e);
+    }
+    if (kind == TemplateKind::Class) {
+        if (boolOf(form, "spellcasting") && textOf(form, "scType") == "prepared")
+            if (auto e = formulaProblem(textOf(form, "scFormula"), false); !e.empty()) out.emplace_back("scFormula", e);
+        const Json rows = rowsOf(form, "resources");
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const std::string max = trimmed(str(rows[i], "max"));
+            if (max.find(',') != std::string::npos) continue;  // a maximum per level
+            if (auto e = formulaProblem(max, false); !e.empty()) out.emplace_back("resources." + std::to_string(i), e);
+        }
     }
     if (kind == TemplateKind::Item) {
         const Json rows = rowsOf(form, "modifiers");
@@ -615,7 +563,9 @@ Json editorRecord(TemplateKind kind, const EditorForm& form, const Template* edi
         case TemplateKind::Spell: saveSpell(r, form); break;
         case TemplateKind::Item: saveItem(r, form); break;
         case TemplateKind::Creature: saveCreature(r, form); break;
-        default: break;
+        case TemplateKind::Class: editor_origins::saveClass(r, form, str(r, "id")); break;
+        case TemplateKind::Race: editor_origins::saveRace(r, form, str(r, "id")); break;
+        case TemplateKind::Background: editor_origins::saveBackground(r, form); break;
     }
     r["source"] = kHomebrew;
     return r;
@@ -688,6 +638,20 @@ EditorOptions editorOptions(std::string_view list) {
         out = {{"ac", "КД"},           {"saveAll", "Все спасброски"}, {"spellDC", "СЛ заклинаний"},
                {"spellAttack", "Атака заклинаний"}, {"initiative", "Инициатива"}, {"speed", "Скорость"},
                {"hpMax", "Макс. хиты"}};
+    } else if (list == "hitDie") {
+        out = {{"6", "к6"}, {"8", "к8"}, {"10", "к10"}, {"12", "к12"}};
+    } else if (list == "abilityFull") {
+        for (const auto& a : kAbilities) out.emplace_back(a.key, a.full);
+    } else if (list == "skills") {
+        for (const auto& sk : kSkills) out.emplace_back(sk.key, sk.ru);
+    } else if (list == "scType") {
+        out = {{"known", "Известные"}, {"prepared", "Подготавливаемые"}};
+    } else if (list == "scProgression") {
+        out = {{"full", "Полный"}, {"half", "Половинный"}, {"third", "Треть"}, {"pact", "Пакт"}, {"none", "Нет"}};
+    } else if (list == "recharge") {
+        out = {{"short", "Короткий отдых"}, {"long", "Длинный отдых"}, {"none", "Не восстан."}};
+    } else if (list == "display") {
+        out = {{"pips", "Пипсы"}, {"pool", "Счётчик ±"}};
     } else if (list == "actionKind") {
         out = {{"action", "Действие"}, {"bonus", "Бонусное"}, {"reaction", "Реакция"}, {"passive", "Пассивно"}};
     }
@@ -725,6 +689,15 @@ std::vector<std::string> splitCommaList(std::string_view text) {
 }
 
 Json editorNewRow(std::string_view list) {
+    if (list == "resources")
+        return {{"id", newId("res")}, {"name", ""},        {"max", ""},          {"minLevel", ""},
+                {"recharge", "long"}, {"display", "pips"}, {"extra", Json::object()}};
+    if (list == "features") return {{"level", "1"}, {"name", ""}, {"text", ""}, {"extra", Json::object()}};
+    if (list == "subraces") {
+        Json row = {{"id", newId("subrace")}, {"name", ""}, {"traits", Json::array()}, {"extra", Json::object()}};
+        for (const auto& a : kAbilities) row[std::string(a.key)] = "";
+        return row;
+    }
     if (list == "modifiers") return {{"target", "ac"}, {"value", "1"}, {"extra", Json::object()}};
     if (list == "actions") return {{"name", ""}, {"kind", "action"}, {"text", ""}, {"extra", Json::object()}};
     return {{"name", ""}, {"text", ""}, {"extra", Json::object()}};

@@ -22,9 +22,6 @@ namespace vm {
 
 using EditorForm = Json;
 
-// The kinds with a flat editor (feat, invocation, condition, spell, item, creature).
-bool hasFlatEditor(TemplateKind kind);
-
 // The form of a new record.
 EditorForm editorDefaults(TemplateKind kind);
 // The form of a stored record.
@@ -35,14 +32,16 @@ EditorForm editorFormOf(const Template& record);
 void applyImportDraft(TemplateKind kind, EditorForm& form, const Json& draft);
 
 // How a text field filters what is typed.
-enum class FieldFilter { None, Digits, Signed };
+// ChoiceCount keeps the first digit typed, at most 4.
+enum class FieldFilter { None, Digits, Signed, ChoiceCount };
 FieldFilter editorFieldFilter(TemplateKind kind, std::string_view key);
 std::string applyFieldFilter(FieldFilter filter, std::string_view text);
 
 // The Russian error of a formula typed into a field, empty when it reads.
 // `dice` allows dice (damage formulas); a modifier's value must be a number.
 std::string formulaProblem(std::string_view text, bool dice);
-// The formula errors of the form, keyed "damageFormula" or "modifiers.{row}".
+// The formula errors of the form, keyed by field ("damageFormula", "scFormula") or
+// by row ("modifiers.{row}", "resources.{row}").
 std::vector<std::pair<std::string, std::string>> editorFieldErrors(TemplateKind kind, const EditorForm& form);
 
 // Why the record cannot be saved now; empty when it can.
@@ -61,7 +60,8 @@ std::string invocationSpellWarning(const EditorForm& form, const Library& librar
 // Choices offered by a select or chip group: (value, label).
 using EditorOptions = std::vector<std::pair<std::string, std::string>>;
 // "level", "school", "classes", "save", "tags", "itemKind", "rarity",
-// "modifierTarget", "actionKind".
+// "modifierTarget", "actionKind", "hitDie", "abilityFull", "skills", "scType",
+// "scProgression", "recharge", "display".
 EditorOptions editorOptions(std::string_view list);
 
 // The label of a modifier's target kind (the seven offered and the others a stored

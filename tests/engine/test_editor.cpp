@@ -233,3 +233,119 @@ TEST(Editor, FeatNotesNameEveryCapturedValue) {
                   "Плюс владение спасбросками выбранной характеристики.",
                   "Ситуативные влияния (чип на Бое): преим. — против яда; помеха — проверка."}));
 }
+
+TEST(Editor, ClassesRacesAndBackgroundsKeepWhatTheirFormsDoNotShow) {
+    const RoundTrip cases[] = {
+        {TemplateKind::Class,
+         R"({"id":"warden","name":"Страж","source":"SRD","hitDie":10,"saveProficiencies":["str","con"],
+             "primaryAbility":["str"],"skillChoices":{"count":2,"from":["athletics","survival"]},
+             "armorProficiencies":["лёгкие","щиты"],"weaponProficiencies":["простое"],"toolProficiencies":["кузнец"],
+             "spellcasting":{"type":"prepared","ability":"wis","slotProgression":"half","preparedFormula":"wis + level"},
+             "resources":[{"id":"vigil","name":"Бдение","maxByLevel":[2,2,3],"minLevel":2,"recharge":"short",
+                           "display":"pips","shortRestFromLevel":5}],
+             "progression":{"1":[{"feature":{"id":"watch","name":"Дозор","text":"Не спит.",
+                                             "modifiers":[{"target":{"kind":"initiative"},"value":2}]}}],
+                            "3":[{"feature":{"id":"ward","name":"Оберег","text":"Щит."}}]},
+             "subclasses":[{"id":"oak","name":"Дуб","chooseAt":3}],"unarmoredDefense":"10 + dex + con",
+             "multiclassProficiencies":{"armor":["щиты"]}})",
+         "name", "Старший страж", "name", "Старший страж"},
+        {TemplateKind::Race,
+         R"({"id":"hillfolk","name":"Холмовик","source":"SRD","abilityBonuses":{"con":2},"speed":25,"size":"Средний",
+             "languages":["Общий","Дварфский"],"text":"Живут в холмах.","skillProficiencies":["history"],
+             "traits":[{"id":"hf-dark","name":"Тёмное зрение","text":"60 фт.",
+                        "modifiers":[{"target":{"kind":"speed"},"value":5}]}],
+             "subraces":[{"id":"hf-deep","name":"Глубинный","abilityBonuses":{"wis":1},"speed":20,
+                          "skillProficiencies":["perception"],"traits":[{"id":"hf-deep-t","name":"Стойкость","text":"+1 хит."}]}],
+             "damageResistances":["яд"],"conditionImmunities":["очарован"]})",
+         "speed", "30", "speed", 30},
+        {TemplateKind::Background,
+         R"({"id":"smuggler","name":"Контрабандист","source":"SRD","skillProficiencies":["stealth"],
+             "skillChoices":{"count":1,"from":["deception","persuasion"]},"tools":["воровские инструменты"],
+             "languages":"один на выбор","equipment":"Плащ, кошель с 15 зм",
+             "gear":[{"ref":"cloak"},{"choose":["dagger","club"],"label":"оружие"}],"money":{"gp":15},"aliases":["Контра"],
+             "feature":{"name":"Свои на улице","text":"Вас прячут."},
+             "personalization":[{"label":"Черта характера","options":["Тихий","Громкий"]}],
+             "text":"Возил товар.","notes":"Мастер решает."})",
+         "name", "Контрабандистка", "name", "Контрабандистка"},
+    };
+    for (const auto& c : cases) {
+        const Json record = Json::parse(c.record);
+        Json expected = record;
+        expected[c.recordKey] = c.stored;
+        expected["source"] = "хоумбрю";
+        EXPECT_EQ(saved(c.kind, record, c.formKey, c.value), expected) << c.record;
+    }
+}
+
+TEST(Editor, ClassRowsBecomeResourcesAndFeaturesByLevel) {
+    Json form = editorDefaults(TemplateKind::Class);
+    form["name"] = "Страж";
+    form["skillCount"] = "0";
+    form["scType"] = "prepared";  // spellcasting stays off
+    form["resources"] = Json::parse(R"([
+        {"id":"r1","name":"Бдение","max":"2, 2, 3, 3","minLevel":"1","recharge":"short","display":"pips"},
+        {"id":"r2","name":"Ярость","max":"2","minLevel":"3","recharge":"long","display":"pool"},
+        {"id":"","name":"Шёпот","max":"1, 2а","minLevel":"","recharge":"none","display":"pips"},
+        {"id":"r4","name":" ","max":"9"}])");
+    form["features"] = Json::parse(R"([
+        {"level":"25","name":"Слишком поздно","text":""},
+        {"level":"1","name":"","text":"без имени"},
+        {"level":"2","name":"Дозор","text":" Не спит. "},
+        {"level":"2","name":"Оберег","text":""}])");
+    Json r = editorRecord(TemplateKind::Class, form, nullptr, "class-new");
+    EXPECT_FALSE(r.contains("skillChoices"));
+    EXPECT_FALSE(r.contains("spellcasting"));
+    ASSERT_EQ(r["resources"].size(), 3u);
+    EXPECT_EQ(r["resources"][0]["maxByLevel"], Json::parse("[2,2,3,3]"));
+    EXPECT_FALSE(r["resources"][0].contains("max"));
+    EXPECT_FALSE(r["resources"][0].contains("minLevel"));
+    EXPECT_EQ(r["resources"][1]["max"], "2");
+    EXPECT_EQ(r["resources"][1]["minLevel"], 3);
+    EXPECT_EQ(r["resources"][2]["max"], "1, 2а");
+    EXPECT_FALSE(r["resources"][2]["id"].get<std::string>().empty());
+    EXPECT_EQ(r["progression"], Json::parse(R"({"2":[{"feature":{"id":"class-new-l2-2","name":"Дозор","text":"Не спит."}},
+                                                   {"feature":{"id":"class-new-l2-3","name":"Оберег","text":""}}]})"));
+
+    form["spellcasting"] = true;
+    form["scFormula"] = "wis +";
+    EXPECT_FALSE(editorSaveBlocker(TemplateKind::Class, form).empty());
+    form["scFormula"] = "wis + level";
+    EXPECT_EQ(editorSaveBlocker(TemplateKind::Class, form), "");
+    EXPECT_EQ(editorRecord(TemplateKind::Class, form, nullptr, "c")["spellcasting"],
+              Json::parse(R"({"type":"prepared","ability":"cha","slotProgression":"full","preparedFormula":"wis + level"})"));
+
+    // A pasted text without a hit die leaves the chosen one.
+    form["hitDie"] = "12";
+    applyImportDraft(TemplateKind::Class, form, readClassText("Страж\nСпасброски: Сила, Телосложение\n"));
+    EXPECT_EQ(form["hitDie"], "12");
+    EXPECT_EQ(form["saves"], Json::parse(R"(["str","con"])"));
+}
+
+TEST(Editor, RaceAndBackgroundFormsFollowTheirRules) {
+    Json race = editorDefaults(TemplateKind::Race);
+    race["name"] = "Холмовик";
+    race["str"] = "2";
+    race["dex"] = "-1";
+    race["con"] = "0";
+    race["speed"] = "";
+    race["subraces"] = Json::parse(R"([{"id":"","name":"","str":"2","traits":[{"name":"Потеря","text":""}]},
+                                       {"id":"s1","name":"Глубинный","wis":"1","traits":[{"name":"","text":""},{"name":"Стойкость","text":"x"}]}])");
+    Json r = editorRecord(TemplateKind::Race, race, nullptr, "race-1");
+    EXPECT_EQ(r["abilityBonuses"], Json::parse(R"({"str":2,"dex":-1})"));
+    EXPECT_EQ(r["speed"], 30);
+    EXPECT_EQ(r["subraces"], Json::parse(R"([{"id":"s1","name":"Глубинный","abilityBonuses":{"wis":1},
+                                             "traits":[{"id":"s1-trait-0","name":"Стойкость","text":"x"}]}])"));
+    EXPECT_EQ(applyFieldFilter(editorFieldFilter(TemplateKind::Race, "speed"), "3о0"), "30");
+
+    Json bg = editorDefaults(TemplateKind::Background);
+    bg["name"] = "Бродяга";
+    EXPECT_EQ(editorRecord(TemplateKind::Background, bg, nullptr, "bg-1")["feature"],
+              Json::parse(R"({"name":"Особенность","text":""})"));
+    const FieldFilter count = editorFieldFilter(TemplateKind::Background, "choiceCount");
+    EXPECT_EQ(applyFieldFilter(count, "12"), "1");
+    EXPECT_EQ(applyFieldFilter(count, "7"), "4");
+    EXPECT_EQ(applyFieldFilter(count, "нет"), "0");
+    bg["choiceCount"] = "2";
+    EXPECT_EQ(editorRecord(TemplateKind::Background, bg, nullptr, "bg-1")["skillChoices"],
+              Json::parse(R"({"count":2,"from":[]})"));
+}
