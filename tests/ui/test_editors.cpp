@@ -40,8 +40,6 @@ TEST(ConstructorScreen, ListsExportAndImport) {
     // Right after the first run: the two sample items, nothing else.
     EXPECT_EQ(countOf(c, "items"), 2);
     for (const char* list : {"spells", "feats", "creatures", "classes"}) EXPECT_EQ(countOf(c, list), 0) << list;
-    EXPECT_TRUE(sectionOf(c, "spells").value("editable").toBool());
-    EXPECT_FALSE(sectionOf(c, "classes").value("editable").toBool());
 
     QTemporaryDir dir;
     const QString out = dir.filePath("lib.json");
@@ -210,4 +208,47 @@ TEST(EditorScreen, EditingTheSampleArmourKeepsTheHeroesArmourClass) {
     EXPECT_TRUE(item->armor.has_value());
     EXPECT_EQ(item->description.value_or(""), "Новое описание.");
     EXPECT_EQ(acOf(heroId.c_str()), before);
+}
+
+TEST(EditorScreen, ClassAndRaceRowsNestedRowsAndFilters) {
+    BootedApp booted;
+    EditorViewModel cls(&booted.app, nullptr);
+    cls.setKind("class");
+    EXPECT_EQ(cls.saveLabel(), QString::fromUtf8("Создать класс"));
+    cls.set("name", QString::fromUtf8("Страж"));
+    cls.addRow("features");
+    cls.setRow("features", 0, "level", QString::fromUtf8("1ур2"));
+    EXPECT_EQ(cls.features()->get(0).value("level").toString(), "12");
+    cls.addRow("resources");
+    EXPECT_FALSE(cls.resources()->get(0).value("id").toString().isEmpty());
+    cls.setRow("resources", 0, "max", "level +");
+    EXPECT_FALSE(cls.resources()->get(0).value("error").toString().isEmpty());
+    EXPECT_FALSE(cls.save());
+    cls.setRow("resources", 0, "max", "1, 1, 2");
+    cls.setRow("resources", 0, "name", QString::fromUtf8("Бдение"));
+    cls.setRow("features", 0, "name", QString::fromUtf8("Дозор"));
+    ASSERT_TRUE(cls.save());
+    const ClassTemplate* saved = booted.app.library()->cls(cls.savedId().toStdString());
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->resources.at(0).maxByLevel, (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(saved->progression.at(12).at(0).name, "Дозор");
+
+    EditorViewModel race(&booted.app, nullptr);
+    race.setKind("race");
+    race.set("name", QString::fromUtf8("Холмовик"));
+    race.addRow("subraces");
+    race.setRow("subraces", 0, "name", QString::fromUtf8("Глубинный"));
+    race.setRow("subraces", 0, "wis", "1");
+    race.addSubRow("subraces", 0, "traits");
+    race.addSubRow("subraces", 0, "traits");
+    race.setSubRow("subraces", 0, "traits", 1, "name", QString::fromUtf8("Стойкость"));
+    race.removeSubRow("subraces", 0, "traits", 0);
+    EXPECT_EQ(race.subraces()->get(0).value("traits").toList().size(), 1);
+    ASSERT_TRUE(race.save());
+    const RaceTemplate* r = booted.app.library()->race(race.savedId().toStdString());
+    ASSERT_NE(r, nullptr);
+    ASSERT_EQ(r->subraces.size(), 1u);
+    EXPECT_EQ(r->subraces[0].abilityBonuses.at("wis"), 1);
+    ASSERT_EQ(r->subraces[0].traits.size(), 1u);
+    EXPECT_EQ(r->subraces[0].traits[0].name, "Стойкость");
 }

@@ -391,6 +391,35 @@ TEST(Smoke, Constructor) {
             shot(env->window, "editor-invocation", "warning");
         }
         if (editor("condition", "")) shot(env->window, "editor-condition", "new");
+        if (auto* e = editor("class", "")) {
+            e->set("name", QString::fromUtf8("Страж"));
+            e->toggle("saves", "str");
+            e->set("spellcasting", true);
+            e->set("scType", "prepared");
+            e->addRow("resources");
+            e->setRow("resources", 0, "name", QString::fromUtf8("Бдение"));
+            e->setRow("resources", 0, "max", "2, 2, 3");
+            e->addRow("features");
+            e->setRow("features", 0, "name", QString::fromUtf8("Дозор"));
+            shot(env->window, "editor-class", "new");
+            scrollPage(1);
+            shot(env->window, "editor-class", "end");
+        }
+        if (auto* e = editor("race", "")) {
+            e->applyImport(QString::fromUtf8("Горный народ\nУвеличение характеристик: Телосложение +2, Сила +1\n"
+                                             "Скорость 25 футов\nТёмное зрение. Вы видите в темноте на 60 футов.\n"
+                                             "Подраса: Холмовик\nУвеличение характеристик: Мудрость +1\n"
+                                             "Стойкость холмов. Хиты растут на 1 с каждым уровнем.\n"));
+            e->addRow("traits");
+            e->setRow("traits", 0, "name", QString::fromUtf8("Тёмное зрение"));
+            scrollPage(1);
+            shot(env->window, "editor-race", "subrace");
+        }
+        if (auto* e = editor("background", "acolyte")) {
+            (void)e;
+            scrollPage(1);
+            shot(env->window, "editor-background", "acolyte");
+        }
         cvm->home();
         settle();
         env->app->nav()->navigate("combat");

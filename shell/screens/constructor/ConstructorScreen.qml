@@ -25,11 +25,8 @@ Item {
                 variant: "ghost"
                 iconName: "ra-plus-circle"
                 text: "Создать"
-                enabled: sectionCard.section.editable === true
                 Accessible.name: "Создать: " + sectionCard.section.title
                 onClicked: cvm.open(sectionCard.section.kind, "")
-                HoverHandler { id: createHover }
-                Tip { visible: createHover.hovered && !parent.enabled; text: "Редактор этого типа появится позже" }
             }
         ]
         Text {
@@ -53,7 +50,6 @@ Item {
                     id: mainButton
                     Layout.fillWidth: true
                     implicitHeight: rowText.implicitHeight + 12
-                    enabled: sectionCard.section.editable === true
                     hoverEnabled: true
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.Button
@@ -101,7 +97,6 @@ Item {
                     iconName: "ra-quill-ink"
                     iconOnly: !screen.wide
                     text: "изменить"
-                    enabled: sectionCard.section.editable === true
                     Accessible.name: "изменить " + recordRow.modelData.name
                     onClicked: cvm.open(sectionCard.section.kind, recordRow.modelData.id)
                 }

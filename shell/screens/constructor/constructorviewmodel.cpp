@@ -30,7 +30,7 @@ ConstructorViewModel::ConstructorViewModel(QObject* parent) : ConstructorViewMod
 ConstructorViewModel::ConstructorViewModel(App* app, QObject* parent)
     : QObject(parent),
       app_(app),
-      sections_(new RowsModel({k("list"), k("kind"), k("title"), k("count"), k("rows"), k("editable"), k("selected")}, this)) {
+      sections_(new RowsModel({k("list"), k("kind"), k("title"), k("count"), k("rows"), k("selected")}, this)) {
     if (app_)
         connect(app_, &App::stateChanged, this, [this](unsigned flags, const QString&) {
             if (flags & kChangedLibrary) rebuild();
@@ -62,7 +62,6 @@ void ConstructorViewModel::rebuild() {
                             {k("title"), qstr(s.title)},
                             {k("count"), static_cast<int>(s.rows.size())},
                             {k("rows"), list},
-                            {k("editable"), hasFlatEditor(s.kind)},
                             {k("selected"), selectedList_ == qstr(s.list)}});
         }
     }

@@ -28,7 +28,7 @@ class ConstructorViewModel : public QObject {
     Q_PROPERTY(QString editorTitle READ editorTitle NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
     Q_PROPERTY(bool hasLibrary READ hasLibrary NOTIFY changed)
-    // list, kind, title, count, rows ([{id, name, subtitle}]), editable, selected
+    // list, kind, title, count, rows ([{id, name, subtitle}]), selected
     Q_PROPERTY(vm::ui::RowsModel* sections READ sections CONSTANT)
     // The repeats: searched at all, the lines ([{name, line}]) and the ids to remove.
     Q_PROPERTY(bool repeatsSearched READ repeatsSearched NOTIFY changed)

@@ -2,11 +2,15 @@ import QtQuick
 import QtQuick.Layouts
 import Velmora.Shell
 
-// The six ability fields of a form in three columns ("СИЛ" … "ХАР").
+// The six ability fields of a form in three columns ("СИЛ" … "ХАР"): the form's own
+// (no `list`) or those of row `row` of the row list `list` (a subrace's bonuses).
 GridLayout {
     id: grid
     property var editor: null
     property string placeholder: ""
+    property string list: ""
+    property int row: 0
+    property var values: ({})
     Layout.fillWidth: true
     columns: 3
     columnSpacing: Theme.gapSm
@@ -14,13 +18,22 @@ GridLayout {
     Repeater {
         model: [{ key: "str", label: "СИЛ" }, { key: "dex", label: "ЛОВ" }, { key: "con", label: "ТЕЛ" },
                 { key: "int", label: "ИНТ" }, { key: "wis", label: "МДР" }, { key: "cha", label: "ХАР" }]
-        FormField {
+        KTextField {
+            id: abilityField
             required property var modelData
-            editor: grid.editor
-            key: modelData.key
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
             label: modelData.label
             placeholder: grid.placeholder
-            Layout.preferredWidth: 1
+            accessibleName: grid.list === "" ? modelData.label : modelData.label + " подрасы " + (grid.row + 1)
+            text: {
+                const source = grid.list === "" ? (grid.editor ? grid.editor.form : {}) : grid.values
+                return source && source[modelData.key] !== undefined ? source[modelData.key] : ""
+            }
+            field.onTextEdited: {
+                if (grid.list === "") grid.editor.set(modelData.key, abilityField.text)
+                else grid.editor.setRow(grid.list, grid.row, modelData.key, abilityField.text)
+            }
         }
     }
 }

@@ -58,44 +58,7 @@ ColumnLayout {
             visible: root.editor && root.editor.traits.count === 0
             text: "Чувства, владения, пассивные способности…"
         }
-        Repeater {
-            model: root.editor ? root.editor.traits : null
-            ColumnLayout {
-                id: traitRow
-                required property int row
-                required property string name
-                required property string text
-                Layout.fillWidth: true
-                spacing: 4
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: Theme.gapSm
-                    KTextField {
-                        id: traitName
-                        Layout.fillWidth: true
-                        placeholder: "Острый нюх"
-                        accessibleName: "Название черты " + (traitRow.row + 1)
-                        text: traitRow.name
-                        field.onTextEdited: root.editor.setRow("traits", traitRow.row, "name", traitName.text)
-                    }
-                    KButton {
-                        variant: "ghost"
-                        iconName: "ra-cancel"
-                        iconOnly: true
-                        text: "убрать черту"
-                        Accessible.name: "убрать черту " + (traitRow.row + 1)
-                        onClicked: root.editor.removeRow("traits", traitRow.row)
-                    }
-                }
-                FormArea {
-                    rows: 2
-                    placeholder: "Описание…"
-                    accessibleName: "Описание черты " + (traitRow.row + 1)
-                    text: traitRow.text
-                    onEdited: (value) => root.editor.setRow("traits", traitRow.row, "text", value)
-                }
-            }
-        }
+        TraitRows { editor: root.editor; model: root.editor ? root.editor.traits : null; namePlaceholder: "Острый нюх"; textPlaceholder: "Описание…" }
     }
     FormSection {
         title: "Действия"

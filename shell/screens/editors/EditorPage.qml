@@ -20,7 +20,8 @@ Item {
 
     readonly property var forms: ({
         feat: "FeatEditor.qml", invocation: "InvocationEditor.qml", condition: "ConditionEditor.qml",
-        spell: "SpellEditor.qml", item: "ItemEditor.qml", creature: "CreatureEditor.qml"
+        spell: "SpellEditor.qml", item: "ItemEditor.qml", creature: "CreatureEditor.qml",
+        "class": "ClassEditor.qml", race: "RaceEditor.qml", background: "BackgroundEditor.qml"
     })
 
     Flickable {

@@ -16,6 +16,8 @@ ColumnLayout {
     property int rows: 4
     property string text: ""
     property string accessibleName: label !== "" ? label : placeholder
+    // Report the text when the area is left instead of at every keystroke.
+    property bool commitOnLeave: false
     signal edited(string text)
     spacing: 4
     Layout.fillWidth: true
@@ -31,11 +33,23 @@ ColumnLayout {
     }
     Rectangle {
         Layout.fillWidth: true
-        implicitHeight: Math.max(area.implicitHeight, root.rows * area.font.pixelSize * 1.4) + 16
+        implicitHeight: Math.max(lines * metrics.lineSpacing, root.rows * area.font.pixelSize * 1.4) + 16
         radius: Theme.radiusSm
         color: Theme.sunken
         border.width: area.activeFocus ? 2 : 1
         border.color: area.activeFocus ? Theme.accent : Theme.hairline
+        // The box grows with the text: lines estimated from the text's advance at the
+        // box's width (a text edit's own implicit height ignores wrapping).
+        FontMetrics { id: metrics; font: area.font }
+        readonly property int lines: {
+            if (width < 120) return 1  // not laid out yet
+            const w = width - 16
+            let n = 0
+            const paragraphs = area.text.split("\n")
+            for (let i = 0; i < paragraphs.length; ++i)
+                n += Math.max(1, Math.ceil(metrics.advanceWidth(paragraphs[i]) * 1.05 / w))
+            return n
+        }
         T.TextArea {
             id: area
             anchors.fill: parent
@@ -60,9 +74,10 @@ ColumnLayout {
             }
             text: root.key === "" ? root.text
                   : root.editor && root.editor.form[root.key] !== undefined ? root.editor.form[root.key] : ""
+            onEditingFinished: if (root.commitOnLeave && text !== root.text) root.edited(text)
             onTextChanged: {
                 if (root.key === "") {
-                    if (text !== root.text) root.edited(text)
+                    if (!root.commitOnLeave && text !== root.text) root.edited(text)
                 } else if (root.editor && text !== root.editor.form[root.key]) {
                     root.editor.set(root.key, text)
                 }

@@ -15,7 +15,20 @@ namespace vm::ui {
 namespace {
 QString k(const char* s) { return QString::fromUtf8(s); }
 
-const QStringList kRowRoles = {k("row"), k("name"), k("text"), k("kind"), k("target"), k("value"), k("targetOptions"), k("error")};
+const QStringList kRowRoles = {k("row"),      k("id"),    k("name"),  k("text"),     k("kind"),     k("target"),
+                               k("value"),    k("targetOptions"), k("error"), k("level"), k("max"), k("minLevel"),
+                               k("recharge"), k("display"), k("traits"), k("str"),       k("dex"),      k("con"),
+                               k("int"),      k("wis"),   k("cha")};
+constexpr const char* kLists[] = {"modifiers", "traits", "actions", "resources", "features", "subraces"};
+
+QVariantMap rowDefaults() {
+    QVariantMap d;
+    for (const QString& role : kRowRoles) d.insert(role, QString());
+    d[k("row")] = 0;
+    d[k("targetOptions")] = QVariantList();
+    d[k("traits")] = QVariantList();
+    return d;
+}
 
 QVariantList optionList(const EditorOptions& options) {
     QVariantList out;
@@ -57,13 +70,18 @@ EditorViewModel::EditorViewModel(App* app, QObject* parent)
       app_(app),
       modifiers_(new RowsModel(kRowRoles, this)),
       traits_(new RowsModel(kRowRoles, this)),
-      actions_(new RowsModel(kRowRoles, this)) {}
+      actions_(new RowsModel(kRowRoles, this)),
+      resources_(new RowsModel(kRowRoles, this)),
+      features_(new RowsModel(kRowRoles, this)),
+      subraces_(new RowsModel(kRowRoles, this)) {
+    for (RowsModel* m : {modifiers_, traits_, actions_, resources_, features_, subraces_}) m->setDefaults(rowDefaults());
+}
 
 std::optional<TemplateKind> EditorViewModel::templateKind() const { return kindFromKey(kind_.toStdString()); }
 
 bool EditorViewModel::supported() const {
     auto kind = templateKind();
-    return kind && hasFlatEditor(*kind);
+    return kind.has_value();
 }
 
 QString EditorViewModel::title() const {
@@ -104,6 +122,9 @@ RowsModel* EditorViewModel::listModel(const QString& list) const {
     if (list == k("modifiers")) return modifiers_;
     if (list == k("traits")) return traits_;
     if (list == k("actions")) return actions_;
+    if (list == k("resources")) return resources_;
+    if (list == k("features")) return features_;
+    if (list == k("subraces")) return subraces_;
     return nullptr;
 }
 
@@ -111,13 +132,13 @@ void EditorViewModel::update() {
     auto kind = templateKind();
     QVariantMap plain;
     for (auto it = form_.begin(); it != form_.end(); ++it) {
-        if (it.key() == "modifiers" || it.key() == "traits" || it.key() == "actions") continue;
+        if (std::find(std::begin(kLists), std::end(kLists), it.key()) != std::end(kLists)) continue;
         const Json& v = it.value();
         if (v.is_boolean())
             plain.insert(qstr(it.key()), v.get<bool>());
         else if (v.is_string())
             plain.insert(qstr(it.key()), qstr(v.get<std::string>()));
-        else if (v.is_array() && (v.empty() || v[0].is_string()))
+        else if (v.is_array())
             plain.insert(qstr(it.key()), toVariantList(v));
     }
     formMap_ = plain;
@@ -137,25 +158,26 @@ void EditorViewModel::update() {
     if (kind == TemplateKind::Invocation && app_ && app_->library())
         warning_ = qstr(invocationSpellWarning(form_, *app_->library()));
 
-    for (const char* list : {"modifiers", "traits", "actions"}) {
+    for (const char* list : kLists) {
         QList<QVariantMap> rows;
         if (const Json* arr = js::array(form_, list))
             for (std::size_t i = 0; i < arr->size(); ++i) {
-                const Json& r = (*arr)[i];
-                const std::string target = js::str(r, "target");
-                QVariantList targets = optionList(editorOptions("modifierTarget"));
-                bool offered = false;
-                for (const auto& [value, label] : editorOptions("modifierTarget")) offered |= value == target;
-                if (!offered && !target.empty())
-                    targets << QVariantMap{{k("value"), qstr(target)}, {k("text"), qstr(modifierTargetLabel(target))}};
-                rows.push_back({{k("row"), static_cast<int>(i)},
-                                {k("name"), qstr(js::str(r, "name"))},
-                                {k("text"), qstr(js::str(r, "text"))},
-                                {k("kind"), qstr(js::str(r, "kind"))},
-                                {k("target"), qstr(target)},
-                                {k("value"), qstr(js::str(r, "value"))},
-                                {k("targetOptions"), targets},
-                                {k("error"), rowErrors.value(k(list) + k(".") + QString::number(i))}});
+                Json r = (*arr)[i];
+                if (!r.is_object()) continue;
+                r.erase("extra");
+                QVariantMap row = toVariantMap(r);
+                row[k("row")] = static_cast<int>(i);
+                row[k("error")] = rowErrors.value(k(list) + k(".") + QString::number(i));
+                if (std::string_view(list) == "modifiers") {
+                    const std::string target = js::str(r, "target");
+                    QVariantList targets = optionList(editorOptions("modifierTarget"));
+                    bool offered = false;
+                    for (const auto& [value, label] : editorOptions("modifierTarget")) offered |= value == target;
+                    if (!offered && !target.empty())
+                        targets << QVariantMap{{k("value"), qstr(target)}, {k("text"), qstr(modifierTargetLabel(target))}};
+                    row[k("targetOptions")] = targets;
+                }
+                rows.push_back(row);
             }
         listModel(k(list))->setRows(rows);
     }
@@ -193,9 +215,48 @@ void EditorViewModel::setRow(const QString& list, int index, const QString& key,
     Json& rows = form_[list.toStdString()];
     if (!rows.is_array() || index < 0 || index >= static_cast<int>(rows.size())) return;
     Json& row = rows[static_cast<std::size_t>(index)];
+    auto kind = templateKind();
+    const std::string v = kind ? applyFieldFilter(editorFieldFilter(*kind, key.toStdString()), value.toString().toStdString())
+                               : value.toString().toStdString();
+    if (js::str(row, key.toUtf8().constData()) == v) {
+        if (value.toString() != qstr(v)) update();  // a refused character: the row shows its value again
+        return;
+    }
+    row[key.toStdString()] = v;
+    update();
+}
+
+Json* EditorViewModel::subRows(const QString& list, int index, const QString& sub) {
+    Json& rows = form_[list.toStdString()];
+    if (!rows.is_array() || index < 0 || index >= static_cast<int>(rows.size())) return nullptr;
+    Json& row = rows[static_cast<std::size_t>(index)];
+    Json& inner = row[sub.toStdString()];
+    if (!inner.is_array()) inner = Json::array();
+    return &inner;
+}
+
+void EditorViewModel::setSubRow(const QString& list, int index, const QString& sub, int subIndex, const QString& key,
+                                const QVariant& value) {
+    Json* inner = subRows(list, index, sub);
+    if (!inner || subIndex < 0 || subIndex >= static_cast<int>(inner->size())) return;
+    Json& row = (*inner)[static_cast<std::size_t>(subIndex)];
     const std::string v = value.toString().toStdString();
     if (js::str(row, key.toUtf8().constData()) == v) return;
     row[key.toStdString()] = v;
+    update();
+}
+
+void EditorViewModel::addSubRow(const QString& list, int index, const QString& sub) {
+    Json* inner = subRows(list, index, sub);
+    if (!inner) return;
+    inner->push_back(editorNewRow(sub.toStdString()));
+    update();
+}
+
+void EditorViewModel::removeSubRow(const QString& list, int index, const QString& sub, int subIndex) {
+    Json* inner = subRows(list, index, sub);
+    if (!inner || subIndex < 0 || subIndex >= static_cast<int>(inner->size())) return;
+    inner->erase(inner->begin() + subIndex);
     update();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// One template editor (feat, invocation, condition, spell, item, creature): the form
+// One template editor (any of the nine kinds): the form
 // of the record being edited (or of a new one), its row lists, the checks shown
 // under the fields, the pasted-text import, and saving. The form lives here only;
 // nothing is stored until `save`.
@@ -41,6 +41,10 @@ class EditorViewModel : public QObject {
     Q_PROPERTY(vm::ui::RowsModel* modifiers READ modifiers CONSTANT)
     Q_PROPERTY(vm::ui::RowsModel* traits READ traits CONSTANT)
     Q_PROPERTY(vm::ui::RowsModel* actions READ actions CONSTANT)
+    Q_PROPERTY(vm::ui::RowsModel* resources READ resources CONSTANT)
+    Q_PROPERTY(vm::ui::RowsModel* features READ features CONSTANT)
+    // Subraces carry their six bonus fields and their own `traits` ({name, text}).
+    Q_PROPERTY(vm::ui::RowsModel* subraces READ subraces CONSTANT)
 
 public:
     explicit EditorViewModel(QObject* parent = nullptr);
@@ -62,6 +66,9 @@ public:
     RowsModel* modifiers() const { return modifiers_; }
     RowsModel* traits() const { return traits_; }
     RowsModel* actions() const { return actions_; }
+    RowsModel* resources() const { return resources_; }
+    RowsModel* features() const { return features_; }
+    RowsModel* subraces() const { return subraces_; }
 
     // A plain value (the field's filter applies to texts).
     Q_INVOKABLE void set(const QString& key, const QVariant& value);
@@ -70,6 +77,11 @@ public:
     Q_INVOKABLE void setRow(const QString& list, int index, const QString& key, const QVariant& value);
     Q_INVOKABLE void addRow(const QString& list);
     Q_INVOKABLE void removeRow(const QString& list, int index);
+    // Rows inside a row (a subrace's traits).
+    Q_INVOKABLE void setSubRow(const QString& list, int index, const QString& sub, int subIndex, const QString& key,
+                               const QVariant& value);
+    Q_INVOKABLE void addSubRow(const QString& list, int index, const QString& sub);
+    Q_INVOKABLE void removeSubRow(const QString& list, int index, const QString& sub, int subIndex);
     // Choices of a select or chip group as {value, text}.
     Q_INVOKABLE QVariantList options(const QString& list) const;
     // Fills the form from a pasted text; false when the text is blank.
@@ -89,6 +101,7 @@ private:
     void load();
     void update();  // the form changed: maps, rows, checks
     RowsModel* listModel(const QString& list) const;
+    Json* subRows(const QString& list, int index, const QString& sub);
     std::optional<TemplateKind> templateKind() const;
 
     App* app_ = nullptr;
@@ -101,6 +114,9 @@ private:
     RowsModel* modifiers_;
     RowsModel* traits_;
     RowsModel* actions_;
+    RowsModel* resources_;
+    RowsModel* features_;
+    RowsModel* subraces_;
 };
 
 }  // namespace vm::ui

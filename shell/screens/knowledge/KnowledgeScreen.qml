@@ -47,13 +47,10 @@ Item {
         KButton {
             id: editButton
             visible: !actions.builtin
-            enabled: vm.editable
             size: "sm"
             text: "Изменить"
             Accessible.name: "Изменить " + actions.name
             onClicked: screen.editId = actions.entryId
-            HoverHandler { id: editHover }
-            Tip { visible: editHover.hovered && !vm.editable; text: "Редактор этого типа появится позже" }
         }
         KButton {
             visible: !actions.builtin

@@ -1,7 +1,6 @@
 #include "knowledgeviewmodel.h"
 
 #include "core/appstate.h"
-#include "engine/editor.h"
 #include "shell/app.h"
 #include "shell/qstr.h"
 
@@ -29,11 +28,6 @@ KnowledgeViewModel::KnowledgeViewModel(App* app, QObject* parent)
 QString KnowledgeViewModel::kind() const {
     const KbType* t = findKbType(type_.toStdString());
     return t ? qstr(kindKey(t->kind)) : QString();
-}
-
-bool KnowledgeViewModel::editable() const {
-    const KbType* t = findKbType(type_.toStdString());
-    return t && hasFlatEditor(t->kind);
 }
 
 void KnowledgeViewModel::rebuild() {

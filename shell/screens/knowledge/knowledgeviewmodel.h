@@ -22,7 +22,6 @@ class KnowledgeViewModel : public QObject {
     Q_MOC_INCLUDE("shell/rowsmodel.h")
     Q_PROPERTY(QString type READ type WRITE setType NOTIFY changed)
     Q_PROPERTY(QString kind READ kind NOTIFY changed)  // the template kind key of the type
-    Q_PROPERTY(bool editable READ editable NOTIFY changed)  // the type's records open in an editor
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY changed)
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY changed)
     Q_PROPERTY(bool descending READ descending WRITE setDescending NOTIFY changed)
@@ -45,7 +44,6 @@ public:
     QString type() const { return type_; }
     void setType(const QString& key);
     QString kind() const;
-    bool editable() const;
     QString search() const { return QString::fromStdString(query_.search); }
     void setSearch(const QString& text);
     QString source() const { return QString::fromStdString(query_.source); }
