@@ -326,8 +326,8 @@ TEST(SrdPack, CreatureKindsAndStats) {
     head.erase("traits");
     head.erase("actions");
     EXPECT_EQ(head.dump(), Json::parse(R"J({"id":"aboleth","name":"Аболет","kind":"Аберрация","icon":"ra-eyeball",
-        "size":"Большое","cr":"10","ac":17,"hp":135,"hitDice":"18к10+36","speed":"10 фт, плавание 40 фт",
-        "alignment":"законно-злой","proficiency":4,"abilities":{"str":21,"dex":9,"con":15,"int":18,"wis":15,"cha":18},
+        "size":"Большое","alignment":"законно-злой","cr":"10","ac":17,"hp":135,"hitDice":"18к10+36",
+        "speed":"10 фт, плавание 40 фт","proficiency":4,"abilities":{"str":21,"dex":9,"con":15,"int":18,"wis":15,"cha":18},
         "saves":{"con":6,"int":8,"wis":6},"skills":{"history":12,"perception":10},
         "senses":"тёмное зрение 120 фт, пассивная Внимательность 20","languages":"Глубинная речь, телепатия 120 фт",
         "xp":5900,"source":"SRD"})J").dump());

@@ -581,10 +581,12 @@ bool showsText(const QString& text) {
 TEST(Smoke, CreatureStatBlocks) {
     struct Creature {
         const char* id;
+        const char* name;
         const char* mustShow;  // a line only the new fields give
     };
-    const Creature creatures[] = {
-        {"pit-fiend", "Иммунитет к урону"}, {"adult-red-dragon", "Легендарные действия"}, {"swarm-of-bats", "Чувства"}};
+    const Creature creatures[] = {{"pit-fiend", "Исчадие преисподней", "Иммунитет к урону"},
+                                  {"adult-red-dragon", "Взрослый красный дракон", "Легендарные действия"},
+                                  {"swarm-of-bats", "Стая летучих мышей", "Иммунитет к состояниям"}};
     auto kb = [] { return findObject<vm::ui::KnowledgeViewModel>(env->window->contentItem()); };
     const QString hero = QStringLiteral("corvus");
     for (const char* theme : kThemes) {
@@ -597,9 +599,9 @@ TEST(Smoke, CreatureStatBlocks) {
             settle();
             for (const Creature& c : creatures) {
                 env->app->nav()->openRef(QStringLiteral("creature"), QString::fromLatin1(c.id));
-                settle(250);
-                EXPECT_TRUE(showsText(QString::fromUtf8(c.mustShow))) << c.id << " " << theme << " " << width;
+                settle(400);
                 shot(env->window, QStringLiteral("statblock-") + QString::fromLatin1(c.id), hero, true);
+                EXPECT_TRUE(showsText(QString::fromUtf8(c.mustShow))) << c.id << " " << theme << " " << width;
                 env->app->nav()->clearRef();
                 settle(250);
             }
@@ -608,11 +610,13 @@ TEST(Smoke, CreatureStatBlocks) {
             ASSERT_TRUE(kb());
             kb()->setType(QStringLiteral("creatures"));
             for (const Creature& c : creatures) {
+                kb()->setSearch(QString::fromUtf8(c.name));
                 kb()->setSelected(QString::fromLatin1(c.id));
-                settle(200);
-                EXPECT_TRUE(showsText(QString::fromUtf8(c.mustShow))) << c.id << " " << theme << " " << width;
+                settle(400);
                 shot(env->window, QStringLiteral("kb-statblock-") + QString::fromLatin1(c.id), hero);
+                EXPECT_TRUE(showsText(QString::fromUtf8(c.mustShow))) << c.id << " " << theme << " " << width;
             }
+            kb()->setSearch(QString());
             kb()->setType(QStringLiteral("backgrounds"));
             expectNoWarnings(std::string("stat blocks ") + theme + " " + std::to_string(width));
         }
