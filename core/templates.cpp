@@ -657,7 +657,8 @@ template <> struct Schema<SpellTemplate> {
             field("components", &C::components, R), field("duration", &C::duration, R),
             field("concentration", &C::concentration, R), field("ritual", &C::ritual, R),
             field("damageFormula", &C::damageFormula), field("save", &C::save), field("tags", &C::tags),
-            field("text", &C::text), field("scaling", &C::scaling), field("book", &C::book));
+            field("text", &C::text), field("scaling", &C::scaling), field("book", &C::book),
+            field("material", &C::material));
     }
 };
 
@@ -706,10 +707,17 @@ template <> struct Schema<CreatureTemplate> {
     static auto fields() {
         using C = CreatureTemplate;
         return std::make_tuple(field("kind", &C::kind, R), field("icon", &C::icon), field("size", &C::size, R),
-                               field("cr", &C::cr, R), field("school", &C::school), field("ac", &C::ac, R),
-                               field("hp", &C::hp), field("hitDice", &C::hitDice), field("speed", &C::speed, R),
+                               field("alignment", &C::alignment), field("cr", &C::cr, R),
+                               field("school", &C::school), field("ac", &C::ac, R), field("hp", &C::hp),
+                               field("hitDice", &C::hitDice), field("speed", &C::speed, R),
                                field("proficiency", &C::proficiency, R), field("abilities", &C::abilities, R),
-                               field("traits", &C::traits), field("actions", &C::actions));
+                               field("saves", &C::saves), field("skills", &C::skills),
+                               field("damageVulnerabilities", &C::damageVulnerabilities),
+                               field("damageResistances", &C::damageResistances),
+                               field("damageImmunities", &C::damageImmunities),
+                               field("conditionImmunities", &C::conditionImmunities), field("senses", &C::senses),
+                               field("languages", &C::languages), field("xp", &C::xp), field("traits", &C::traits),
+                               field("actions", &C::actions));
     }
 };
 

@@ -335,6 +335,7 @@ struct SpellTemplate {
     std::optional<std::string> text;
     std::optional<SpellScaling> scaling;
     std::optional<std::string> book;
+    std::optional<std::string> material;  // the material component in words, with its price
 
     bool operator==(const SpellTemplate&) const = default;
 };
@@ -389,7 +390,7 @@ struct ActionStat {
 
 struct CreatureAction {
     std::string name;
-    std::string kind = "action";  // action | bonus | reaction | passive
+    std::string kind = "action";  // action | bonus | reaction | legendary | passive
     std::optional<std::string> text;
     std::vector<ActionStat> stats;
 
@@ -400,6 +401,7 @@ struct CreatureTemplate {
     std::string kind;
     std::optional<std::string> icon;
     std::string size;
+    std::optional<std::string> alignment;
     std::string cr = "—";
     std::optional<std::string> school;
     std::variant<int, std::string> ac = 10;
@@ -408,6 +410,17 @@ struct CreatureTemplate {
     std::string speed;
     int proficiency = 2;
     std::optional<std::map<std::string, int>> abilities;  // nullopt: no abilities (all modifiers 0)
+    std::map<std::string, int> saves;   // ability key -> saving throw bonus
+    std::map<std::string, int> skills;  // skill key (kSkills) -> bonus
+    // Damage types as the sheet names them ("огонь") or a qualified phrase
+    // ("дробящий, колющий и рубящий урон от немагического оружия"); condition ids.
+    std::vector<std::string> damageVulnerabilities;
+    std::vector<std::string> damageResistances;
+    std::vector<std::string> damageImmunities;
+    std::vector<std::string> conditionImmunities;
+    std::optional<std::string> senses;
+    std::optional<std::string> languages;
+    std::optional<int> xp;
     std::vector<Trait> traits;
     std::vector<CreatureAction> actions;
 

@@ -407,10 +407,84 @@ void itemBlocks(Json& out, const ItemTemplate& item, const Library& library) {
 
 // ---- creatures ----
 
-void creatureBlocks(Json& out, const CreatureTemplate& c, const Template& t) {
+// "18000" -> "18 000" (a no-break space between thousands).
+std::string groupedThousands(int n) {
+    std::string digits = std::to_string(n < 0 ? -static_cast<long long>(n) : n);
+    std::string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += "\u00A0";
+        out += digits[i];
+    }
+    return n < 0 ? "-" + out : out;
+}
+
+// "ТЕЛ +6, МДР +6" / "Внимательность +10": the bonuses in the order of the
+// vocabulary, then any key it does not know as stored.
+template <std::size_t N, class Info>
+std::string bonusList(const std::map<std::string, int>& bonuses, const std::array<Info, N>& order,
+                      std::string (*name)(std::string_view)) {
+    std::vector<std::string> parts;
+    for (const auto& info : order) {
+        auto it = bonuses.find(std::string(info.key));
+        if (it != bonuses.end()) parts.push_back(name(it->first) + " " + formatSigned(it->second));
+    }
+    for (const auto& [key, bonus] : bonuses) {
+        const bool known = std::any_of(order.begin(), order.end(), [&](const Info& i) { return i.key == key; });
+        if (!known && !blank(key)) parts.push_back(key + " " + formatSigned(bonus));
+    }
+    return joined(parts, ", ");
+}
+
+// Damage types by their sheet names; a qualified phrase holds commas itself, so a
+// list with one is separated by semicolons.
+std::string defenceList(const std::vector<std::string>& entries) {
+    const std::vector<std::string> names = mapped(entries, damageTypeName);
+    const bool phrase = std::any_of(names.begin(), names.end(), [](const std::string& n) { return n.find(',') != std::string::npos; });
+    return joined(names, phrase ? "; " : ", ");
+}
+
+// The lines of a stat block between the scores and the traits, in their usual
+// order; lines without a value are left out.
+std::vector<std::pair<std::string, std::string>> creatureLines(const CreatureTemplate& c, const Library& library) {
+    std::vector<std::pair<std::string, std::string>> lines;
+    auto add = [&](std::string label, std::string value) {
+        if (!blank(value)) lines.emplace_back(std::move(label), std::string(text::trim(value)));
+    };
+    add("Спасброски", bonusList(c.saves, kAbilities, abilityShort));
+    add("Навыки", bonusList(c.skills, kSkills, skillName));
+    add("Уязвимость к урону", defenceList(c.damageVulnerabilities));
+    add("Сопротивление урону", defenceList(c.damageResistances));
+    add("Иммунитет к урону", defenceList(c.damageImmunities));
+    add("Иммунитет к состояниям", joined(mapped(c.conditionImmunities, [&](const std::string& id) {
+                                              return nameIn(library, TemplateKind::Condition, id);
+                                          }),
+                                          ", "));
+    add("Чувства", c.senses.value_or(""));
+    add("Языки", c.languages.value_or(""));
+    std::string danger = blank(c.cr) || text::trim(c.cr) == "—" ? std::string() : std::string(text::trim(c.cr));
+    if (c.xp) danger = (danger.empty() ? std::string("—") : danger) + " (" + groupedThousands(*c.xp) + " опыта)";
+    add("Опасность", danger);
+    return lines;
+}
+
+// The stat block's groups of actions, in their order, with the caption over each.
+constexpr std::pair<std::string_view, std::string_view> kActionGroups[] = {
+    {"action", "Действия"}, {"bonus", "Бонусные действия"}, {"reaction", "Реакции"},
+    {"legendary", "Легендарные действия"}};
+
+// The group an action is listed under; an unknown kind counts as an action and a
+// passive one as none (it is shown with the traits).
+std::string_view actionGroup(std::string_view kind) {
+    if (kind == "passive") return {};
+    for (const auto& [key, caption] : kActionGroups)
+        if (key == kind) return key;
+    return "action";
+}
+
+void creatureBlocks(Json& out, const CreatureTemplate& c, const Library& library) {
     std::string head = joined({c.size, c.kind}, " ");
-    const std::string alignment = js::str(t.raw, "alignment");
-    if (!blank(alignment)) head = head.empty() ? alignment : head + ", " + std::string(text::trim(alignment));
+    const std::string alignment(text::trim(c.alignment.value_or("")));
+    if (!alignment.empty()) head = head.empty() ? alignment : head + ", " + alignment;
     addLine(out, head);
 
     Defs defs;
@@ -431,20 +505,16 @@ void creatureBlocks(Json& out, const CreatureTemplate& c, const Template& t) {
         if (!items.empty()) out.push_back(Json{{"t", "bonuses"}, {"items", std::move(items)}});
     }
 
-    if (c.cr != "—") defs.add("Опасность", c.cr);
+    for (const auto& [label, value] : creatureLines(c, library)) defs.add(label, value);
     defs.flush(out);
 
     for (const auto& tr : c.traits) addNamed(out, tr.name, tr.text, true);
     for (const auto& a : c.actions)
-        if (a.kind == "passive") addNamed(out, a.name, a.text.value_or(""), true);
-    static constexpr std::pair<std::string_view, std::string_view> kGroups[] = {
-        {"action", "Действия"}, {"bonus", "Бонусные действия"}, {"reaction", "Реакции"}};
-    for (const auto& [kind, caption] : kGroups) {
+        if (actionGroup(a.kind).empty()) addNamed(out, a.name, a.text.value_or(""), true);
+    for (const auto& [kind, caption] : kActionGroups) {
         Json blocks = Json::array();
-        for (const auto& a : c.actions) {
-            const bool known = a.kind == "passive" || a.kind == "bonus" || a.kind == "reaction";
-            if (a.kind == kind || (kind == "action" && !known)) addNamed(blocks, a.name, a.text.value_or(""), true);
-        }
+        for (const auto& a : c.actions)
+            if (actionGroup(a.kind) == kind) addNamed(blocks, a.name, a.text.value_or(""), true);
         if (blocks.empty()) continue;
         addCaption(out, caption);
         for (auto& b : blocks) out.push_back(std::move(b));
@@ -533,8 +603,9 @@ Json spellDetailBlocks(const Template& t, const Sheet* sheet, std::string_view s
     // An empty components field says nothing; a text that names none means none.
     if (!blank(spell->components)) {
         Json items = Json::array();
+        const std::string material(text::trim(spell->material.value_or("")));
         for (const auto& c : spellComponents(spell->components))
-            items.push_back(Json{{"label", c.label}, {"hint", c.hint}});
+            items.push_back(Json{{"label", c.label}, {"hint", c.key == "material" && !material.empty() ? material : c.hint}});
         if (items.empty()) out.push_back(textBlock("Без вербальных, соматических и материальных компонентов.", {}, false));
         else out.push_back(Json{{"t", "components"}, {"items", std::move(items)}});
     }
@@ -543,7 +614,7 @@ Json spellDetailBlocks(const Template& t, const Sheet* sheet, std::string_view s
         .add("Время", spell->castingTime)
         .add("Дистанция", spell->range)
         .add("Длительность", spell->duration)
-        .add("Компоненты", spell->components)
+        .add("Компоненты", spellComponentsText(*spell))
         .flush(out);
 
     if (sheet) {
@@ -575,26 +646,18 @@ namespace {
 // Labels of the creature fields the block draws as extra rows (any other field
 // shows under its own key).
 constexpr std::pair<std::string_view, std::string_view> kCreatureFieldLabels[] = {
-    {"alignment", "Мировоззрение"},
     {"proficiency", "Бонус мастерства"},
-    {"saves", "Спасброски"},
-    {"skills", "Навыки"},
-    {"damageVulnerabilities", "Уязвимость к урону"},
-    {"damageResistances", "Сопротивление урону"},
-    {"damageImmunities", "Иммунитет к урону"},
-    {"conditionImmunities", "Иммунитет к состояниям"},
-    {"senses", "Чувства"},
-    {"languages", "Языки"},
-    {"xp", "Опыт"},
     {"reactions", "Реакции"},
     {"legendaryActions", "Легендарные действия"},
     {"description", "Описание"},
 };
 
 // Fields the block draws in its own places.
-constexpr std::string_view kCreatureDrawn[] = {"id",     "name",     "source", "kind",      "size",   "cr",
-                                               "ac",     "hp",       "hitDice", "speed",    "abilities",
-                                               "traits", "actions",  "icon",   "school"};
+constexpr std::string_view kCreatureDrawn[] = {
+    "id",     "name",      "source",   "kind",    "size",  "cr",     "ac",
+    "hp",     "hitDice",   "speed",    "abilities", "traits", "actions", "icon",
+    "school", "alignment", "saves",    "skills",  "damageVulnerabilities", "damageResistances",
+    "damageImmunities",    "conditionImmunities", "senses", "languages", "xp"};
 
 std::string creatureFieldLabel(std::string_view key) {
     for (const auto& [k, label] : kCreatureFieldLabels)
@@ -647,6 +710,7 @@ const char* actionKindLabel(std::string_view kind) {
     if (kind == "action") return "Действие";
     if (kind == "bonus") return "Бонусное";
     if (kind == "reaction") return "Реакция";
+    if (kind == "legendary") return "Легендарное";
     if (kind == "passive") return "Пассивно";
     return nullptr;
 }
@@ -669,6 +733,7 @@ Json creatureStatBlock(const Template& t, const Library& library) {
     out["hp"] = c->hp ? Json(*c->hp) : Json(nullptr);
     out["hitDice"] = c->hitDice && !blank(*c->hitDice) ? std::string(text::trim(*c->hitDice)) : std::string("—");
     out["speed"] = blank(c->speed) ? std::string("—") : std::string(text::trim(c->speed));
+    out["alignment"] = std::string(text::trim(c->alignment.value_or("")));
 
     Json abilities = Json::array();
     if (c->abilities)
@@ -685,9 +750,23 @@ Json creatureStatBlock(const Template& t, const Library& library) {
             traits.push_back(Json{{"name", std::string(text::trim(tr.name))}, {"text", std::string(text::trim(tr.text))}});
     out["traits"] = std::move(traits);
 
+    // Actions in stored order, except that reactions and then legendary actions
+    // follow the rest, each group under its caption.
+    std::vector<const CreatureAction*> ordered;
+    for (const auto& a : c->actions)
+        if (a.kind != "reaction" && a.kind != "legendary") ordered.push_back(&a);
+    for (std::string_view kind : {"reaction", "legendary"})
+        for (const auto& a : c->actions)
+            if (a.kind == kind) ordered.push_back(&a);
     Json actions = Json::array();
-    for (const auto& a : c->actions) {
+    std::string_view lastSection;
+    for (const CreatureAction* action : ordered) {
+        const CreatureAction& a = *action;
         const char* label = actionKindLabel(a.kind);
+        std::string section;
+        if ((a.kind == "reaction" || a.kind == "legendary") && a.kind != lastSection)
+            section = a.kind == "reaction" ? "Реакции" : "Легендарные действия";
+        lastSection = a.kind == "reaction" || a.kind == "legendary" ? std::string_view(a.kind) : std::string_view();
         Json stats = Json::array();
         std::string note;
         for (const ActionStat& stat : a.stats) {
@@ -702,6 +781,7 @@ Json creatureStatBlock(const Template& t, const Library& library) {
         actions.push_back(Json{{"name", std::string(text::trim(a.name))},
                                {"kind", a.kind},
                                {"kindLabel", label ? std::string(label) : a.kind},
+                               {"section", section},
                                {"stats", std::move(stats)},
                                {"note", note},
                                {"text", std::string(text::trim(a.text.value_or("")))}});
@@ -709,6 +789,7 @@ Json creatureStatBlock(const Template& t, const Library& library) {
     out["actions"] = std::move(actions);
 
     Json extras = Json::array();
+    for (const auto& [label, value] : creatureLines(*c, library)) extras.push_back(Json{{"label", label}, {"value", value}});
     for (const auto& [key, value] : t.raw.items()) {
         if (key.empty() || key[0] == '_') continue;
         if (std::find(std::begin(kCreatureDrawn), std::end(kCreatureDrawn), key) != std::end(kCreatureDrawn)) continue;
@@ -728,7 +809,7 @@ Json entryDetailBlocks(const Template& t, const Library& library) {
     else if (const auto* inv = t.as<InvocationTemplate>()) invocationBlocks(out, *inv, library);
     else if (const auto* cond = t.as<ConditionTemplate>()) addText(out, cond->text, true);
     else if (const auto* item = t.as<ItemTemplate>()) itemBlocks(out, *item, library);
-    else if (const auto* creature = t.as<CreatureTemplate>()) creatureBlocks(out, *creature, t);
+    else if (const auto* creature = t.as<CreatureTemplate>()) creatureBlocks(out, *creature, library);
     else if (t.as<SpellTemplate>()) out = spellDetailBlocks(t, nullptr, "", 0);
     return out;
 }

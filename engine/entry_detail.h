@@ -50,14 +50,17 @@ std::string modifierLine(const std::vector<Modifier>& modifiers);
 
 // A creature's stat block, drawn from the record:
 //   {"id","name","kind","size","cr" ("—" when none),"icon","school","ac" (text),
-//    "hp" (number or null),"hitDice" ("—" when none),"speed",
+//    "hp" (number or null),"hitDice" ("—" when none),"speed","alignment" ("" when none),
 //    "abilities":[{"ability","score","modifier"}] (empty without scores),
 //    "traits":[{"name","text"}],
-//    "actions":[{"name","kind","kindLabel","stats":[stat lines],"note","text"}],
+//    "actions":[{"name","kind","kindLabel","section","stats":[stat lines],"note","text"}],
 //    "extras":[{"label","value"}]}
-// "extras" holds every further field of the record in its stored order (defences,
-// senses, languages, a homebrew field under its own key), so nothing the record
-// carries is left out. A damage formula that does not read leaves its stat out
+// Reactions and then legendary actions follow the other actions; "section" is the
+// caption over the first of each of the two groups ("Реакции", "Легендарные
+// действия"), else "". "extras" holds the stat block lines in their usual order
+// ("Спасброски", "Навыки", the defences, "Чувства", "Языки", "Опасность 17 (18 000
+// опыта)"), then every further field of the record in its stored order (a homebrew
+// field under its own key), so nothing the record carries is left out. A damage formula that does not read leaves its stat out
 // and says so in the action's "note".
 Json creatureStatBlock(const Template& creature, const Library& library);
 

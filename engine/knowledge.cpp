@@ -150,7 +150,7 @@ void describe(KbEntry& e, const Template& t, std::set<std::string>& classIds) {
         if (item->rarity && !text::trim(*item->rarity).empty()) e.chips.insert("rarity:" + std::string(text::trim(*item->rarity)));
         if (item->requiresAttunement) e.chips.insert("attune");
     } else if (const auto* sp = t.as<SpellTemplate>()) {
-        search.add(sp->text).add(schoolRu(sp->school)).add(sp->components).add(sp->duration).add(sp->book)
+        search.add(sp->text).add(schoolRu(sp->school)).add(sp->components).add(sp->material).add(sp->duration).add(sp->book)
             .add(join(sp->tags, " ")).add(join(sp->classes, " "));
         for (const auto& tag : sp->tags) search.add(std::string(spellTagLabel(tag)));
         e.summary = join({sp->level == 0 ? std::string("заговор") : std::to_string(sp->level) + " круг",

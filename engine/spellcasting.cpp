@@ -3,6 +3,7 @@
 #include "engine/formula.h"
 #include "engine/sheet_text.h"
 #include "engine/text/collate.h"
+#include "engine/text/utf8.h"
 #include "engine/vocab.h"
 
 #include <algorithm>
@@ -262,6 +263,14 @@ std::vector<SpellComponent> spellComponents(std::string_view text) {
     if (s) out.push_back({"somatic", "Соматический", "жест свободной рукой"});
     if (m) out.push_back({"material", "Материальный", "нужны компоненты или фокус"});
     return out;
+}
+
+std::string spellComponentsText(const SpellTemplate& spell) {
+    const std::string_view base = text::trim(spell.components);
+    const std::string_view material = spell.material ? text::trim(*spell.material) : std::string_view();
+    if (material.empty() || base.find('(') != std::string_view::npos) return std::string(base);
+    if (base.empty()) return std::string(material);
+    return std::string(base) + " (" + std::string(material) + ")";
 }
 
 std::string_view castingTimeKind(const SpellTemplate& spell) {

@@ -66,6 +66,11 @@ struct SpellComponent {
 // The components named by a text such as "В, С, М (щепотка серы)".
 std::vector<SpellComponent> spellComponents(std::string_view components);
 
+// The spell's components as shown: "В, С, М (жемчужина стоимостью не менее
+// 100 зм и совиное перо)" when it names its material, else the components text.
+// A components text that already holds a bracket keeps it and gains nothing.
+std::string spellComponentsText(const SpellTemplate& spell);
+
 // "bonus", "reaction" or "action" from the spell's casting time.
 std::string_view castingTimeKind(const SpellTemplate& spell);
 

@@ -67,6 +67,7 @@ QString Kit::actionLabel(const QString& a) const {
     if (a == QLatin1String("action")) return QStringLiteral("Действие");
     if (a == QLatin1String("bonus")) return QStringLiteral("Бонусное");
     if (a == QLatin1String("reaction")) return QStringLiteral("Реакция");
+    if (a == QLatin1String("legendary")) return QStringLiteral("Легендарное");
     if (a == QLatin1String("passive")) return QStringLiteral("Пассивно");
     return {};
 }

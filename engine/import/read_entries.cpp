@@ -6,6 +6,7 @@
 #include "engine/text/utf8.h"
 #include "engine/vocab.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -302,6 +303,97 @@ ImportDraft readItemText(std::string_view input) {
 
 // ---- creatures ----
 
+namespace {
+
+// The ability of a save line's word, full or short ("Тел", "МДР", "Мудрость").
+std::optional<std::string> saveAbility(std::string_view word) {
+    if (auto a = abilityFromWord(word)) return a;
+    const std::string w = text::lowerRu(text::trim(word));
+    for (const auto& a : kAbilities)
+        if (w == text::lowerRu(a.ru)) return std::string(a.key);
+    if (w == "муд") return "wis";
+    return std::nullopt;
+}
+
+// "+6", "−1" at the end of a list piece.
+std::optional<int> trailingBonus(std::string_view piece) {
+    static const Regex kBonus{R"(([+\-−–])\s*(\d+)\s*$)"};
+    auto m = kBonus.search(piece);
+    if (!m) return std::nullopt;
+    const int n = imp::toInt((*m)[2]);
+    return (*m)[1] == "+" ? n : -n;
+}
+
+// A damage defence list: damage types by their sheet names ("огонь"), a phrase
+// with a qualification ("дробящий, колющий и рубящий урон от немагического
+// оружия") kept whole. Semicolons separate a phrase from the rest.
+std::vector<std::string> damageDefences(std::string_view value) {
+    static const Regex kQualified{R"((?:^|\s)(?:от|кроме|если|в руках)\s)"};
+    static const Regex kAnd{R"(\s+и\s+)"};
+    std::vector<std::string> out;
+    auto push = [&](std::string entry) {
+        entry = imp::trimmed(entry);
+        while (!entry.empty() && (entry.back() == '.' || entry.back() == ',')) entry.pop_back();
+        if (!entry.empty() && std::find(out.begin(), out.end(), entry) == out.end()) out.push_back(entry);
+    };
+    for (const auto& part : imp::rawLines(Regex{";"}.replace(value, "\n"))) {
+        if (imp::trimmed(part).empty()) continue;
+        if (kQualified.test(part)) {
+            push(part);
+            continue;
+        }
+        for (const auto& piece : imp::splitList(kAnd.replace(part, ","))) {
+            auto type = detectDamageType(piece);
+            push(type ? std::string(findDamageType(*type)->ru) : piece);
+        }
+    }
+    return out;
+}
+
+// The condition id of a Russian condition word ("отравление", "Испуган"), or the
+// word itself when it names none of them.
+std::string conditionId(std::string_view word) {
+    static const imp::Keyed kConditions[] = {
+        {Regex{"ослепл"}, "blinded"},       {Regex{"очаров"}, "charmed"},      {Regex{"глух|оглох"}, "deafened"},
+        {Regex{"испуг|страх"}, "frightened"}, {Regex{"схвач|захвач"}, "grappled"}, {Regex{"недееспособ"}, "incapacitated"},
+        {Regex{"невидим"}, "invisible"},    {Regex{"парализ"}, "paralyzed"},   {Regex{"окамен"}, "petrified"},
+        {Regex{"отравл"}, "poisoned"},      {Regex{"сбит|ничком|лежащ"}, "prone"}, {Regex{"опутан"}, "restrained"},
+        {Regex{"ошеломл|оглуш"}, "stunned"}, {Regex{"сознани"}, "unconscious"}, {Regex{"истощ"}, "exhaustion"},
+    };
+    for (const auto& [rx, id] : kConditions)
+        if (rx.test(word)) return id;
+    return imp::trimmed(word);
+}
+
+// The entries of a section ("Реакции", "Легендарные действия") up to the next
+// heading: "Name. Text" lines; a line without a short name continues the entry
+// before it, and the opening lines before the first entry are left out.
+Json sectionActions(const std::vector<std::string>& lines, const Regex& heading, const char* kind) {
+    static const Regex kAnyHeading{
+        R"(^(?:Действия|Бонусные действия|Реакции|Легендарные действия|Логово|Действия логова)\s*:?\s*$)"};
+    static const Regex kNamed{R"(^([^.]{2,60}?(?:\([^)]*\))?)\.\s+(\S.*)$)", text::regex_flags::kDotAll};
+    Json out = Json::array();
+    bool inside = false;
+    for (const auto& raw : lines) {
+        const std::string line = imp::trimmed(raw);
+        if (kAnyHeading.test(line)) {
+            inside = heading.test(line);
+            continue;
+        }
+        if (!inside || line.empty()) continue;
+        auto m = kNamed.search(line);
+        if (m && imp::wordCount((*m)[1]) <= 6) {
+            out.push_back(Json{{"name", imp::trimmed((*m)[1])}, {"kind", kind}, {"text", imp::trimmed((*m)[2])}});
+        } else if (!out.empty()) {
+            std::string text = out.back()["text"].get<std::string>();
+            out.back()["text"] = text + "\n" + line;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 ImportDraft readCreatureText(std::string_view input) {
     std::string text = imp::prepareText(input);
     std::vector<std::string> lines = textLines(text);
@@ -362,6 +454,73 @@ ImportDraft readCreatureText(std::string_view input) {
     for (const auto& [rx, key] : kScores)
         if (auto v = firstInt(rx, text)) abilities[key] = *v;
     if (!abilities.empty()) d["abilities"] = abilities;
+
+    // "Большое исчадие, законно-злой": the alignment after the comma of the line
+    // that names the size.
+    for (const auto& line : head) {
+        const bool sized = std::any_of(std::begin(kSizes), std::end(kSizes), [&](const imp::Keyed& k) { return k.rx.test(line); });
+        const std::size_t comma = line.rfind(',');
+        if (!sized || comma == std::string::npos) continue;
+        const std::string alignment = imp::trimmed(std::string_view(line).substr(comma + 1));
+        if (imp::charCount(alignment) >= 3 && imp::wordCount(alignment) <= 6) d["alignment"] = alignment;
+        break;
+    }
+
+    if (auto v = fieldValue(text, {"Спасброски", "Спасбросок"})) {
+        static const Regex kSave{R"(([А-Яа-яЁё]+)\.?\s*([+\-−–]\s*\d+))"};
+        Json saves = Json::object();
+        kSave.forEach(*v, [&](const text::Match& m) {
+            auto a = saveAbility(m[1]);
+            auto b = trailingBonus(m[2]);
+            if (a && b) saves[*a] = *b;
+            return true;
+        });
+        if (!saves.empty()) d["saves"] = saves;
+    }
+    if (auto v = fieldValue(text, {"Навыки"})) {
+        Json skills = Json::object();
+        for (const auto& piece : imp::splitList(*v)) {
+            auto found = skillsFromList(piece);
+            auto b = trailingBonus(piece);
+            if (!found.empty() && b) skills[found.front()] = *b;
+        }
+        if (!skills.empty()) d["skills"] = skills;
+    }
+    struct DefenceLine {
+        std::initializer_list<std::string_view> labels;
+        const char* key;
+    };
+    const DefenceLine defenceLines[] = {
+        {{"Уязвимость к урону", "Уязвимости к урону"}, "damageVulnerabilities"},
+        {{"Сопротивление урону", "Сопротивления к урону", "Сопротивления урону"}, "damageResistances"},
+        {{"Иммунитет к урону", "Иммунитеты к урону"}, "damageImmunities"},
+    };
+    for (const auto& line : defenceLines)
+        if (auto v = fieldValue(text, line.labels)) {
+            const auto list = damageDefences(*v);
+            if (!list.empty()) d[line.key] = imp::stringList(list);
+        }
+    if (auto v = fieldValue(text, {"Иммунитет к состояниям", "Иммунитеты к состояниям", "Иммунитет к состоянию"})) {
+        std::vector<std::string> ids;
+        for (const auto& piece : imp::splitList(*v)) {
+            std::string id = conditionId(piece);
+            if (!id.empty() && std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+        }
+        if (!ids.empty()) d["conditionImmunities"] = imp::stringList(ids);
+    }
+    if (auto v = fieldValue(text, {"Чувства"})) d["senses"] = *v;
+    if (auto v = fieldValue(text, {"Языки"}); v && *v != "—" && *v != "-") d["languages"] = *v;
+    static const Regex kXp{R"(Опасность\s*[:\s]\s*[0-9/]+\s*\(\s*([\d\s\x{00A0}\x{202F}]+?)\s*(?:опыта|оп\.?|XP)\s*\))"};
+    if (auto m = kXp.search(text)) {
+        static const Regex kSpaces{R"([\s\x{00A0}\x{202F}])"};
+        d["xp"] = imp::toInt(kSpaces.replace((*m)[1], ""));
+    }
+
+    static const Regex kReactions{R"(^Реакции)"};
+    static const Regex kLegendary{R"(^Легендарные действия)"};
+    Json actions = sectionActions(lines, kReactions, "reaction");
+    for (auto& a : sectionActions(lines, kLegendary, "legendary")) actions.push_back(std::move(a));
+    if (!actions.empty()) d["actions"] = std::move(actions);
     return d;
 }
 

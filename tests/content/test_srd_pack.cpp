@@ -128,7 +128,7 @@ TEST(SrdPack, SpellFields) {
     std::map<int, int> perLevel;
     int concentration = 0, ritual = 0, damage = 0, save = 0, untagged = 0;
     const std::vector<std::string> order = {"id", "name", "level", "school", "classes", "tags", "castingTime",
-                                            "range", "components", "duration", "concentration", "ritual",
+                                            "range", "components", "material", "duration", "concentration", "ritual",
                                             "damageFormula", "save", "scaling", "text", "source"};
     const std::set<std::string> classes = {"bard", "cleric", "druid", "paladin", "ranger", "sorcerer", "warlock", "wizard"};
     const std::regex time(R"J(^(1 действие|1 бонусное действие|1 реакция|\d+ мин|\d+ ч)$)J");
@@ -275,10 +275,13 @@ TEST(SrdPack, CreatureKindsAndStats) {
         {"Небожитель", {"ra-angel-wings", 6}}, {"Аберрация", {"ra-eyeball", 5}}, {"Фея", {"ra-fairy", 5}},
         {"Слизь", {"ra-bubbling-potion", 4}}};
     const std::set<std::string> sizes = {"Крошечное", "Маленькое", "Среднее", "Большое", "Огромное", "Громадное"};
-    const std::vector<std::string> order = {"id", "name", "kind", "icon", "size", "cr", "ac", "hp", "hitDice",
-                                            "speed", "proficiency", "abilities", "traits", "actions", "source"};
+    const std::vector<std::string> order = {"id", "name", "kind", "icon", "size", "alignment", "cr", "ac", "hp",
+                                            "hitDice", "speed", "proficiency", "abilities", "saves", "skills",
+                                            "damageVulnerabilities", "damageResistances", "damageImmunities",
+                                            "conditionImmunities", "senses", "languages", "xp", "traits",
+                                            "actions", "source"};
     const std::regex hitDice(R"J(^\d+к\d+([+-]\d+)?$)J");
-    std::map<std::string, int> perKind;
+    std::map<std::string, int> perKind, perActionKind;
     int actions = 0, withStats = 0;
     for (const auto& c : list("creatures")) {
         std::string id = c.value("id", ""), kind = c.value("kind", "");
@@ -291,18 +294,29 @@ TEST(SrdPack, CreatureKindsAndStats) {
         EXPECT_TRUE(sizes.count(c.value("size", ""))) << id;
         EXPECT_TRUE(std::regex_match(c.value("hitDice", ""), hitDice)) << id;
         EXPECT_EQ(c["abilities"].size(), 6u) << id;
+        std::string lastKind = "action";
         for (const auto& a : c.value("actions", Json::array())) {
             ++actions;
             withStats += a.contains("stats");
-            EXPECT_EQ(a["kind"], "action");
-            // Legendary actions are text only.
-            if (a.value("name", "").rfind("Легендарное: ", 0) == 0) { EXPECT_FALSE(a.contains("stats")) << id; }
+            const std::string actionKind = a.value("kind", "");
+            perActionKind[actionKind]++;
+            // Reactions and legendary actions are text only and follow the actions, in that order.
+            if (actionKind != "action") {
+                EXPECT_FALSE(a.contains("stats")) << id;
+            }
+            const std::vector<std::string> kindOrder = {"action", "reaction", "legendary"};
+            EXPECT_LE(std::find(kindOrder.begin(), kindOrder.end(), lastKind) - kindOrder.begin(),
+                      std::find(kindOrder.begin(), kindOrder.end(), actionKind) - kindOrder.begin())
+                << id << " " << a.value("name", "");
+            lastKind = actionKind;
         }
+        EXPECT_TRUE(c.contains("alignment") && c.contains("senses") && c.contains("xp")) << id;
     }
     std::map<std::string, int> expectedPerKind;
     for (const auto& [name, k] : kinds) expectedPerKind[name] = k.count;
     EXPECT_EQ(perKind, expectedPerKind);
-    EXPECT_EQ(actions, 895);
+    EXPECT_EQ(actions, 907);
+    EXPECT_EQ(perActionKind, (std::map<std::string, int>{{"action", 796}, {"reaction", 12}, {"legendary", 99}}));
     // One action of the data set (the octopus's ink cloud) carries a zero attack
     // bonus without being an attack; it gets no stats.
     EXPECT_EQ(withStats, 576);
@@ -312,8 +326,11 @@ TEST(SrdPack, CreatureKindsAndStats) {
     head.erase("traits");
     head.erase("actions");
     EXPECT_EQ(head.dump(), Json::parse(R"J({"id":"aboleth","name":"Аболет","kind":"Аберрация","icon":"ra-eyeball",
-        "size":"Большое","cr":"10","ac":17,"hp":135,"hitDice":"18к10+36","speed":"10 фт, плавание 40 фт",
-        "proficiency":4,"abilities":{"str":21,"dex":9,"con":15,"int":18,"wis":15,"cha":18},"source":"SRD"})J").dump());
+        "size":"Большое","alignment":"законно-злой","cr":"10","ac":17,"hp":135,"hitDice":"18к10+36",
+        "speed":"10 фт, плавание 40 фт","proficiency":4,"abilities":{"str":21,"dex":9,"con":15,"int":18,"wis":15,"cha":18},
+        "saves":{"con":6,"int":8,"wis":6},"skills":{"history":12,"perception":10},
+        "senses":"тёмное зрение 120 фт, пассивная Внимательность 20","languages":"Глубинная речь, телепатия 120 фт",
+        "xp":5900,"source":"SRD"})J").dump());
     // Its second action is the tentacle.
     EXPECT_EQ(aboleth["actions"][1]["stats"], Json::parse(R"J([
         {"kind":"attack","label":"Атака","ability":"str"},
@@ -321,7 +338,8 @@ TEST(SrdPack, CreatureKindsAndStats) {
         {"kind":"damage","label":"Урон (кислота)","formula":"1d12"},
         {"kind":"save","label":"Спасбросок","ability":"con"}])J"));
     const Json& legendary = aboleth["actions"][4];
-    EXPECT_EQ(legendary["name"].get<std::string>().rfind("Легендарное: ", 0), 0u);
+    EXPECT_EQ(legendary["kind"], "legendary");
+    EXPECT_EQ(legendary["name"], "Обнаружение");
 
     const Json& air = byId("creatures", "air-elemental");
     EXPECT_EQ(air["speed"], "полёт 90 фт, парит");

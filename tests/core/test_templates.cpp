@@ -74,6 +74,20 @@ const RoundTripCase kRecords[] = {
     {TemplateKind::Condition, R"J({"id":"blinded","name":"Ослеплённый","source":"SRD 5.1","text":"Не видит.","icon":"eye"})J"},
     {TemplateKind::Invocation, R"J({"id":"agonizing-blast","name":"Мучительный взрыв","source":"SRD 5.1","text":"",
       "requires":{"spell":"eldritch-blast","x":1},"spellDamage":{"spell":"eldritch-blast","addSpellMod":true},"order":4})J"},
+    // The full stat block: saves, skills, defences, senses, languages, experience,
+    // reactions and legendary actions.
+    {TemplateKind::Creature, R"J({"id":"pit-fiend","name":"Исчадие преисподней","kind":"Исчадие","size":"Большое",
+      "alignment":"законно-злой","cr":"20","ac":19,"hp":300,"speed":"30 фт","proficiency":6,
+      "abilities":{"str":26,"dex":14,"con":24,"int":22,"wis":18,"cha":24},
+      "saves":{"dex":8,"con":13,"wis":10},"skills":{"perception":8,"history":4},
+      "damageVulnerabilities":["излучение"],
+      "damageResistances":["холод","дробящий, колющий и рубящий урон от немагического оружия, кроме посеребрённого"],
+      "damageImmunities":["огонь","яд"],"conditionImmunities":["poisoned"],
+      "senses":"истинное зрение 120 фт","languages":"Инфернальный, телепатия 120 фт","xp":25000,
+      "actions":[{"name":"Парирование","kind":"reaction","text":"…"},{"name":"Хвост","kind":"legendary","text":"…"}]})J"},
+    {TemplateKind::Spell, R"J({"id":"identify","name":"Опознание","level":1,"school":"divination","classes":["wizard"],
+      "castingTime":"1 мин","range":"Касание","components":"В, С, М","material":"жемчужина стоимостью не менее 100 зм",
+      "duration":"Мгновенная","concentration":false,"ritual":true})J"},
 };
 
 }  // namespace
@@ -116,6 +130,50 @@ TEST(Templates, RecordsRoundTripUnchanged) {
         EXPECT_EQ(again.id, t.id);
         EXPECT_EQ(again.name, t.name);
     }
+}
+
+TEST(Templates, CreatureStatBlockFieldsReadAndWriteInOrder) {
+    Template fiend = parseTemplate(TemplateKind::Creature, parse(kRecords[11].json));
+    const auto* c = fiend.as<CreatureTemplate>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->alignment, "законно-злой");
+    EXPECT_EQ(c->saves, (std::map<std::string, int>{{"dex", 8}, {"con", 13}, {"wis", 10}}));
+    EXPECT_EQ(c->skills.at("perception"), 8);
+    EXPECT_EQ(c->damageVulnerabilities, std::vector<std::string>{"излучение"});
+    EXPECT_EQ(c->damageResistances.size(), 2u);
+    EXPECT_EQ(c->damageImmunities, (std::vector<std::string>{"огонь", "яд"}));
+    EXPECT_EQ(c->conditionImmunities, std::vector<std::string>{"poisoned"});
+    EXPECT_EQ(c->senses, "истинное зрение 120 фт");
+    EXPECT_EQ(c->languages, "Инфернальный, телепатия 120 фт");
+    EXPECT_EQ(c->xp, 25000);
+    EXPECT_EQ(c->actions[0].kind, "reaction");
+    EXPECT_EQ(c->actions[1].kind, "legendary");
+
+    // A record built in code writes the new fields after the scores, saves first,
+    // and leaves out the empty ones.
+    Template made;
+    made.kind = TemplateKind::Creature;
+    made.id = "made";
+    made.name = "Страж";
+    CreatureTemplate body;
+    body.kind = "Конструкт";
+    body.size = "Большое";
+    body.xp = 0;
+    body.languages = "понимает Общий, но не говорит";
+    body.skills = {{"perception", 4}};
+    body.saves = {{"wis", 2}, {"str", 5}};
+    made.body = body;
+    const Json out = templateToJson(made);
+    std::vector<std::string> keys;
+    for (auto it = out.begin(); it != out.end(); ++it) keys.push_back(it.key());
+    const std::vector<std::string> expected = {"id", "name", "kind", "size", "cr", "ac", "speed", "proficiency",
+                                               "abilities", "saves", "skills", "languages", "xp"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(out["saves"].dump(), R"({"str":5,"wis":2})");  // in ability order
+    EXPECT_EQ(out["xp"], 0);
+
+    Template spell = parseTemplate(TemplateKind::Spell, parse(kRecords[12].json));
+    EXPECT_EQ(spell.as<SpellTemplate>()->material, "жемчужина стоимостью не менее 100 зм");
 }
 
 TEST(Templates, ReadsNestedValues) {

@@ -117,15 +117,16 @@ TEST(CreatureStatBlock, DrawnFromTheRecord) {
     EXPECT_EQ(b["abilities"][0]["modifier"], 3);
     EXPECT_EQ(b["abilities"][2]["score"], 10);  // a score the record lacks
 
-    // Every further field, in stored order, under a Russian label when one is known.
+    // The stat block lines in their usual order, then every further field in stored
+    // order, under a Russian label when one is known.
     std::vector<std::pair<std::string, std::string>> extras;
     for (const auto& e : b["extras"]) extras.emplace_back(e["label"], e["value"]);
     const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Спасброски", "ЛОВ +4"},
         {"Сопротивление урону", "огонь, холод"},
         {"Иммунитет к состояниям", "Отравлен"},
         {"Чувства", "тёмное зрение 60 фт"},
         {"lairNote", "Логово в золе"},
-        {"Спасброски", "ЛОВ +4"},
         {"Легендарные действия", "Рывок. Перемещается."},
     };
     EXPECT_EQ(extras, expected);
@@ -156,4 +157,50 @@ TEST(QuickBeltUse, InventoryAfterUse) {
         EXPECT_EQ(carriedCount(after, "potion-of-healing"), c.potions);
         EXPECT_EQ(carriedCount(after, "torch"), c.torches);
     }
+}
+
+TEST(CreatureStatBlock, FullStatBlockLinesAndActionGroups) {
+    Library lib = baseLibrary();
+    const TemplatePtr t = makeTemplate(
+        TemplateKind::Creature,
+        Json::parse(R"J({"id":"fiend","name":"Исчадие","kind":"Исчадие","size":"Большое","alignment":"законно-злой",
+          "cr":"20","ac":19,"speed":"30 фт","abilities":{"str":26},
+          "saves":{"wis":10,"dex":8},"skills":{"perception":8,"arcana":4},
+          "damageVulnerabilities":["radiant"],
+          "damageResistances":["холод","дробящий, колющий и рубящий урон от немагического оружия, кроме посеребрённого"],
+          "damageImmunities":["огонь","яд"],"conditionImmunities":["poisoned","frightened"],
+          "senses":"истинное зрение 120 фт","languages":"Инфернальный","xp":25000,
+          "actions":[{"name":"Хвост","kind":"legendary","text":"Атакует хвостом."},
+                     {"name":"Укус","kind":"action"},
+                     {"name":"Парирование","kind":"reaction","text":"+4 к КД."},
+                     {"name":"Взмах","kind":"legendary"},
+                     {"name":"Аура","kind":"passive"}]})J"));
+    const Json b = creatureStatBlock(*t, lib);
+    EXPECT_EQ(b["alignment"], "законно-злой");
+    std::vector<std::pair<std::string, std::string>> extras;
+    for (const auto& e : b["extras"]) extras.emplace_back(e["label"], e["value"]);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Спасброски", "ЛОВ +8, МДР +10"},
+        {"Навыки", "Магия +4, Внимательность +8"},
+        {"Уязвимость к урону", "излучение"},
+        // A qualified phrase holds commas, so the list is split by semicolons.
+        {"Сопротивление урону", "холод; дробящий, колющий и рубящий урон от немагического оружия, кроме посеребрённого"},
+        {"Иммунитет к урону", "огонь, яд"},
+        {"Иммунитет к состояниям", "Отравлен, Испуган"},
+        {"Чувства", "истинное зрение 120 фт"},
+        {"Языки", "Инфернальный"},
+        {"Опасность", "20 (25\u00A0000 опыта)"},
+    };
+    EXPECT_EQ(extras, expected);
+
+    // Reactions, then legendary actions, after the rest; each group's first entry
+    // carries its caption.
+    std::vector<std::string> order;
+    for (const auto& a : b["actions"])
+        order.push_back(a["name"].get<std::string>() + "|" + a["kindLabel"].get<std::string>() + "|" +
+                        a["section"].get<std::string>());
+    const std::vector<std::string> expectedOrder = {
+        "Укус|Действие|", "Аура|Пассивно|", "Парирование|Реакция|Реакции",
+        "Хвост|Легендарное|Легендарные действия", "Взмах|Легендарное|"};
+    EXPECT_EQ(order, expectedOrder);
 }

@@ -5,10 +5,12 @@
 
 #include "core/builtin_packs.h"
 #include "engine/data/builtin.h"
+#include "engine/spellcasting.h"
 #include "test_sheet_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -321,6 +323,12 @@ TEST_F(EntryDetail, SpellComponentsAndSubtitle) {
          {"components Материальный", "defs Компоненты = М (перо)"},
          {none},
          "Заговор · хоумбрю"},
+        // The material in words: shown with the components and as the chip's hint.
+        {Json{{"level", 1}, {"components", "В, С, М"}, {"material", "жемчужина стоимостью не менее 100 зм"}},
+         {"components Вербальный, Соматический, Материальный",
+          "defs Компоненты = В, С, М (жемчужина стоимостью не менее 100 зм)"},
+         {},
+         "1 круг · SRD"},
         // Nothing said about components: neither the block nor the "none" text.
         {Json{{"level", 1}}, {}, {"components", none, "defs"}, "1 круг · SRD"},
     };
@@ -335,6 +343,22 @@ TEST_F(EntryDetail, SpellComponentsAndSubtitle) {
         EXPECT_EQ(spellDetailSubtitle(*t), c.subtitle);
     }
     EXPECT_EQ(spellDetailSubtitle(*lib().get(TemplateKind::Spell, "eldritch-blast")), "Заговор · SRD");
+
+    // The material chip's hint names the material; a components text with its own
+    // bracket keeps it and gains nothing.
+    const TemplatePtr pearl = makeTemplate(
+        TemplateKind::Spell, Json{{"id", "p"}, {"name", "Проба"}, {"components", "В, М"}, {"material", "жемчужина"}});
+    const Json blocks = spellDetailBlocks(*pearl, nullptr, "", 0);
+    const auto chips = std::find_if(blocks.begin(), blocks.end(), [](const Json& b) { return b["t"] == "components"; });
+    ASSERT_NE(chips, blocks.end());
+    EXPECT_EQ((*chips)["items"][1]["hint"], "жемчужина");
+    EXPECT_EQ((*chips)["items"][0]["hint"], "нужно произнести вслух");
+    SpellTemplate own;
+    own.components = "В, С, М (перо)";
+    own.material = "жемчужина";
+    EXPECT_EQ(spellComponentsText(own), "В, С, М (перо)");
+    own.components = "";
+    EXPECT_EQ(spellComponentsText(own), "жемчужина");
 }
 
 TEST_F(EntryDetail, BrokenDamageFormulaIsShownNotThrown) {
@@ -444,6 +468,21 @@ TEST_F(EntryDetail, IncompleteHomebrewRecords) {
         {TemplateKind::Creature, Json{{"ac", "—"}, {"kind", "Дух"}, {"alignment", "хаотично-злой"}},
          {"line Дух, хаотично-злой", "defs КД = —"},
          {"bonuses"}},
+        // The stat block lines in their usual order, the reactions and legendary
+        // actions under their captions.
+        {TemplateKind::Creature,
+         Json::parse(R"J({"size":"Большое","kind":"Исчадие","cr":"20","xp":25000,"abilities":{"str":26},
+           "languages":"Инфернальный","senses":"истинное зрение 120 фт","conditionImmunities":["poisoned"],
+           "damageImmunities":["огонь"],"damageResistances":["холод"],"damageVulnerabilities":["излучение"],
+           "skills":{"perception":8},"saves":{"con":13},
+           "actions":[{"name":"Хвост","kind":"legendary","text":"Бьёт."},{"name":"Укус","kind":"action","text":"Кусает."},
+                      {"name":"Парирование","kind":"reaction","text":"+4 к КД."}]})J"),
+         {"bonuses 26 (+8) СИЛ", "defs Спасброски = ТЕЛ +13", "defs Навыки = Внимательность +8",
+          "defs Уязвимость к урону = излучение", "defs Сопротивление урону = холод", "defs Иммунитет к урону = огонь",
+          "defs Иммунитет к состояниям = Отравлен", "defs Чувства = истинное зрение 120 фт", "defs Языки = Инфернальный",
+          "defs Опасность = 20 (25\u00A0000 опыта)", "caption Действия", "text(rule) Укус. | Кусает.", "caption Реакции",
+          "text(rule) Парирование. | +4 к КД.", "caption Легендарные действия", "text(rule) Хвост. | Бьёт."},
+         {"caption Бонусные действия"}},
     };
     int n = 0;
     for (const auto& c : cases) {

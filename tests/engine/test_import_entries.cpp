@@ -217,6 +217,59 @@ TEST(ImportCreature, StatisticsFromAStatBlock) {
     }
 }
 
+TEST(ImportCreature, StatBlockLinesAndSections) {
+    const Json fiend = readCreatureText(
+        "Исчадие преисподней\n"
+        "Большое исчадие, законно-злой\n"
+        "Класс Доспеха 19 (природный доспех)\n"
+        "Хиты 300 (24к10 + 168)\n"
+        "СИЛ 26 ЛОВ 14 ТЕЛ 24 ИНТ 22 МДР 18 ХАР 24\n"
+        "Спасброски Лов +8, Тел +13, Мдр +10\n"
+        "Навыки: Восприятие +8, Магия +12\n"
+        "Уязвимость к урону излучение\n"
+        "Сопротивление урону холод; дробящий, колющий и рубящий урон от немагического оружия, кроме посеребрённого\n"
+        "Иммунитет к урону огонь, яд\n"
+        "Иммунитет к состояниям отравленный, испуганный\n"
+        "Чувства истинное зрение 120 фт., пассивная Внимательность 14\n"
+        "Языки Инфернальный, телепатия 120 фт.\n"
+        "Опасность 20 (25 000 опыта)\n"
+        "Действия\n"
+        "Укус. Рукопашная атака оружием: +14 к попаданию.\n"
+        "Реакции\n"
+        "Парирование. Исчадие добавляет 4 к КД против одной рукопашной атаки.\n"
+        "Легендарные действия\n"
+        "Исчадие может совершить 3 легендарных действия, выбирая из вариантов ниже, и восстанавливает их в начале своего хода.\n"
+        "Атака хвостом. Исчадие совершает атаку хвостом.\n"
+        "Взмах крыльями (стоит 2 действия). Каждое существо в пределах 10 фт.\n"
+        "должно преуспеть в спасброске Ловкости.");
+    EXPECT_EQ(fiend["alignment"], "законно-злой");
+    EXPECT_EQ(fiend["saves"], Json({{"dex", 8}, {"con", 13}, {"wis", 10}}));
+    EXPECT_EQ(fiend["skills"], Json({{"perception", 8}, {"arcana", 12}}));
+    EXPECT_EQ(fiend["damageVulnerabilities"], strings({"излучение"}));
+    EXPECT_EQ(fiend["damageResistances"],
+              strings({"холод", "дробящий, колющий и рубящий урон от немагического оружия, кроме посеребрённого"}));
+    EXPECT_EQ(fiend["damageImmunities"], strings({"огонь", "яд"}));
+    EXPECT_EQ(fiend["conditionImmunities"], strings({"poisoned", "frightened"}));
+    EXPECT_EQ(fiend["senses"], "истинное зрение 120 фт., пассивная Внимательность 14");
+    EXPECT_EQ(fiend["languages"], "Инфернальный, телепатия 120 фт.");
+    EXPECT_EQ(fiend["xp"], 25000);
+    EXPECT_EQ(fiend["cr"], "20");
+    // Only the reactions and legendary actions are read as actions; the opening of
+    // the legendary section is no action, and a wrapped line joins its entry.
+    EXPECT_EQ(fiend["actions"], Json::parse(R"J([
+        {"name":"Парирование","kind":"reaction","text":"Исчадие добавляет 4 к КД против одной рукопашной атаки."},
+        {"name":"Атака хвостом","kind":"legendary","text":"Исчадие совершает атаку хвостом."},
+        {"name":"Взмах крыльями (стоит 2 действия)","kind":"legendary",
+         "text":"Каждое существо в пределах 10 фт.\nдолжно преуспеть в спасброске Ловкости."}])J"));
+
+    // Without those lines nothing of them is made up; "Языки —" says there are none.
+    const Json rat = readCreatureText("Крыса\nКрошечный зверь\nКД 10\nЯзыки —\nОпасность 0 (10 опыта)");
+    for (const char* key : {"alignment", "saves", "skills", "damageResistances", "conditionImmunities", "senses",
+                            "languages", "actions"})
+        EXPECT_FALSE(rat.contains(key)) << key;
+    EXPECT_EQ(rat["xp"], 10);
+}
+
 TEST(ImportFeat, AbilityChoicesAndModifiers) {
     struct Case {
         const char* text;

@@ -68,6 +68,11 @@ TEST_F(Kb, SearchTextsPerType) {
     // Spells: school name, tags and class ids count; "е" finds "ё".
     EXPECT_FALSE(names(TemplateKind::Spell, search("некромантия")).empty());
     EXPECT_EQ(names(TemplateKind::Spell, search("полет")), std::vector<std::string>{"Полёт"});
+    // A spell's material component counts too.
+    put(lib, TemplateKind::Spell,
+        Json{{"id", "hb-pearl"}, {"name", "Оценка"}, {"level", 1}, {"components", "В, М"},
+             {"material", "жемчужина стоимостью не менее 100 зм"}});
+    EXPECT_EQ(names(TemplateKind::Spell, search("жемчужина")), std::vector<std::string>{"Оценка"});
     // Creatures: the name only.
     put(lib, TemplateKind::Creature,
         Json{{"id", "hb-moth"}, {"name", "Моль"}, {"traits", {{{"name", "Пыль"}, {"text", "Серая пыльца"}}}}});

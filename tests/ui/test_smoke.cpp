@@ -670,6 +670,68 @@ TEST(Smoke, KnowledgeScreen) {
     shootHeroScreen(QStringLiteral("corvus"), "knowledge", states, [&] { return vmodel() != nullptr; });
 }
 
+// True when a visible item shows exactly `text`.
+bool showsText(const QString& text) {
+    bool found = false;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (found || !item->isVisible()) return;
+        if (item->property("text").toString() == text) found = true;
+        for (QQuickItem* c : item->childItems()) walk(c);
+    };
+    walk(env->window->contentItem());
+    return found;
+}
+
+// Full stat blocks (defences, senses, languages, reactions, legendary actions) on the
+// reference sheet and in the knowledge base, in a window tall enough to hold them
+// whole, at the narrowest and the widest width.
+TEST(Smoke, CreatureStatBlocks) {
+    struct Creature {
+        const char* id;
+        const char* name;
+        const char* mustShow;  // a line only the new fields give
+    };
+    const Creature creatures[] = {{"pit-fiend", "Исчадие преисподней", "Иммунитет к урону"},
+                                  {"adult-red-dragon", "Взрослый красный дракон", "Легендарные действия"},
+                                  {"swarm-of-bats", "Стая летучих мышей", "Иммунитет к состояниям"}};
+    auto kb = [] { return findObject<vm::ui::KnowledgeViewModel>(env->window->contentItem()); };
+    const QString hero = QStringLiteral("corvus");
+    for (const char* theme : kThemes) {
+        setTheme(theme);
+        for (int width : {420, 1200}) {
+            env->window->resize(width, 2600);
+            settle();
+            env->app->session()->openHero(hero);
+            env->app->nav()->navigate(QStringLiteral("combat"));
+            settle();
+            for (const Creature& c : creatures) {
+                env->app->nav()->openRef(QStringLiteral("creature"), QString::fromLatin1(c.id));
+                settle(400);
+                shot(env->window, QStringLiteral("statblock-") + QString::fromLatin1(c.id), hero, true);
+                EXPECT_TRUE(showsText(QString::fromUtf8(c.mustShow))) << c.id << " " << theme << " " << width;
+                env->app->nav()->clearRef();
+                settle(250);
+            }
+            env->app->nav()->navigate(QStringLiteral("knowledge"));
+            settle();
+            ASSERT_TRUE(kb());
+            kb()->setType(QStringLiteral("creatures"));
+            for (const Creature& c : creatures) {
+                kb()->setSearch(QString::fromUtf8(c.name));
+                kb()->setSelected(QString::fromLatin1(c.id));
+                settle(400);
+                shot(env->window, QStringLiteral("kb-statblock-") + QString::fromLatin1(c.id), hero);
+                EXPECT_TRUE(showsText(QString::fromUtf8(c.mustShow))) << c.id << " " << theme << " " << width;
+            }
+            kb()->setSearch(QString());
+            kb()->setType(QStringLiteral("backgrounds"));
+            expectNoWarnings(std::string("stat blocks ") + theme + " " + std::to_string(width));
+        }
+    }
+    env->app->session()->backToHub();
+    setWidth(env->window, 1200);
+}
+
 TEST(Smoke, JournalScreen) {
     vm::AppState& state = *env->app->state();
     const vm::Character saved = *state.find("sera");

@@ -358,6 +358,256 @@ int modifierOf(const Json& abilities, const std::string& key) {
 
 std::string signedText(long long n) { return (n >= 0 ? "+" : "") + std::to_string(n); }
 
+}  // namespace
+
+// ---- creature stat block lines ----
+
+std::optional<std::string> alignmentRu(std::string_view en) {
+    static const std::map<std::string, std::string> m = {
+        {"unaligned", "без мировоззрения"},
+        {"lawful good", "законно-добрый"},
+        {"neutral good", "нейтрально-добрый"},
+        {"chaotic good", "хаотично-добрый"},
+        {"lawful neutral", "законно-нейтральный"},
+        {"neutral", "нейтральный"},
+        {"chaotic neutral", "хаотично-нейтральный"},
+        {"lawful evil", "законно-злой"},
+        {"neutral evil", "нейтрально-злой"},
+        {"chaotic evil", "хаотично-злой"},
+        {"any alignment", "любое мировоззрение"},
+        {"any non-good alignment", "любое недоброе мировоззрение"},
+        {"any non-lawful alignment", "любое незаконопослушное мировоззрение"},
+        {"any chaotic alignment", "любое хаотичное мировоззрение"},
+        {"any evil alignment", "любое злое мировоззрение"},
+        {"neutral good (50%) or neutral evil (50%)", "нейтрально-добрый (50%) или нейтрально-злой (50%)"}};
+    auto it = m.find(lower(trim(en)));
+    if (it == m.end()) return std::nullopt;
+    return it->second;
+}
+
+namespace {
+
+// "60 ft." -> "60 фт", with the notes the data set adds to a range.
+std::optional<std::string> senseRangeRu(const std::string& en) {
+    static const std::regex re(R"(^(\d+) ft\.(?: or (\d+) ft\. while deafened)?( \(blind beyond this radius\))?$)");
+    std::smatch m;
+    if (!std::regex_match(en, m, re)) return std::nullopt;
+    std::string out = m[1].str() + " фт";
+    if (m[2].matched) out += " (" + m[2].str() + " фт, если оглохло)";
+    if (m[3].matched) out += " (за пределами этого радиуса ничего не видит)";
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> sensesRu(const Json& senses) {
+    if (!senses.is_object()) return std::nullopt;
+    static const std::vector<std::pair<std::string, std::string>> order = {
+        {"blindsight", "слепое зрение"}, {"darkvision", "тёмное зрение"},
+        {"tremorsense", "чувство вибрации"}, {"truesight", "истинное зрение"},
+        {"passive_perception", "пассивная Внимательность"}};
+    for (auto it = senses.begin(); it != senses.end(); ++it) {
+        bool known = std::any_of(order.begin(), order.end(), [&](const auto& o) { return o.first == it.key(); });
+        if (!known) return std::nullopt;
+    }
+    std::vector<std::string> parts;
+    for (const auto& [key, ru] : order) {
+        const Json* v = get(senses, key.c_str());
+        if (!v) continue;
+        if (key == "passive_perception") {
+            if (!v->is_number_integer()) return std::nullopt;
+            parts.push_back(ru + " " + std::to_string(v->get<int>()));
+            continue;
+        }
+        auto range = v->is_string() ? senseRangeRu(trim(v->get<std::string>())) : std::nullopt;
+        if (!range) return std::nullopt;
+        parts.push_back(ru + " " + *range);
+    }
+    if (parts.empty()) return std::nullopt;
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + parts[i];
+    return out;
+}
+
+namespace {
+
+std::optional<std::string> languageNameRu(const std::string& en) {
+    static const std::map<std::string, std::string> m = {
+        {"abyssal", "Бездны"}, {"aquan", "Акван"}, {"auran", "Ауран"}, {"celestial", "Небесный"},
+        {"common", "Общий"}, {"deep speech", "Глубинная речь"}, {"draconic", "Драконий"},
+        {"druidic", "Друидический"}, {"dwarvish", "Дварфийский"}, {"elvish", "Эльфийский"},
+        {"giant", "Великаний"}, {"gnomish", "Гномий"}, {"goblin", "Гоблинский"}, {"gnoll", "Гноллий"},
+        {"ignan", "Игнан"}, {"infernal", "Инфернальный"}, {"orc", "Орочий"}, {"primordial", "Первичный"},
+        {"sylvan", "Сильван"}, {"terran", "Терран"}, {"undercommon", "Подземный"},
+        {"sahuagin", "Сахуагинский"}, {"otyugh", "язык отиджей"}, {"sphinx", "язык сфинксов"},
+        {"worg", "язык воргов"}, {"winter wolf", "язык зимних волков"}, {"giant eagle", "язык гигантских орлов"},
+        {"giant elk", "язык гигантских лосей"}, {"giant owl", "язык гигантских сов"},
+        {"blink dog", "язык мерцающих псов"},
+        {"thieves' cant", "Воровской жаргон"}};
+    auto it = m.find(lower(trim(en)));
+    if (it == m.end()) return std::nullopt;
+    return it->second;
+}
+
+// "A, B, and C" / "A and B" / "A" -> "A, B и C"; after "понимает" the names that
+// change their form take it ("Глубинную речь", "язык Бездны").
+std::optional<std::string> languageListRu(const std::string& en, bool afterUnderstands) {
+    static const std::regex sep(R"(,? and |, )");
+    std::vector<std::string> names;
+    for (std::sregex_token_iterator it(en.begin(), en.end(), sep, -1), end; it != end; ++it) {
+        auto ru = languageNameRu(it->str());
+        if (!ru) return std::nullopt;
+        if (afterUnderstands && *ru == "Глубинная речь") ru = "Глубинную речь";
+        if (afterUnderstands && *ru == "Бездны") ru = "язык Бездны";
+        names.push_back(*ru);
+    }
+    if (names.empty()) return std::nullopt;
+    std::string out = names[0];
+    for (std::size_t i = 1; i < names.size(); ++i) out += (i + 1 == names.size() ? " и " : ", ") + names[i];
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> languagesRu(std::string_view enView) {
+    std::string en = trim(enView);
+    if (en.empty()) return std::string();
+    // Whole phrases, tried at each position before a single language name.
+    static const std::vector<std::pair<std::regex, std::string>> phrases = [] {
+        std::vector<std::pair<std::string, std::string>> p = {
+            {R"(telepathy 60 ft\. \(works only with creatures that understand Abyssal\))",
+             "телепатия 60 фт (только с существами, понимающими язык Бездны)"},
+            {R"(understands all languages it (?:knew|spoke) in life but can't speak)",
+             "понимает языки, которые знало при жизни, но не говорит"},
+            {R"(understands commands given in any language but can't speak)",
+             "понимает команды на любом языке, но не говорит"},
+            {R"(understands the languages of its creator but can't speak)",
+             "понимает языки своего создателя, но не говорит"},
+            {R"((?:any|the) languages it knew in life)", "языки, которые знало при жизни"},
+            {R"(one language known by its creator)", "один язык, известный его создателю"},
+            {R"(any one language \(usually Common\))", "один любой язык (обычно Общий)"},
+            {R"(any one language)", "один любой язык"},
+            {R"(any two languages)", "два любых языка"},
+            {R"(any four languages)", "четыре любых языка"},
+            {R"(any six languages)", "шесть любых языков"},
+            {R"(Common plus up to five other languages)", "Общий и до пяти других языков"},
+            {R"(Common \(can't speak in boar form\))", "Общий (в облике кабана не говорит)"},
+            {R"(all)", "все языки"}};
+        std::vector<std::pair<std::regex, std::string>> out;
+        for (auto& [re, ru] : p) out.emplace_back(std::regex(re, std::regex::icase), ru);
+        return out;
+    }();
+    static const std::regex telepathy(R"(telepathy (\d+) ft\.)");
+    static const std::regex understands(R"(understands ((?:[A-Za-z' ]+?)(?:,? and [A-Za-z' ]+?|, [A-Za-z' ]+?)*)(?: but (?:can't|doesn't) speak(?: it)?)?(?=,|$))",
+                                        std::regex::icase);
+    static const std::regex plusAny(R"(([A-Za-z' ]+?) plus any two languages)");
+    static const std::regex name(R"([A-Za-z' ]+?(?=,|$))");
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (pos < en.size()) {
+        const std::string rest = en.substr(pos);
+        std::smatch m;
+        std::optional<std::string> part;
+        std::size_t used = 0;
+        for (const auto& [re, ru] : phrases) {
+            if (std::regex_search(rest, m, re, std::regex_constants::match_continuous)) {
+                const std::size_t end = static_cast<std::size_t>(m.length(0));
+                if (end == rest.size() || rest[end] == ',') {
+                    part = ru;
+                    used = end;
+                    break;
+                }
+            }
+        }
+        if (!part && std::regex_search(rest, m, telepathy, std::regex_constants::match_continuous)) {
+            part = "телепатия " + m[1].str() + " фт";
+            used = static_cast<std::size_t>(m.length(0));
+        }
+        if (!part && std::regex_search(rest, m, understands, std::regex_constants::match_continuous)) {
+            auto list = languageListRu(m[1].str(), true);
+            if (!list) return std::nullopt;
+            const bool mute = m.str(0).find(" speak") != std::string::npos;
+            part = "понимает " + *list + (mute ? ", но не говорит" : "");
+            used = static_cast<std::size_t>(m.length(0));
+        }
+        if (!part && std::regex_search(rest, m, plusAny, std::regex_constants::match_continuous)) {
+            auto first = languageNameRu(m[1].str());
+            if (!first) return std::nullopt;
+            part = *first + " и два любых языка";
+            used = static_cast<std::size_t>(m.length(0));
+        }
+        if (!part && std::regex_search(rest, m, name, std::regex_constants::match_continuous)) {
+            part = languageNameRu(m.str(0));
+            used = static_cast<std::size_t>(m.length(0));
+        }
+        if (!part || used == 0) return std::nullopt;
+        parts.push_back(*part);
+        pos += used;
+        while (pos < en.size() && (en[pos] == ',' || en[pos] == ' ')) ++pos;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + parts[i];
+    return out;
+}
+
+std::optional<std::string> damageDefenceRu(std::string_view enView) {
+    std::string en = lower(trim(enView));
+    if (auto simple = damageTypeRu(en)) return simple;
+    static const std::map<std::string, std::string> phrases = {
+        {"bludgeoning, piercing, and slashing from nonmagical weapons",
+         "дробящий, колющий и рубящий урон от немагического оружия"},
+        {"bludgeoning, piercing, and slashing from nonmagical weapons that aren't silvered",
+         "дробящий, колющий и рубящий урон от немагического оружия, кроме посеребрённого"},
+        {"bludgeoning, piercing, and slashing from nonmagical weapons that aren't adamantine",
+         "дробящий, колющий и рубящий урон от немагического оружия, кроме адамантинового"},
+        {"bludgeoning, piercing, and slashing from nonmagical attacks (from stoneskin)",
+         "дробящий, колющий и рубящий урон от немагических атак (от заклинания «Каменная кожа»)"},
+        {"piercing and slashing from nonmagical weapons that aren't adamantine",
+         "колющий и рубящий урон от немагического оружия, кроме адамантинового"},
+        {"piercing from magic weapons wielded by good creatures",
+         "колющий урон от магического оружия в руках добрых существ"},
+        {"damage from spells", "урон от заклинаний"}};
+    auto it = phrases.find(en);
+    if (it == phrases.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> saveKey(std::string_view index) {
+    static const std::string prefix = "saving-throw-";
+    if (!startsWith(index, prefix)) return std::nullopt;
+    std::string key(index.substr(prefix.size()));
+    if (std::find(abilityKeys().begin(), abilityKeys().end(), key) == abilityKeys().end()) return std::nullopt;
+    return key;
+}
+
+std::optional<std::string> skillKey(std::string_view index) {
+    static const std::string prefix = "skill-";
+    if (!startsWith(index, prefix)) return std::nullopt;
+    // Dashes become camel case: animal-handling -> animalHandling.
+    std::string key;
+    bool upper = false;
+    for (char c : index.substr(prefix.size())) {
+        if (c == '-') { upper = true; continue; }
+        key += upper && c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        upper = false;
+    }
+    static const std::set<std::string> known = {
+        "acrobatics", "animalHandling", "arcana", "athletics", "deception", "history",
+        "insight", "intimidation", "investigation", "medicine", "nature", "perception",
+        "performance", "persuasion", "religion", "sleightOfHand", "stealth", "survival"};
+    if (!known.count(key)) return std::nullopt;
+    return key;
+}
+
+const std::set<std::string>& conditionIds() {
+    static const std::set<std::string> ids = {
+        "blinded", "charmed", "deafened", "frightened", "grappled", "incapacitated", "invisible", "paralyzed",
+        "petrified", "poisoned", "prone", "restrained", "stunned", "unconscious", "exhaustion"};
+    return ids;
+}
+
+namespace {
+
 // ---- magic item category lines ----
 
 enum class Gender { M, N, F };
@@ -810,6 +1060,16 @@ std::optional<Json> buildSpell(const Json& s, const RuTables& ru, Diagnostics& d
         }
     }
     if (components.empty()) r.error("нет компонентов");
+    // The material component in the table's words; the data set's text only says
+    // whether there is one.
+    std::optional<std::string> material;
+    const Json* entry = get(ru.spells, id.c_str());
+    if (entry) material = tableText(*entry, "material");
+    const bool srdMaterial = !str(s, "material").empty();
+    // A missing entry is reported once, above.
+    if (srdMaterial && entry && !material) r.missing("spells.json", "материального компонента «material»");
+    if (!srdMaterial && material) r.error("spells.json: «material» есть, а в SRD материального компонента нет");
+    if (material) checkText(r, "material", *material);
 
     std::optional<std::string> damage;
     if (const Json* dmg = get(s, "damage")) {
@@ -851,6 +1111,7 @@ std::optional<Json> buildSpell(const Json& s, const RuTables& ru, Diagnostics& d
     out["castingTime"] = *time;
     out["range"] = *range;
     out["components"] = components;
+    if (material) out["material"] = *material;
     out["duration"] = *duration;
     if (concentration) out["concentration"] = true;
     if (ritual) out["ritual"] = true;
@@ -1049,7 +1310,7 @@ std::optional<Json> buildCreature(const Json& m, const RuTables& ru, Diagnostics
     if (auto it = ru.creatureFile.find(id); it != ru.creatureFile.end()) tableFile = it->second;
 
     std::optional<std::string> name;
-    std::optional<std::vector<std::pair<std::string, std::string>>> traits, actions, legendary;
+    std::optional<std::vector<std::pair<std::string, std::string>>> traits, actions, legendary, reactions;
     const Json* entry = get(ru.creatures, id.c_str());
     if (!entry || !entry->is_object()) {
         r.missing("creatures-*.json", "записи");
@@ -1060,6 +1321,7 @@ std::optional<Json> buildCreature(const Json& m, const RuTables& ru, Diagnostics
         traits = creatureEntries(r, *entry, tableFile, "traits", get(m, "special_abilities"));
         actions = creatureEntries(r, *entry, tableFile, "actions", get(m, "actions"));
         legendary = creatureEntries(r, *entry, tableFile, "legendary", get(m, "legendary_actions"));
+        reactions = creatureEntries(r, *entry, tableFile, "reactions", get(m, "reactions"));
     }
 
     auto kind = creatureKind(str(m, "type"));
@@ -1095,7 +1357,55 @@ std::optional<Json> buildCreature(const Json& m, const RuTables& ru, Diagnostics
         else abilities[key] = v->get<int>();
     }
 
-    // Stats are derived for the ordinary actions; legendary actions stay text only.
+    // The stat block lines between the scores and the traits.
+    auto alignment = alignmentRu(str(m, "alignment"));
+    if (!alignment) r.error("мировоззрение «" + str(m, "alignment") + "» не переводится");
+    Json saves = Json::object(), skills = Json::object();
+    if (const Json* profs = get(m, "proficiencies")) {
+        for (const Json& p : *profs) {
+            std::string index = refIndex(p, "proficiency");
+            const Json* v = get(p, "value");
+            if (!v || !v->is_number_integer()) {
+                r.error("владение «" + index + "» без числа");
+            } else if (auto a = saveKey(index)) {
+                saves[*a] = v->get<int>();
+            } else if (auto k = skillKey(index)) {
+                skills[*k] = v->get<int>();
+            } else {
+                r.error("неизвестное владение «" + index + "»");
+            }
+        }
+    }
+    auto defences = [&](const char* key) {
+        Json out = Json::array();
+        if (const Json* list = get(m, key)) {
+            for (const Json& d : *list) {
+                std::string en = d.is_string() ? d.get<std::string>() : std::string();
+                if (auto phrase = damageDefenceRu(en)) out.push_back(*phrase);
+                else r.error(std::string(key) + ": «" + en + "» не переводится");
+            }
+        }
+        return out;
+    };
+    Json vulnerabilities = defences("damage_vulnerabilities");
+    Json resistances = defences("damage_resistances");
+    Json immunities = defences("damage_immunities");
+    Json conditions = Json::array();
+    if (const Json* list = get(m, "condition_immunities")) {
+        for (const Json& c : *list) {
+            std::string index = str(c, "index");
+            if (conditionIds().count(index)) conditions.push_back(index);
+            else r.error("неизвестное состояние «" + index + "»");
+        }
+    }
+    auto senses = sensesRu(get(m, "senses") ? *get(m, "senses") : Json());
+    if (!senses) r.error("чувства не переводятся");
+    auto languages = languagesRu(str(m, "languages"));
+    if (!languages) r.error("языки «" + str(m, "languages") + "» не переводятся");
+    const Json* xp = get(m, "xp");
+    if (!xp || !xp->is_number_integer()) r.error("нет опыта");
+
+    // Stats are derived for the ordinary actions; reactions and legendary actions stay text only.
     std::vector<Json> stats;
     if (const Json* acts = get(m, "actions")) {
         for (const Json& a : *acts) {
@@ -1105,7 +1415,7 @@ std::optional<Json> buildCreature(const Json& m, const RuTables& ru, Diagnostics
             stats.push_back(s);
         }
     }
-    if (!r.ok || !name || !traits || !actions || !legendary) return std::nullopt;
+    if (!r.ok || !name || !traits || !actions || !legendary || !reactions) return std::nullopt;
 
     Json out;
     out["id"] = id;
@@ -1113,6 +1423,7 @@ std::optional<Json> buildCreature(const Json& m, const RuTables& ru, Diagnostics
     out["kind"] = kind->ru;
     if (*kind->icon) out["icon"] = kind->icon;
     out["size"] = size->second;
+    out["alignment"] = *alignment;
     out["cr"] = crText(cr);
     out["ac"] = ac->get<int>();
     out["hp"] = hp->get<int>();
@@ -1120,6 +1431,15 @@ std::optional<Json> buildCreature(const Json& m, const RuTables& ru, Diagnostics
     out["speed"] = *speed;
     out["proficiency"] = prof;
     out["abilities"] = abilities;
+    if (!saves.empty()) out["saves"] = saves;
+    if (!skills.empty()) out["skills"] = skills;
+    if (!vulnerabilities.empty()) out["damageVulnerabilities"] = vulnerabilities;
+    if (!resistances.empty()) out["damageResistances"] = resistances;
+    if (!immunities.empty()) out["damageImmunities"] = immunities;
+    if (!conditions.empty()) out["conditionImmunities"] = conditions;
+    out["senses"] = *senses;
+    if (!languages->empty()) out["languages"] = *languages;
+    out["xp"] = xp->get<int>();
     if (!traits->empty()) {
         Json t = Json::array();
         for (const auto& [n, x] : *traits) t.push_back(Json{{"name", n}, {"text", x}});
@@ -1131,11 +1451,8 @@ std::optional<Json> buildCreature(const Json& m, const RuTables& ru, Diagnostics
         if (i < stats.size() && stats[i].is_array() && !stats[i].empty()) a["stats"] = stats[i];
         acts.push_back(a);
     }
-    static const std::string legendaryPrefix = "Легендарное: ";
-    for (const auto& [n, x] : *legendary) {
-        std::string full = startsWith(n, legendaryPrefix) ? n : legendaryPrefix + n;
-        acts.push_back(Json{{"name", full}, {"kind", "action"}, {"text", x}});
-    }
+    for (const auto& [n, x] : *reactions) acts.push_back(Json{{"name", n}, {"kind", "reaction"}, {"text", x}});
+    for (const auto& [n, x] : *legendary) acts.push_back(Json{{"name", n}, {"kind", "legendary"}, {"text", x}});
     if (!acts.empty()) out["actions"] = acts;
     out["source"] = "SRD";
     return out;

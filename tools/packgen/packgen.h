@@ -66,6 +66,20 @@ int proficiencyForCr(double cr);
 std::optional<std::string> speedRu(const Json& speed);   // SRD speed object
 std::string hitDiceRu(std::string_view roll);             // "18d10+36" -> "18к10+36"
 
+// Creature stat block lines. Each returns nullopt for data it has no Russian for.
+std::optional<std::string> alignmentRu(std::string_view en);
+std::optional<std::string> sensesRu(const Json& senses);           // SRD senses object
+std::optional<std::string> languagesRu(std::string_view en);       // "" stays ""
+// One entry of a damage resistance, immunity or vulnerability list: a damage type
+// as the sheet names it ("огонь") or the whole qualified phrase in Russian.
+std::optional<std::string> damageDefenceRu(std::string_view en);
+// "saving-throw-con" -> "con", "skill-sleight-of-hand" -> "sleightOfHand"; nullopt
+// for an index of another kind or an unknown ability or skill.
+std::optional<std::string> saveKey(std::string_view proficiencyIndex);
+std::optional<std::string> skillKey(std::string_view proficiencyIndex);
+// The condition ids the program knows (the compiled-in condition records).
+const std::set<std::string>& conditionIds();
+
 struct CategoryLine {
     std::string kind;                   // item kind
     std::string line;                   // Russian category line

@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <regex>
+#include <sstream>
 
 using packgen::Json;
 
@@ -246,24 +251,33 @@ packgen::SrdData miniSrd() {
        "components":["V","S"],"duration":"Instantaneous","concentration":false,"ritual":false},
       {"index":"alarm","name":"Alarm","level":1,"school":{"index":"abjuration"},
        "classes":[{"index":"ranger"},{"index":"wizard"}],"casting_time":"1 minute","range":"30 feet",
-       "components":["V","S","M"],"duration":"8 hours","concentration":false,"ritual":true}
+       "components":["V","S","M"],"material":"A tiny bell and a piece of fine silver wire.",
+       "duration":"8 hours","concentration":false,"ritual":true}
     ])J");
     d.monsters = Json::parse(R"J([
       {"index":"wolf","name":"Wolf","type":"beast","size":"Medium"},
       {"index":"test-drake","name":"Drake","type":"dragon","size":"Large","armor_class":[{"type":"natural","value":15}],
        "hit_points":52,"hit_points_roll":"7d10+14","speed":{"walk":"30 ft.","fly":"60 ft."},
        "strength":16,"dexterity":10,"constitution":14,"intelligence":6,"wisdom":10,"charisma":8,
-       "challenge_rating":2,"proficiency_bonus":2,
+       "challenge_rating":2,"proficiency_bonus":2,"xp":450,"alignment":"chaotic evil",
+       "proficiencies":[{"value":4,"proficiency":{"index":"saving-throw-dex"}},
+                        {"value":6,"proficiency":{"index":"skill-sleight-of-hand"}}],
+       "damage_vulnerabilities":["cold"],
+       "damage_resistances":["bludgeoning, piercing, and slashing from nonmagical weapons that aren't silvered"],
+       "damage_immunities":["fire"],"condition_immunities":[{"index":"frightened"}],
+       "senses":{"darkvision":"60 ft.","passive_perception":12},"languages":"Draconic, understands Common but can't speak",
        "special_abilities":[{"name":"Keen Smell","desc":"..."}],
        "actions":[{"name":"Multiattack","desc":"Two bites."},
                   {"name":"Bite","desc":"Melee Weapon Attack: +5 to hit","attack_bonus":5,
                    "damage":[{"damage_type":{"index":"piercing"},"damage_dice":"1d10+3"}]}],
+       "reactions":[{"name":"Parry","desc":"The drake adds 2 to its AC."}],
        "legendary_actions":[{"name":"Tail","desc":"...","attack_bonus":5,
                    "damage":[{"damage_type":{"index":"bludgeoning"},"damage_dice":"1d8+3"}]}]},
       {"index":"swarm-of-gnats","name":"Swarm","type":"swarm of Tiny beasts","size":"Medium",
        "armor_class":[{"type":"dex","value":12}],"hit_points":22,"hit_points_roll":"5d8",
        "speed":{"walk":"0 ft.","fly":"30 ft."},"strength":3,"dexterity":14,"constitution":10,
-       "intelligence":1,"wisdom":10,"charisma":2,"challenge_rating":0.25,"actions":[]}
+       "intelligence":1,"wisdom":10,"charisma":2,"challenge_rating":0.25,"xp":50,"alignment":"unaligned",
+       "senses":{"blindsight":"10 ft.","passive_perception":10},"languages":"","actions":[]}
     ])J");
     d.equipment = Json::parse(R"J([
       {"index":"club","equipment_category":{"index":"weapon"}},
@@ -292,7 +306,8 @@ packgen::RuTables miniRu() {
     packgen::RuTables t;
     t.spells = Json::parse(R"J({
       "acid-arrow":{"name":"Кислотная стрела","text":"Стрела кислоты: 4к4 урона кислотой."},
-      "alarm":{"name":"Тревога","text":"Вы ставите магическую сигнализацию на 8 часов."}})J");
+      "alarm":{"name":"Тревога","material":"крошечный колокольчик и серебряная проволочка",
+               "text":"Вы ставите магическую сигнализацию на 8 часов."}})J");
     t.items = Json::parse(R"J({
       "abacus":{"name":"Счёты"},
       "crossbow-light":{"name":"Лёгкий арбалет"},
@@ -304,6 +319,7 @@ packgen::RuTables miniRu() {
     t.creatures = Json::parse(R"J({
       "test-drake":{"name":"Дрейк","traits":[{"name":"Острый нюх","text":"Преимущество на проверки по запаху."}],
         "actions":[{"name":"Мультиатака","text":"Две атаки укусом."},{"name":"Укус","text":"Рукопашная атака: +5."}],
+        "reactions":[{"name":"Парирование","text":"Дрейк добавляет 2 к КД."}],
         "legendary":[{"name":"Хвост","text":"Дрейк бьёт хвостом."}]},
       "swarm-of-gnats":{"name":"Рой мошек","traits":[],"actions":[],"legendary":[]}})J");
     t.creatureFile = {{"test-drake", "creatures-1.json"}, {"swarm-of-gnats", "creatures-2.json"}};
@@ -345,18 +361,32 @@ TEST(PackgenBuild, CompleteTablesGiveEveryRecord) {
     EXPECT_EQ((*alarm)["tags"], Json::array({"ритуал"}));
     EXPECT_EQ((*alarm)["ritual"], true);
     EXPECT_FALSE(alarm->contains("concentration"));
+    EXPECT_EQ((*alarm)["material"], "крошечный колокольчик и серебряная проволочка");
 
     const Json* drake = findById(t["creatures"], "test-drake");
     ASSERT_TRUE(drake);
     EXPECT_EQ((*drake)["icon"], "ra-dragon");
     EXPECT_EQ((*drake)["hitDice"], "7к10+14");
     EXPECT_EQ((*drake)["speed"], "30 фт, полёт 60 фт");
+    // The stat block lines, in the record's field order.
+    Json lines = *drake;
+    for (const char* k : {"id", "name", "kind", "icon", "size", "cr", "ac", "hp", "hitDice", "speed", "proficiency",
+                          "abilities", "traits", "actions", "source"})
+        lines.erase(k);
+    EXPECT_EQ(lines.dump(), Json::parse(R"J({"alignment":"хаотично-злой","saves":{"dex":4},
+        "skills":{"sleightOfHand":6},"damageVulnerabilities":["холод"],
+        "damageResistances":["дробящий, колющий и рубящий урон от немагического оружия, кроме посеребрённого"],
+        "damageImmunities":["огонь"],"conditionImmunities":["frightened"],
+        "senses":"тёмное зрение 60 фт, пассивная Внимательность 12",
+        "languages":"Драконий, понимает Общий, но не говорит","xp":450})J").dump());
     const Json& acts = (*drake)["actions"];
-    ASSERT_EQ(acts.size(), 3u);
+    ASSERT_EQ(acts.size(), 4u);
     EXPECT_FALSE(acts[0].contains("stats"));
     EXPECT_EQ(acts[1]["stats"][0]["kind"], "attack");
-    EXPECT_EQ(acts[2]["name"], "Легендарное: Хвост");
-    EXPECT_FALSE(acts[2].contains("stats"));  // legendary actions stay text only
+    EXPECT_EQ(acts[2].dump(), R"J({"name":"Парирование","kind":"reaction","text":"Дрейк добавляет 2 к КД."})J");
+    EXPECT_EQ(acts[3]["name"], "Хвост");
+    EXPECT_EQ(acts[3]["kind"], "legendary");
+    EXPECT_FALSE(acts[3].contains("stats"));  // legendary actions stay text only
 
     const Json* swarm = findById(t["creatures"], "swarm-of-gnats");
     ASSERT_TRUE(swarm);
@@ -365,6 +395,9 @@ TEST(PackgenBuild, CompleteTablesGiveEveryRecord) {
     EXPECT_FALSE(swarm->contains("traits"));
     EXPECT_FALSE(swarm->contains("actions"));
     EXPECT_EQ((*swarm)["cr"], "1/4");
+    EXPECT_EQ((*swarm)["senses"], "слепое зрение 10 фт, пассивная Внимательность 10");
+    EXPECT_FALSE(swarm->contains("languages"));  // none in the data
+    EXPECT_FALSE(swarm->contains("saves"));
 
     const Json* xbow = findById(t["items"], "crossbow-light");
     ASSERT_TRUE(xbow);
@@ -414,6 +447,29 @@ TEST(PackgenBuild, ProblemsAreReportedAndTheRecordLeftOut) {
          [](auto& srd, auto&) { srd.magicItems[1]["desc"][0] = "Trinket, rare"; }, "cloak-of-the-bat", "Trinket"},
         {"missing armour class",
          [](auto& srd, auto&) { srd.monsters[1].erase("armor_class"); }, "test-drake", "КД"},
+        {"missing material component",
+         [](auto&, auto& ru) { ru.spells["alarm"].erase("material"); }, "alarm", "material"},
+        {"material the data set does not have",
+         [](auto&, auto& ru) { ru.spells["acid-arrow"]["material"] = "лист ревеня"; }, "acid-arrow", "material"},
+        {"reaction list missing",
+         [](auto&, auto& ru) { ru.creatures["test-drake"].erase("reactions"); }, "test-drake", "reactions"},
+        {"unknown alignment",
+         [](auto& srd, auto&) { srd.monsters[1]["alignment"] = "chaotic stupid"; }, "test-drake", "chaotic stupid"},
+        {"unknown damage resistance",
+         [](auto& srd, auto&) { srd.monsters[1]["damage_resistances"].push_back("damage from dragons"); },
+         "test-drake", "damage from dragons"},
+        {"unknown condition",
+         [](auto& srd, auto&) { srd.monsters[1]["condition_immunities"].push_back(Json{{"index", "dazed"}}); },
+         "test-drake", "dazed"},
+        {"unknown sense",
+         [](auto& srd, auto&) { srd.monsters[1]["senses"]["echolocation"] = "60 ft."; }, "test-drake", "чувства"},
+        {"unknown language",
+         [](auto& srd, auto&) { srd.monsters[1]["languages"] = "Draconic, Klingon"; }, "test-drake", "Klingon"},
+        {"unknown proficiency",
+         [](auto& srd, auto&) {
+             srd.monsters[1]["proficiencies"].push_back(Json{{"value", 2}, {"proficiency", {{"index", "skill-cooking"}}}});
+         },
+         "test-drake", "skill-cooking"},
         {"unknown weapon property",
          [](auto& srd, auto&) { srd.equipment[2]["properties"].push_back(Json{{"index", "silvered"}}); },
          "crossbow-light", "silvered"},
@@ -441,4 +497,188 @@ TEST(PackgenBuild, MissingTextsAreCountedPerTable) {
     EXPECT_EQ(diag.missingByTable["items.json"], 6);
     EXPECT_EQ(diag.missingByTable["creatures-*.json"], 2);
     EXPECT_TRUE(pack["templates"]["spells"].empty());
+}
+
+// ---------------------------------------------------------------------------
+// The committed pack against the whole data set: every creature and every spell.
+
+namespace {
+
+const std::filesystem::path kSrdDir = VELMORA_SRD_DATA_DIR;
+
+const Json& committedPack() {
+    static const Json pack = [] {
+        std::ifstream in(std::filesystem::path(VELMORA_SOURCE_DIR) / "packs" / "srd-5e.json", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return Json::parse(ss.str(), nullptr, false);
+    }();
+    return pack;
+}
+
+const packgen::SrdData& srdData() {
+    static const packgen::SrdData d = packgen::loadSrd(kSrdDir);
+    return d;
+}
+
+bool haveSrdData() { return std::filesystem::exists(kSrdDir / "5e-SRD-Monsters.json"); }
+
+// The defence list of a data set record mapped through the converter's phrases.
+Json mappedDefences(const Json& list) {
+    Json out = Json::array();
+    for (const auto& d : list) {
+        auto ru = packgen::damageDefenceRu(d.get<std::string>());
+        out.push_back(ru ? Json(*ru) : Json("?" + d.get<std::string>()));
+    }
+    return out;
+}
+
+int countKind(const Json& actions, const char* kind) {
+    return static_cast<int>(std::count_if(actions.begin(), actions.end(), [&](const Json& a) { return a["kind"] == kind; }));
+}
+
+// "1,000 gp", "25gp" -> {"1000", "25"}.
+std::vector<std::string> goldAmounts(const std::string& en) {
+    static const std::regex gp(R"(([\d,]+)\s*gp)");
+    std::vector<std::string> out;
+    for (std::sregex_iterator it(en.begin(), en.end(), gp), end; it != end; ++it) {
+        std::string n = (*it)[1].str();
+        n.erase(std::remove(n.begin(), n.end(), ','), n.end());
+        out.push_back(n);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(PackgenSrd, EveryCreatureCarriesTheDataSetsStatBlock) {
+    if (!haveSrdData()) GTEST_SKIP() << "no SRD data set in " << kSrdDir;
+    ASSERT_FALSE(committedPack().is_discarded());
+    std::map<std::string, const Json*> pack;
+    for (const auto& c : committedPack()["templates"]["creatures"]) pack[c["id"]] = &c;
+
+    int compared = 0, withResistances = 0, withReactions = 0, withLegendary = 0;
+    for (const Json& m : srdData().monsters) {
+        const std::string id = m.at("index");
+        if (packgen::coreCreatureIds().count(id)) continue;
+        ASSERT_TRUE(pack.count(id)) << id << " is not in the pack";
+        const Json& c = *pack[id];
+        ++compared;
+
+        Json saves = Json::object(), skills = Json::object();
+        for (const auto& p : m.at("proficiencies")) {
+            const std::string index = p["proficiency"]["index"];
+            if (auto a = packgen::saveKey(index)) saves[*a] = p["value"];
+            else if (auto k = packgen::skillKey(index)) skills[*k] = p["value"];
+            else ADD_FAILURE() << id << ": proficiency " << index << " has no place";
+        }
+        EXPECT_EQ(c.value("saves", Json::object()), saves) << id;
+        EXPECT_EQ(c.value("skills", Json::object()), skills) << id;
+        EXPECT_EQ(c["xp"], m.at("xp")) << id;
+        EXPECT_EQ(c.value("damageVulnerabilities", Json::array()), mappedDefences(m.at("damage_vulnerabilities"))) << id;
+        EXPECT_EQ(c.value("damageResistances", Json::array()), mappedDefences(m.at("damage_resistances"))) << id;
+        EXPECT_EQ(c.value("damageImmunities", Json::array()), mappedDefences(m.at("damage_immunities"))) << id;
+        Json conditions = Json::array();
+        for (const auto& ci : m.at("condition_immunities")) conditions.push_back(ci["index"]);
+        EXPECT_EQ(c.value("conditionImmunities", Json::array()), conditions) << id;
+        EXPECT_EQ(c.value("alignment", ""), packgen::alignmentRu(m.at("alignment").get<std::string>()).value_or("?")) << id;
+        EXPECT_EQ(c.value("senses", ""), packgen::sensesRu(m.at("senses")).value_or("?")) << id;
+        EXPECT_EQ(c.value("languages", ""), packgen::languagesRu(m.at("languages").get<std::string>()).value_or("?")) << id;
+
+        const Json actions = c.value("actions", Json::array());
+        const std::size_t reactions = m.contains("reactions") ? m.at("reactions").size() : 0;
+        const std::size_t legendary = m.contains("legendary_actions") ? m.at("legendary_actions").size() : 0;
+        EXPECT_EQ(countKind(actions, "action"), static_cast<int>(m.value("actions", Json::array()).size())) << id;
+        EXPECT_EQ(countKind(actions, "reaction"), static_cast<int>(reactions)) << id;
+        EXPECT_EQ(countKind(actions, "legendary"), static_cast<int>(legendary)) << id;
+        withResistances += !m.at("damage_resistances").empty();
+        withReactions += reactions > 0;
+        withLegendary += legendary > 0;
+    }
+    EXPECT_EQ(compared, 311);
+    // The data set's own counts, so a test that compares nothing cannot pass.
+    EXPECT_GT(withResistances, 60);
+    EXPECT_EQ(withReactions, 12);
+    EXPECT_GT(withLegendary, 20);
+
+    // A few facts read off the printed stat blocks.
+    const Json& pit = *pack["pit-fiend"];
+    EXPECT_EQ(pit["damageImmunities"], Json::parse(R"(["огонь","яд"])"));
+    EXPECT_EQ(pit["conditionImmunities"], Json::parse(R"(["poisoned"])"));
+    EXPECT_EQ(pit["saves"], Json::parse(R"({"dex":8,"con":13,"wis":10})"));
+    EXPECT_EQ(pit["xp"], 25000);
+    EXPECT_EQ((*pack["knight"])["actions"].back()["name"], "Парирование");
+}
+
+TEST(PackgenSrd, EverySpellWithAMaterialComponentNamesIt) {
+    if (!haveSrdData()) GTEST_SKIP() << "no SRD data set in " << kSrdDir;
+    std::map<std::string, const Json*> pack;
+    for (const auto& s : committedPack()["templates"]["spells"]) pack[s["id"]] = &s;
+    int withMaterial = 0;
+    for (const Json& s : srdData().spells) {
+        const std::string id = s["index"];
+        if (packgen::coreSpellIds().count(id)) continue;
+        ASSERT_TRUE(pack.count(id)) << id;
+        const Json& rec = *pack[id];
+        const std::string en = s.value("material", "");
+        if (en.empty()) {
+            EXPECT_FALSE(rec.contains("material")) << id;
+            continue;
+        }
+        ++withMaterial;
+        const std::string ru = rec.value("material", "");
+        ASSERT_FALSE(ru.empty()) << id << ": no material";
+        EXPECT_NE(rec.value("components", "").find("М"), std::string::npos) << id;
+        // Prices and consumption survive the translation.
+        for (const auto& amount : goldAmounts(en))
+            EXPECT_NE(ru.find(amount + " зм"), std::string::npos) << id << ": " << amount << " gp lost in «" << ru << "»";
+        const bool consumed = en.find("consume") != std::string::npos;
+        EXPECT_EQ(ru.find("расходует") != std::string::npos, consumed) << id << ": «" << ru << "»";
+    }
+    EXPECT_EQ(withMaterial, 120);
+    EXPECT_EQ((*pack["identify"])["material"], "жемчужина стоимостью не менее 100 зм и совиное перо");
+}
+
+TEST(PackgenFields, StatBlockLines) {
+    struct Case {
+        std::string en;
+        std::optional<std::string> ru;
+    };
+    for (const auto& c : std::vector<Case>{{"lawful evil", "законно-злой"},
+                                           {"unaligned", "без мировоззрения"},
+                                           {"any non-good alignment", "любое недоброе мировоззрение"},
+                                           {"lawful stupid", std::nullopt}})
+        EXPECT_EQ(packgen::alignmentRu(c.en), c.ru) << c.en;
+    for (const auto& c : std::vector<Case>{
+             {"", ""},
+             {"Common, Draconic", "Общий, Драконий"},
+             {"Infernal, telepathy 120 ft.", "Инфернальный, телепатия 120 фт"},
+             {"understands Abyssal, Common, and Infernal but can't speak",
+              "понимает язык Бездны, Общий и Инфернальный, но не говорит"},
+             {"understands Abyssal, Celestial, Infernal, and Primordial but can't speak, telepathy 120 ft.",
+              "понимает язык Бездны, Небесный, Инфернальный и Первичный, но не говорит, телепатия 120 фт"},
+             {"Giant Eagle, understands Common and Auran but can't speak",
+              "язык гигантских орлов, понимает Общий и Ауран, но не говорит"},
+             {"any one language (usually Common)", "один любой язык (обычно Общий)"},
+             {"Druidic plus any two languages", "Друидический и два любых языка"},
+             {"Common, Klingon", std::nullopt}})
+        EXPECT_EQ(packgen::languagesRu(c.en), c.ru) << c.en;
+    for (const auto& c : std::vector<Case>{
+             {R"J({"darkvision":"120 ft.","passive_perception":20})J", "тёмное зрение 120 фт, пассивная Внимательность 20"},
+             {R"J({"passive_perception":9,"blindsight":"30 ft. (blind beyond this radius)","tremorsense":"60 ft."})J",
+              "слепое зрение 30 фт (за пределами этого радиуса ничего не видит), чувство вибрации 60 фт, "
+              "пассивная Внимательность 9"},
+             {R"J({"sonar":"60 ft.","passive_perception":9})J", std::nullopt}})
+        EXPECT_EQ(packgen::sensesRu(Json::parse(c.en)), c.ru) << c.en;
+    for (const auto& c : std::vector<Case>{
+             {"fire", "огонь"},
+             {"Lightning", "молния"},
+             {"piercing and slashing from nonmagical weapons that aren't adamantine",
+              "колющий и рубящий урон от немагического оружия, кроме адамантинового"},
+             {"damage from dragons", std::nullopt}})
+        EXPECT_EQ(packgen::damageDefenceRu(c.en), c.ru) << c.en;
+    EXPECT_EQ(packgen::saveKey("saving-throw-wis"), "wis");
+    EXPECT_EQ(packgen::saveKey("skill-history"), std::nullopt);
+    EXPECT_EQ(packgen::skillKey("skill-animal-handling"), "animalHandling");
+    EXPECT_EQ(packgen::skillKey("skill-cooking"), std::nullopt);
 }

@@ -64,7 +64,8 @@ Card {
                 textFormat: Text.PlainText
                 visible: text !== ""
                 Layout.fillWidth: true
-                text: statBlock.block.kind || ""
+                text: (statBlock.block.kind || "") + (statBlock.block.alignment
+                                                     ? ((statBlock.block.kind ? ", " : "") + statBlock.block.alignment) : "")
                 wrapMode: Text.WordWrap
                 font.family: Theme.ui
                 font.pixelSize: Theme.fs13
@@ -212,6 +213,20 @@ Card {
             required property var modelData
             Layout.fillWidth: true
             spacing: 4
+            // "Реакции", "Легендарные действия" over the first of their group.
+            Text {
+                textFormat: Text.PlainText
+                visible: (action.modelData.section || "") !== ""
+                Layout.fillWidth: true
+                Layout.topMargin: 6
+                text: action.modelData.section || ""
+                wrapMode: Text.WordWrap
+                font.family: Theme.display
+                font.weight: Font.DemiBold
+                font.pixelSize: Theme.fs17
+                color: statBlock.accentColor
+                Accessible.role: Accessible.Heading
+            }
             RowLayout {
                 Layout.fillWidth: true
                 spacing: 8

@@ -395,7 +395,7 @@ void CombatViewModel::build() {
                             {k("stats"), stats},
                             {k("details"), QVariantMap{{k("time"), qstr(sp->castingTime)},
                                                        {k("range"), qstr(sp->range)},
-                                                       {k("components"), qstr(sp->components)},
+                                                       {k("components"), qstr(spellComponentsText(*sp))},
                                                        {k("duration"), qstr(sp->duration)}}},
                             {k("tags"), tags},
                             {k("source"), t->source.empty() || t->source.rfind("SRD", 0) == 0 ? k("SRD") : qstr(t->source)},

@@ -3,6 +3,7 @@
 #include "core/appstate.h"
 #include "engine/formula.h"
 #include "engine/sheet.h"
+#include "engine/spellcasting.h"
 #include "engine/vocab.h"
 #include "shell/app.h"
 #include "shell/kitlogic.h"
@@ -92,7 +93,7 @@ QVariantMap SpellbookViewModel::cardRow(const SpellbookRow& row) const {
             {k("source"), source},
             {k("details"), QVariantMap{{k("time"), qstr(sp.castingTime)},
                                        {k("range"), qstr(sp.range)},
-                                       {k("components"), qstr(sp.components)},
+                                       {k("components"), qstr(spellComponentsText(sp))},
                                        {k("duration"), qstr(sp.duration)}}},
             {k("tags"), tags},
             {k("stats"), stats},
