@@ -653,7 +653,8 @@ EditorOptions editorOptions(std::string_view list) {
     } else if (list == "display") {
         out = {{"pips", "Пипсы"}, {"pool", "Счётчик ±"}};
     } else if (list == "actionKind") {
-        out = {{"action", "Действие"}, {"bonus", "Бонусное"}, {"reaction", "Реакция"}, {"passive", "Пассивно"}};
+        out = {{"action", "Действие"}, {"bonus", "Бонусное"}, {"reaction", "Реакция"}, {"passive", "Пассивно"},
+               {"legendary", "Легендарное"}};
     }
     return out;
 }
