@@ -1,10 +1,12 @@
 # Runs one velmora-drive script on a fresh data folder, then checks what it stored.
 #   cmake -DDRIVER=velmora-drive -DCLI=velmora-cli -DSCRIPT=file.vdrive
 #         [-DHEROES=n] [-DHAS_HEROES=id,id] [-DHERO_NAMES=id=name;...] [-DHERO_FIELDS=id:path=value;...]
-#         [-DSHEET_FIELDS=id:path=value;...] [-DTEMPLATE_FIELDS=plural@name:path=value;...]
+#         [-DSHEET_FIELDS=id:path=value;...] [-DRESOURCE_FIELDS=id:path=value;...]
+#         [-DTEMPLATE_FIELDS=plural@name:path=value;...]
 #         [-DLIBRARY_FILE=path] [-DSEED=n] [-DFAILS_WITH=text]
 #         -P run_script.cmake
-# SHEET_FIELDS are read from `velmora-cli sheet`. A hero of HERO_FIELDS or
+# SHEET_FIELDS are read from `velmora-cli sheet`, RESOURCE_FIELDS from
+# `velmora-cli resources` ("@Ирга:0.max=2"). A hero of HERO_FIELDS or
 # SHEET_FIELDS is an id, or "@" and its name for a hero the script made or
 # imported (its id is new on every run). TEMPLATE_FIELDS are read from the
 # homebrew record of that name in `velmora-cli library export` ("spells@Шёпот:level=1").
@@ -136,6 +138,7 @@ function(check_fields fields)
 endfunction()
 check_fields("${HERO_FIELDS}" hero get)
 check_fields("${SHEET_FIELDS}" sheet)
+check_fields("${RESOURCE_FIELDS}" resources)
 
 # The homebrew library of a data folder, as `velmora-cli library export` prints it.
 function(library_of dir out)
