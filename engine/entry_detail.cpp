@@ -428,9 +428,10 @@ std::string bonusList(const std::map<std::string, int>& bonuses, const std::arra
         auto it = bonuses.find(std::string(info.key));
         if (it != bonuses.end()) parts.push_back(name(it->first) + " " + formatSigned(it->second));
     }
-    for (const auto& [key, bonus] : bonuses) {
+    for (const auto& entry : bonuses) {
+        const std::string& key = entry.first;
         const bool known = std::any_of(order.begin(), order.end(), [&](const Info& i) { return i.key == key; });
-        if (!known && !blank(key)) parts.push_back(key + " " + formatSigned(bonus));
+        if (!known && !blank(key)) parts.push_back(key + " " + formatSigned(entry.second));
     }
     return joined(parts, ", ");
 }
