@@ -1,6 +1,7 @@
 #include "engine/constructor.h"
 
 #include "engine/editor.h"
+#include "engine/import/text_util.h"
 #include "engine/links.h"
 #include "engine/text/collate.h"
 #include "engine/text/utf8.h"
@@ -50,15 +51,6 @@ std::string labelOf(std::string_view list, const std::string& value) {
     return value;
 }
 
-std::string joined(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (const auto& p : parts) {
-        if (!out.empty()) out += sep;
-        out += p;
-    }
-    return out;
-}
-
 // Compiled-in and pack records count as built in: no source, or one that begins
 // with "SRD" in any case.
 bool isBuiltIn(const Template& t) {
@@ -75,7 +67,7 @@ std::string constructorSubtitle(const Template& t) {
             std::vector<std::string> classes;
             for (const auto& c : s->classes) classes.push_back(labelOf("classes", c));
             return (s->level == 0 ? std::string("Заговор") : std::to_string(s->level) + " круг") + " · " +
-                   joined(classes, ", ");
+                   imp::join(classes, ", ");
         }
         case TemplateKind::Item: {
             const auto* i = t.as<ItemTemplate>();
@@ -158,15 +150,18 @@ bool swapIn(std::string& ref, const std::string& from, const std::string& to) {
 }
 
 // Replaces `from` by `to` in a list of ids, keeping one of each.
-bool swapInList(std::optional<std::vector<std::string>>& list, const std::string& from, const std::string& to) {
-    if (!list) return false;
-    auto it = std::find(list->begin(), list->end(), from);
-    if (it == list->end()) return false;
-    if (std::find(list->begin(), list->end(), to) != list->end())
-        list->erase(it);
+bool swapInList(std::vector<std::string>& list, const std::string& from, const std::string& to) {
+    auto it = std::find(list.begin(), list.end(), from);
+    if (it == list.end()) return false;
+    if (std::find(list.begin(), list.end(), to) != list.end())
+        list.erase(it);
     else
         *it = to;
     return true;
+}
+
+bool swapInList(std::optional<std::vector<std::string>>& list, const std::string& from, const std::string& to) {
+    return list && swapInList(*list, from, to);
 }
 
 template <class Map>
@@ -216,13 +211,7 @@ bool repointReferences(Character& c, TemplateKind kind, const std::string& from,
             changed |= swapInList(c.choices.knownSpells, from, to);
             changed |= swapInList(c.choices.preparedSpells, from, to);
             if (c.choices.featSpells)
-                for (auto& [feat, choice] : *c.choices.featSpells) {
-                    std::optional<std::vector<std::string>> spells = choice.spells;
-                    if (swapInList(spells, from, to)) {
-                        choice.spells = *spells;
-                        changed = true;
-                    }
-                }
+                for (auto& entry : *c.choices.featSpells) changed |= swapInList(entry.second.spells, from, to);
             if (c.state.concentration) changed |= swapIn(*c.state.concentration, from, to);
             break;
         case TemplateKind::Feat:

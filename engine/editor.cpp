@@ -68,10 +68,7 @@ void saveFeat(Json& r, const EditorForm& f) {
     if (const Json* old = array(r, "modifiers"))
         for (const Json& m : *old)
             if (!isNumericAbilityMod(m)) mods.push_back(m);
-    if (mods.empty())
-        r.erase("modifiers");
-    else
-        r["modifiers"] = mods;
+    putList(r, "modifiers", mods);
     for (const char* k : kFeatObjects) {
         if (const Json* v = object(f, k))
             r[k] = *v;
@@ -258,10 +255,7 @@ void saveItem(Json& r, const EditorForm& f) {
     Json mods = Json::array();
     for (const Json& row : rowsOf(f, "modifiers"))
         if (row.is_object()) mods.push_back(modifierOfRow(row));
-    if (mods.empty())
-        r.erase("modifiers");
-    else
-        r["modifiers"] = mods;
+    putList(r, "modifiers", mods);
 }
 
 void importItem(EditorForm& f, const Json& d) {
@@ -348,16 +342,8 @@ void saveCreature(Json& r, const EditorForm& f) {
         abilities[std::string(ab.key)] = v && *v != 0 ? *v : 10;
     }
     r["abilities"] = abilities;
-    Json traits = namedRows(f, "traits", false);
-    if (traits.empty())
-        r.erase("traits");
-    else
-        r["traits"] = traits;
-    Json actions = namedRows(f, "actions", true);
-    if (actions.empty())
-        r.erase("actions");
-    else
-        r["actions"] = actions;
+    putList(r, "traits", namedRows(f, "traits", false));
+    putList(r, "actions", namedRows(f, "actions", true));
 }
 
 void importCreature(EditorForm& f, const Json& d) {
@@ -365,8 +351,6 @@ void importCreature(EditorForm& f, const Json& d) {
     if (const Json* a = object(d, "abilities"))
         for (const auto& ab : kAbilities) copyText(*a, f, std::string(ab.key).c_str());
 }
-
-bool isAbilityField(std::string_view key) { return isAbilityKey(key); }
 
 // Modifier kinds whose value is words (proficiencies, defences), not a number.
 bool modifierTakesWords(std::string_view kind) {
@@ -479,12 +463,12 @@ FieldFilter editorFieldFilter(TemplateKind kind, std::string_view key) {
         case TemplateKind::Class:
             return key == "skillCount" || key == "level" || key == "minLevel" ? FieldFilter::Digits : FieldFilter::None;
         case TemplateKind::Race:
-            return key == "speed" ? FieldFilter::Digits : isAbilityField(key) ? FieldFilter::Signed : FieldFilter::None;
+            return key == "speed" ? FieldFilter::Digits : isAbilityKey(key) ? FieldFilter::Signed : FieldFilter::None;
         case TemplateKind::Background: return key == "choiceCount" ? FieldFilter::ChoiceCount : FieldFilter::None;
-        case TemplateKind::Feat: return isAbilityField(key) ? FieldFilter::Signed : FieldFilter::None;
+        case TemplateKind::Feat: return isAbilityKey(key) ? FieldFilter::Signed : FieldFilter::None;
         case TemplateKind::Invocation: return key == "minWarlockLevel" ? FieldFilter::Digits : FieldFilter::None;
         case TemplateKind::Creature:
-            return key == "hp" || key == "proficiency" || isAbilityField(key) ? FieldFilter::Digits : FieldFilter::None;
+            return key == "hp" || key == "proficiency" || isAbilityKey(key) ? FieldFilter::Digits : FieldFilter::None;
         default: return FieldFilter::None;
     }
 }

@@ -15,13 +15,7 @@ using imp::stringList;
 
 std::string commaText(const Json& record, const char* key) { return joinCommaList(strings(record, key)); }
 
-void putList(Json& record, const char* key, const std::string& text) {
-    Json list = commaList(text);
-    if (list.empty())
-        record.erase(key);
-    else
-        record[key] = list;
-}
+void putCommaList(Json& record, const char* key, const std::string& text) { putList(record, key, commaList(text)); }
 
 void setAbilityFields(Json& form, const Json* bonuses) {
     for (const auto& a : kAbilities) {
@@ -155,8 +149,8 @@ void saveClass(Json& r, const Json& f, const std::string& id) {
     } else {
         r.erase("skillChoices");
     }
-    putList(r, "armorProficiencies", textOf(f, "armor"));
-    putList(r, "weaponProficiencies", textOf(f, "weapons"));
+    putCommaList(r, "armorProficiencies", textOf(f, "armor"));
+    putCommaList(r, "weaponProficiencies", textOf(f, "weapons"));
     if (boolOf(f, "spellcasting")) {
         Json sc = object(r, "spellcasting") ? r["spellcasting"] : Json::object();
         sc["type"] = textOf(f, "scType");
@@ -203,10 +197,7 @@ void saveClass(Json& r, const Json& f, const std::string& id) {
             res.erase("minLevel");
         resources.push_back(std::move(res));
     }
-    if (resources.empty())
-        r.erase("resources");
-    else
-        r["resources"] = resources;
+    putList(r, "resources", std::move(resources));
 
     // Features by level over the stored progression: entries that are not features
     // stay where they were.
@@ -298,7 +289,7 @@ void saveRace(Json& r, const Json& f, const std::string& id) {
     r["speed"] = speed && *speed != 0 ? *speed : 30;
     putText(r, "abilityBonusNote", trimmedOf(f, "bonusNote"));
     putText(r, "size", trimmedOf(f, "size"));
-    putList(r, "languages", textOf(f, "languages"));
+    putCommaList(r, "languages", textOf(f, "languages"));
     putText(r, "text", trimmedOf(f, "text"));
     if (Json traits = savedTraits(rowsOf(f, "traits"), id); !traits.empty())
         r["traits"] = traits;
@@ -323,12 +314,9 @@ void saveRace(Json& r, const Json& f, const std::string& id) {
             s.erase("traits");
         subs.push_back(std::move(s));
     }
-    if (subs.empty())
-        r.erase("subraces");
-    else
-        r["subraces"] = subs;
-    putList(r, "damageResistances", textOf(f, "resist"));
-    putList(r, "damageImmunities", textOf(f, "immune"));
+    putList(r, "subraces", std::move(subs));
+    putCommaList(r, "damageResistances", textOf(f, "resist"));
+    putCommaList(r, "damageImmunities", textOf(f, "immune"));
 }
 
 // ---- background ----
@@ -379,7 +367,7 @@ void saveBackground(Json& r, const Json& f) {
     } else {
         r.erase("skillChoices");
     }
-    putList(r, "tools", textOf(f, "tools"));
+    putCommaList(r, "tools", textOf(f, "tools"));
     putText(r, "languages", trimmedOf(f, "languages"));
     putText(r, "equipment", trimmedOf(f, "equipment"));
     if (const Json* p = array(f, "personalization"); p && !p->empty())

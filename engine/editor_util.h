@@ -58,6 +58,14 @@ inline void putText(Json& record, const char* key, const std::string& value) {
         record[key] = value;
 }
 
+// Sets a list field when it has entries, else removes it.
+inline void putList(Json& record, const char* key, Json list) {
+    if (list.empty())
+        record.erase(key);
+    else
+        record[key] = std::move(list);
+}
+
 // A draft value worth copying: a number, a non-empty text or a non-empty list.
 inline const Json* draftValue(const Json& draft, const char* key) {
     const Json* v = field(draft, key);

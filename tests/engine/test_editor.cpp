@@ -33,6 +33,19 @@ struct RoundTrip {
     Json stored;
 };
 
+// Each record opened, one field changed and saved equals the stored record with
+// that field changed and the homebrew source.
+template <std::size_t N>
+void expectRoundTrips(const RoundTrip (&cases)[N]) {
+    for (const auto& c : cases) {
+        const Json record = Json::parse(c.record);
+        Json expected = record;
+        expected[c.recordKey] = c.stored;
+        expected["source"] = "хоумбрю";
+        EXPECT_EQ(saved(c.kind, record, c.formKey, c.value), expected) << c.record;
+    }
+}
+
 }  // namespace
 
 TEST(Editor, OneChangedFieldLeavesEveryOtherFieldAsStored) {
@@ -78,13 +91,7 @@ TEST(Editor, OneChangedFieldLeavesEveryOtherFieldAsStored) {
              "alignment":"нейтральный"})",
          "speed", "50 фт", "speed", "50 фт"},
     };
-    for (const auto& c : cases) {
-        const Json record = Json::parse(c.record);
-        Json expected = record;
-        expected[c.recordKey] = c.stored;
-        expected["source"] = "хоумбрю";
-        EXPECT_EQ(saved(c.kind, record, c.formKey, c.value), expected) << c.record;
-    }
+    expectRoundTrips(cases);
 }
 
 TEST(Editor, NewRecordsWriteWhatTheFormSays) {
@@ -268,13 +275,7 @@ TEST(Editor, ClassesRacesAndBackgroundsKeepWhatTheirFormsDoNotShow) {
              "text":"Возил товар.","notes":"Мастер решает."})",
          "name", "Контрабандистка", "name", "Контрабандистка"},
     };
-    for (const auto& c : cases) {
-        const Json record = Json::parse(c.record);
-        Json expected = record;
-        expected[c.recordKey] = c.stored;
-        expected["source"] = "хоумбрю";
-        EXPECT_EQ(saved(c.kind, record, c.formKey, c.value), expected) << c.record;
-    }
+    expectRoundTrips(cases);
 }
 
 TEST(Editor, ClassRowsBecomeResourcesAndFeaturesByLevel) {

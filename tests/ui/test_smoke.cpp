@@ -415,8 +415,7 @@ TEST(Smoke, Constructor) {
             scrollPage(1);
             shot(env->window, "editor-race", "subrace");
         }
-        if (auto* e = editor("background", "acolyte")) {
-            (void)e;
+        if (editor("background", "acolyte")) {
             scrollPage(1);
             shot(env->window, "editor-background", "acolyte");
         }

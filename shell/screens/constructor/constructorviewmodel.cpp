@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 
-#include <set>
 
 namespace vm::ui {
 
@@ -33,27 +32,33 @@ ConstructorViewModel::ConstructorViewModel(App* app, QObject* parent)
       sections_(new RowsModel({k("list"), k("kind"), k("title"), k("count"), k("rows"), k("selected")}, this)) {
     if (app_)
         connect(app_, &App::stateChanged, this, [this](unsigned flags, const QString&) {
-            if (flags & kChangedLibrary) rebuild();
+            if (flags & kChangedLibrary) reload();
         });
-    rebuild();
+    reload();
 }
 
 bool ConstructorViewModel::hasLibrary() const { return app_ && app_->library(); }
 
-void ConstructorViewModel::rebuild() {
+void ConstructorViewModel::reload() {
     const LibraryPtr lib = app_ ? app_->library() : nullptr;
     const AppState* state = app_ ? app_->state() : nullptr;
-    QList<QVariantMap> rows;
-    if (lib && state) {
-        // A record is the user's own when the store holds it: the Library's record
-        // is not the compiled-in one.
-        std::set<std::string> stored;
+    stored_.clear();
+    // A record is the user's own when the store holds it: the Library's record is
+    // not the compiled-in one.
+    if (lib && state)
         for (TemplateKind kind : kAllKinds) {
             const IdMap& builtin = state->builtin().of(kind);
             for (const auto& t : lib->of(kind))
-                if (builtin.getPtr(t->id) != t) stored.insert(t->id);
+                if (builtin.getPtr(t->id) != t) stored_.insert(t->id);
         }
-        for (const ConstructorSection& s : constructorSections(*lib, stored, search_.toStdString())) {
+    rebuild();
+}
+
+void ConstructorViewModel::rebuild() {
+    const LibraryPtr lib = app_ ? app_->library() : nullptr;
+    QList<QVariantMap> rows;
+    if (lib) {
+        for (const ConstructorSection& s : constructorSections(*lib, stored_, search_.toStdString())) {
             QVariantList list;
             for (const auto& r : s.rows)
                 list << QVariantMap{{k("id"), qstr(r.id)}, {k("name"), qstr(r.name)}, {k("subtitle"), qstr(r.subtitle)}};

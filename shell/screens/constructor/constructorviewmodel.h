@@ -11,6 +11,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <set>
+#include <string>
+
 namespace vm::ui {
 
 class App;
@@ -72,11 +75,13 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void rebuild();
+    void reload();   // the Library changed: which records are stored
+    void rebuild();  // the lists under the search
 
     App* app_ = nullptr;
     QString search_, selectedList_ = QStringLiteral("spells");
     QString mode_ = QStringLiteral("home"), editId_, message_;
+    std::set<std::string> stored_;  // ids of the records the template store holds
     std::vector<RepeatGroup> repeats_;
     bool repeatsSearched_ = false, removing_ = false;
     RowsModel* sections_;

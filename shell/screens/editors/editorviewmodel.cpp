@@ -158,6 +158,7 @@ void EditorViewModel::update() {
     if (kind == TemplateKind::Invocation && app_ && app_->library())
         warning_ = qstr(invocationSpellWarning(form_, *app_->library()));
 
+    const EditorOptions targetOptions = editorOptions("modifierTarget");
     for (const char* list : kLists) {
         QList<QVariantMap> rows;
         if (const Json* arr = js::array(form_, list))
@@ -170,9 +171,9 @@ void EditorViewModel::update() {
                 row[k("error")] = rowErrors.value(k(list) + k(".") + QString::number(i));
                 if (std::string_view(list) == "modifiers") {
                     const std::string target = js::str(r, "target");
-                    QVariantList targets = optionList(editorOptions("modifierTarget"));
+                    QVariantList targets = optionList(targetOptions);
                     bool offered = false;
-                    for (const auto& [value, label] : editorOptions("modifierTarget")) offered |= value == target;
+                    for (const auto& [value, label] : targetOptions) offered |= value == target;
                     if (!offered && !target.empty())
                         targets << QVariantMap{{k("value"), qstr(target)}, {k("text"), qstr(modifierTargetLabel(target))}};
                     row[k("targetOptions")] = targets;
