@@ -211,6 +211,15 @@ const std::set<std::string>& coreItemIds() {
     return ids;
 }
 
+const std::map<std::string, std::string>& droppedTwinIds() {
+    static const std::map<std::string, std::string> ids = {
+        {"padded-armor", "padded"}, {"leather-armor", "leather"}, {"studded-leather-armor", "studded-leather"},
+        {"hide-armor", "hide"}, {"half-plate-armor", "half-plate"}, {"splint-armor", "splint"},
+        {"plate-armor", "plate"}, {"crossbow-light", "light-crossbow"}, {"rations-1-day", "rations"},
+        {"rope-hempen-50-feet", "rope-hempen"}, {"stone-of-good-luck-luckstone", "stone-of-good-luck"}};
+    return ids;
+}
+
 const std::set<std::string>& coreCreatureIds() {
     static const std::set<std::string> ids = {
         "imp", "hadar-tentacle", "wolf", "dire-wolf", "brown-bear", "panther", "giant-spider",
@@ -356,7 +365,11 @@ int modifierOf(const Json& abilities, const std::string& key) {
     return static_cast<int>(std::floor((score - 10) / 2.0));
 }
 
-std::string signedText(long long n) { return (n >= 0 ? "+" : "") + std::to_string(n); }
+std::string signedText(long long n) {
+    std::string out = n >= 0 ? "+" : "";
+    out += std::to_string(n);
+    return out;
+}
 
 }  // namespace
 
@@ -1123,6 +1136,186 @@ std::optional<Json> buildSpell(const Json& s, const RuTables& ru, Diagnostics& d
     return out;
 }
 
+// The dice of a damage roll as the texts write them: "1d8" -> "1к8".
+std::string diceRu(const std::string& dice) {
+    std::string out;
+    for (char c : dice)
+        if (c == 'd') out += "к";
+        else out += c;
+    return out;
+}
+
+}  // namespace
+
+std::optional<EquipmentBlock> equipmentBlock(const Json& e, std::vector<std::string>& problems) {
+    std::string category = refIndex(e, "equipment_category");
+    EquipmentBlock out;
+    if (category == "adventuring-gear" || category == "tools" || category == "mounts-and-vehicles") {
+        out.kind = "gear";
+        return out;
+    }
+    std::size_t before = problems.size();
+    if (category == "weapon") {
+        out.kind = "weapon";
+        std::string cat = lower(str(e, "weapon_category"));
+        std::string reach = lower(str(e, "weapon_range"));
+        if (cat != "simple" && cat != "martial") problems.push_back("неизвестный разряд оружия «" + cat + "»");
+        if (reach != "melee" && reach != "ranged") problems.push_back("неизвестная дальность оружия «" + reach + "»");
+        std::string dice = "—", type;
+        if (const Json* d = get(e, "damage")) {
+            dice = trim(str(*d, "damage_dice"));
+            auto t = damageTypeRu(refIndex(*d, "damage_type"));
+            if (dice.empty() || !t) problems.push_back("неразборчивый урон оружия");
+            else type = *t;
+        }
+        // "range/long" of a span object, or nullopt.
+        auto span = [](const Json* rg) -> std::optional<std::string> {
+            const Json* n = rg ? get(*rg, "normal") : nullptr;
+            const Json* l = rg ? get(*rg, "long") : nullptr;
+            if (!n || !l || !n->is_number_integer() || !l->is_number_integer()) return std::nullopt;
+            return std::to_string(n->get<int>()) + "/" + std::to_string(l->get<int>());
+        };
+        static const std::map<std::string, std::string> props = {
+            {"two-handed", "двуручное"}, {"heavy", "тяжёлое"}, {"thrown", "метательное"},
+            {"ammunition", "боеприпасы"}, {"reach", "досягаемость"}, {"light", "лёгкое"},
+            {"loading", "заряжаемое"}, {"monk", "монашеское"}, {"finesse", "фехтовальное"},
+            {"special", "особое"}, {"versatile", "универсальное"}};
+        Json properties = Json::array();
+        if (const Json* ps = get(e, "properties")) {
+            for (const Json& p : *ps) {
+                std::string index = str(p, "index");
+                auto it = props.find(index);
+                if (it == props.end()) {
+                    problems.push_back("неизвестное свойство оружия «" + index + "»");
+                    continue;
+                }
+                std::string word = it->second;
+                // A melee weapon that can be thrown carries its throwing range, a
+                // versatile one its two-handed die, as the compiled-in weapons do.
+                if (index == "thrown" && reach == "melee") {
+                    auto thrown = span(get(e, "throw_range"));
+                    if (!thrown) problems.push_back("у метательного оружия нет дистанции броска");
+                    else word += " (" + *thrown + ")";
+                } else if (index == "versatile") {
+                    const Json* two = get(e, "two_handed_damage");
+                    std::string d = two ? trim(str(*two, "damage_dice")) : std::string();
+                    if (d.empty()) problems.push_back("у универсального оружия нет урона двумя руками");
+                    else word += " (" + diceRu(d) + ")";
+                }
+                properties.push_back(word);
+            }
+        }
+        out.block = Json{{"category", cat}, {"reach", reach}, {"damage", dice}, {"damageType", type},
+                         {"properties", properties}};
+        if (reach == "ranged") {
+            auto rg = span(get(e, "range"));
+            if (!rg) problems.push_back("у дальнобойного оружия нет дистанции");
+            else out.block["range"] = *rg;
+        }
+    } else if (category == "armor") {
+        std::string type = lower(str(e, "armor_category"));
+        const Json* ac = get(e, "armor_class");
+        const Json* base = ac ? get(*ac, "base") : nullptr;
+        if (!base || !base->is_number_integer()) {
+            problems.push_back("нет базового КД");
+        } else if (type == "shield") {
+            out.kind = "shield";
+            out.block = Json{{"ac", base->get<int>()}};
+        } else if (type != "light" && type != "medium" && type != "heavy") {
+            problems.push_back("неизвестный тип доспеха «" + type + "»");
+        } else {
+            out.kind = "armor";
+            out.block = Json{{"type", type}, {"baseAC", base->get<int>()}};
+            if (type == "light") out.block["dexCap"] = nullptr;
+            if (type == "medium") {
+                const Json* cap = get(*ac, "max_bonus");
+                out.block["dexCap"] = cap && cap->is_number_integer() ? cap->get<int>() : 2;
+            }
+            const Json* strength = get(e, "str_minimum");
+            if (strength && strength->is_number_integer() && strength->get<int>() > 0)
+                out.block["strength"] = strength->get<int>();
+            const Json* stealth = get(e, "stealth_disadvantage");
+            if (stealth && stealth->is_boolean() && stealth->get<bool>()) out.block["stealthDisadvantage"] = true;
+        }
+    } else {
+        problems.push_back("неизвестная категория снаряжения «" + category + "»");
+    }
+    if (problems.size() != before) return std::nullopt;
+    return out;
+}
+
+std::optional<MagicBase> magicBase(const Json& g, std::string& why) {
+    why.clear();
+    const Json* desc = get(g, "desc");
+    if (!desc || !desc->is_array() || desc->empty() || !(*desc)[0].is_string()) return std::nullopt;
+    const std::string line = trim((*desc)[0].get<std::string>());
+    std::string text;
+    for (std::size_t i = 1; i < desc->size(); ++i)
+        if ((*desc)[i].is_string()) text += (*desc)[i].get<std::string>() + "\n";
+
+    // The base item named in brackets; an "any …" line is read as one item the
+    // sheet can show: the best armour allowed, the longsword for a sword or any
+    // weapon, the battleaxe for an axe.
+    struct Base {
+        const char* base;
+        bool any;
+    };
+    static const std::map<std::string, Base> armour = {
+        {"chain shirt", {"chain-shirt", false}}, {"plate", {"plate-armor", false}},
+        {"scale mail", {"scale-mail", false}}, {"studded leather", {"studded-leather-armor", false}},
+        {"shield", {"shield", false}},
+        {"light, medium, or heavy", {"plate-armor", true}}, {"medium or heavy", {"plate-armor", true}},
+        {"medium or heavy, but not hide", {"plate-armor", true}}};
+    static const std::map<std::string, Base> weapons = {
+        {"dagger", {"dagger", false}}, {"javelin", {"javelin", false}}, {"longbow", {"longbow", false}},
+        {"longsword", {"longsword", false}}, {"mace", {"mace", false}}, {"maul", {"maul", false}},
+        {"scimitar", {"scimitar", false}}, {"trident", {"trident", false}}, {"warhammer", {"warhammer", false}},
+        {"any axe", {"battleaxe", true}}, {"any axe or sword", {"longsword", true}},
+        {"any sword", {"longsword", true}}, {"any sword that deals slashing damage", {"longsword", true}},
+        {"any", {"longsword", true}}};
+    // Ammunition is no item the sheet attacks with: it stays a plain magic item.
+    static const std::set<std::string> notWeapons = {"any ammunition", "arrow"};
+
+    static const std::regex head(R"(^(Armor|Weapon)(?: \(([^)]*)\))?,)");
+    static const std::regex staff(R"(^Staff\b)");
+    static const std::regex quarterstaff(R"((wielded|used) as a magic quarterstaff)", std::regex::icase);
+    std::smatch m;
+    MagicBase out;
+    bool weapon = true;
+    if (std::regex_search(line, m, head)) {
+        weapon = m[1].str() == "Weapon";
+        const std::string sub = m[2].str();
+        if (weapon && notWeapons.count(sub)) return std::nullopt;
+        const auto& table = weapon ? weapons : armour;
+        auto it = table.find(sub);
+        if (it == table.end()) {
+            why = "не ясно, на каком предмете основан «" + line + "»";
+            return std::nullopt;
+        }
+        out.base = it->second.base;
+        out.any = it->second.any;
+    } else if (std::regex_search(line, staff) && std::regex_search(text, quarterstaff)) {
+        out.base = "quarterstaff";
+    } else {
+        return std::nullopt;
+    }
+
+    // The bonus: the first of a line that lists several ("rare (+1), very rare
+    // (+2) …"), else the text's "+N bonus to attack and damage rolls" (weapons) or
+    // "+N bonus to AC" (armour; a bonus only against some attacks does not count).
+    static const std::regex listed(R"(\(\+(\d+)\))");
+    static const std::regex weaponBonus(R"(\+(\d+) bonus to attack and damage rolls)", std::regex::icase);
+    static const std::regex armourBonus(R"(\+(\d+) bonus to (AC|Armor Class)(?! against))", std::regex::icase);
+    if (std::regex_search(line, m, listed) || std::regex_search(text, m, weapon ? weaponBonus : armourBonus))
+        out.bonus = std::stoi(m[1].str());
+    return out;
+}
+
+namespace {
+
+// The shield's armour class bonus as the compiled-in shields carry it.
+Json shieldModifiers(int ac) { return Json::array({Json{{"target", {{"kind", "ac"}}}, {"value", ac}}}); }
+
 std::optional<Json> buildMundaneItem(const Json& e, const RuTables& ru, Diagnostics& diag) {
     std::string id = str(e, "index");
     Rec r{diag, "предмет " + id};
@@ -1130,12 +1323,9 @@ std::optional<Json> buildMundaneItem(const Json& e, const RuTables& ru, Diagnost
     bool srdHasText = desc && desc->is_array() && !desc->empty();
     auto texts = nameAndText(r, ru.items, "items.json", id, "description", srdHasText, srdHasText);
 
-    std::string category = refIndex(e, "equipment_category");
-    std::string kind;
-    if (category == "adventuring-gear" || category == "tools" || category == "mounts-and-vehicles") kind = "gear";
-    else if (category == "weapon") kind = "weapon";
-    else if (category == "armor") kind = "armor";
-    else r.error("неизвестная категория снаряжения «" + category + "»");
+    std::vector<std::string> problems;
+    auto eq = equipmentBlock(e, problems);
+    for (const auto& p : problems) r.error(p);
 
     std::optional<std::string> cost;
     if (const Json* c = get(e, "cost")) {
@@ -1147,58 +1337,7 @@ std::optional<Json> buildMundaneItem(const Json& e, const RuTables& ru, Diagnost
     }
     const Json* weight = get(e, "weight");
     if (weight && !weight->is_number()) r.error("вес не число");
-
-    Json block;
-    if (kind == "weapon") {
-        std::string cat = lower(str(e, "weapon_category"));
-        std::string reach = lower(str(e, "weapon_range"));
-        if (cat != "simple" && cat != "martial") r.error("неизвестный разряд оружия «" + cat + "»");
-        if (reach != "melee" && reach != "ranged") r.error("неизвестная дальность оружия «" + reach + "»");
-        std::string dice = "—", type;
-        if (const Json* d = get(e, "damage")) {
-            dice = trim(str(*d, "damage_dice"));
-            auto t = damageTypeRu(refIndex(*d, "damage_type"));
-            if (dice.empty() || !t) r.error("неразборчивый урон оружия");
-            else type = *t;
-        }
-        static const std::map<std::string, std::string> props = {
-            {"two-handed", "двуручное"}, {"heavy", "тяжёлое"}, {"thrown", "метательное"},
-            {"ammunition", "боеприпасы"}, {"reach", "досягаемость"}, {"light", "лёгкое"},
-            {"loading", "заряжаемое"}, {"monk", "монашеское"}, {"finesse", "фехтовальное"},
-            {"special", "особое"}, {"versatile", "универсальное"}};
-        Json properties = Json::array();
-        if (const Json* ps = get(e, "properties")) {
-            for (const Json& p : *ps) {
-                auto it = props.find(str(p, "index"));
-                if (it == props.end()) r.error("неизвестное свойство оружия «" + str(p, "index") + "»");
-                else properties.push_back(it->second);
-            }
-        }
-        block = Json{{"category", cat}, {"reach", reach}, {"damage", dice}, {"damageType", type},
-                     {"properties", properties}};
-        if (reach == "ranged") {
-            const Json* rg = get(e, "range");
-            const Json* n = rg ? get(*rg, "normal") : nullptr;
-            const Json* l = rg ? get(*rg, "long") : nullptr;
-            if (!n || !l || !n->is_number_integer() || !l->is_number_integer()) r.error("у дальнобойного оружия нет дистанции");
-            else block["range"] = std::to_string(n->get<int>()) + "/" + std::to_string(l->get<int>());
-        }
-    } else if (kind == "armor") {
-        std::string type = lower(str(e, "armor_category"));
-        const Json* ac = get(e, "armor_class");
-        const Json* base = ac ? get(*ac, "base") : nullptr;
-        if (type != "light" && type != "medium" && type != "heavy") r.error("неизвестный тип доспеха «" + type + "»");
-        if (!base || !base->is_number_integer()) r.error("нет базового КД");
-        else {
-            block = Json{{"type", type}, {"baseAC", base->get<int>()}};
-            if (type == "light") block["dexCap"] = nullptr;
-            if (type == "medium") {
-                const Json* cap = get(*ac, "max_bonus");
-                block["dexCap"] = cap && cap->is_number_integer() ? cap->get<int>() : 2;
-            }
-        }
-    }
-    if (!r.ok || !texts) return std::nullopt;
+    if (!r.ok || !texts || !eq) return std::nullopt;
 
     Json out;
     out["id"] = id;
@@ -1207,13 +1346,56 @@ std::optional<Json> buildMundaneItem(const Json& e, const RuTables& ru, Diagnost
     if (weight) out["weight"] = *weight;
     if (cost) out["cost"] = *cost;
     if (texts->second) out["description"] = *texts->second;
-    out["kind"] = kind;
-    if (kind == "weapon") out["weapon"] = block;
-    if (kind == "armor") out["armor"] = block;
+    out["kind"] = eq->kind;
+    if (eq->kind == "weapon") out["weapon"] = eq->block;
+    if (eq->kind == "armor") out["armor"] = eq->block;
+    if (eq->kind == "shield") out["modifiers"] = shieldModifiers(eq->block["ac"].get<int>());
     return out;
 }
 
-std::optional<Json> buildMagicItem(const Json& g, const RuTables& ru, Diagnostics& diag) {
+// The armour or weapon block of a magic item from its base item, with its bonus
+// written as the compiled-in magic items carry one: a higher base AC for armour
+// (the +1 plate is "baseAC": 19), the shield's whole AC modifier, `bonus` in the
+// weapon block. Text that changes the base's numbers is applied too: another
+// damage type, the finesse property, no Strength or stealth penalty.
+std::optional<EquipmentBlock> magicBlock(const Json& g, const MagicBase& base, const Json& equipment,
+                                         std::vector<std::string>& problems) {
+    auto eq = equipmentBlock(equipment, problems);
+    if (!eq) return std::nullopt;
+    std::string text;
+    if (const Json* desc = get(g, "desc"))
+        for (std::size_t i = 1; i < desc->size(); ++i)
+            if ((*desc)[i].is_string()) text += (*desc)[i].get<std::string>() + "\n";
+    if (eq->kind == "armor") {
+        eq->block["baseAC"] = eq->block["baseAC"].get<int>() + base.bonus;
+        if (text.find("the armor doesn't") != std::string::npos) {
+            eq->block.erase("strength");
+            eq->block.erase("stealthDisadvantage");
+        }
+    } else if (eq->kind == "shield") {
+        eq->block["ac"] = eq->block["ac"].get<int>() + base.bonus;
+    } else if (eq->kind == "weapon") {
+        static const std::regex instead(R"(deals (\w+) damage instead of)");
+        std::smatch m;
+        if (std::regex_search(text, m, instead)) {
+            auto type = damageTypeRu(lower(m[1].str()));
+            if (!type) problems.push_back("неизвестный вид урона «" + m[1].str() + "»");
+            else eq->block["damageType"] = *type;
+        }
+        Json& props = eq->block["properties"];
+        if (text.find("has the finesse property") != std::string::npos &&
+            std::find(props.begin(), props.end(), Json("фехтовальное")) == props.end())
+            props.push_back("фехтовальное");
+        if (base.bonus) eq->block["bonus"] = base.bonus;
+    } else {
+        problems.push_back("основа «" + base.base + "» не оружие и не доспех");
+        return std::nullopt;
+    }
+    return eq;
+}
+
+std::optional<Json> buildMagicItem(const Json& g, const RuTables& ru, const std::map<std::string, const Json*>& equipment,
+                                   Diagnostics& diag) {
     std::string id = str(g, "index");
     Rec r{diag, "магический предмет " + id};
     auto texts = nameAndText(r, ru.items, "items.json", id, "description", true, true);
@@ -1233,15 +1415,36 @@ std::optional<Json> buildMagicItem(const Json& g, const RuTables& ru, Diagnostic
     if (auto it = rarities.find(en); it == rarities.end()) r.error("неизвестная редкость «" + en + "»");
     else rarity = it->second;
 
+    std::optional<EquipmentBlock> block;
+    const Json* baseRecord = nullptr;
+    std::string baseWhy;
+    if (auto base = magicBase(g, baseWhy)) {
+        auto it = equipment.find(base->base);
+        if (it == equipment.end()) {
+            r.error("основы «" + base->base + "» нет в снаряжении");
+        } else {
+            baseRecord = it->second;
+            std::vector<std::string> problems;
+            block = magicBlock(g, *base, *baseRecord, problems);
+            for (const auto& p : problems) r.error("основа «" + base->base + "»: " + p);
+        }
+    } else if (!baseWhy.empty()) {
+        r.error(baseWhy);
+    }
+
     if (!r.ok || !texts) return std::nullopt;
     Json out;
     out["id"] = id;
     out["name"] = texts->first;
-    out["kind"] = cat->kind;
+    out["kind"] = block ? block->kind : cat->kind;
     if (rarity) out["rarity"] = *rarity;
     if (cat->attunement) out["requiresAttunement"] = true;
+    if (const Json* w = baseRecord ? get(*baseRecord, "weight") : nullptr; w && w->is_number()) out["weight"] = *w;
     out["description"] = cat->line + "\n" + *texts->second;
     out["source"] = "SRD";
+    if (block && block->kind == "armor") out["armor"] = block->block;
+    if (block && block->kind == "weapon") out["weapon"] = block->block;
+    if (block && block->kind == "shield") out["modifiers"] = shieldModifiers(block->block["ac"].get<int>());
     return out;
 }
 
@@ -1482,9 +1685,17 @@ Json buildPack(const SrdData& srd, const RuTables& ru, Diagnostics& diag, const 
         usedCreatures.insert(id);
         if (auto rec = buildCreature(m, ru, diag)) creatures.push_back(std::move(*rec));
     }
+    std::map<std::string, const Json*> equipment;
+    for (const Json& e : srd.equipment) equipment[str(e, "index")] = &e;
     for (const Json& e : srd.equipment) {
         std::string id = str(e, "index");
         if (id.empty() || coreItemIds().count(id)) continue;
+        // A compiled-in record holds the same item under another id; its table
+        // entry is not reported as unused.
+        if (droppedTwinIds().count(id)) {
+            usedItems.insert(id);
+            continue;
+        }
         usedItems.insert(id);
         if (auto rec = buildMundaneItem(e, ru, diag)) items.push_back(std::move(*rec));
     }
@@ -1493,12 +1704,16 @@ Json buildPack(const SrdData& srd, const RuTables& ru, Diagnostics& diag, const 
         if (id.empty() || coreItemIds().count(id)) continue;
         // Variants (armor-1, dragon-scale-mail-red ...) are described by their parent item.
         if (const Json* v = get(g, "variant"); v && v->is_boolean() && v->get<bool>()) continue;
+        if (droppedTwinIds().count(id)) {
+            usedItems.insert(id);
+            continue;
+        }
         if (usedItems.count(id)) {
             diag.errors.push_back("магический предмет " + id + ": тот же слаг уже есть среди снаряжения");
             continue;
         }
         usedItems.insert(id);
-        if (auto rec = buildMagicItem(g, ru, diag)) items.push_back(std::move(*rec));
+        if (auto rec = buildMagicItem(g, ru, equipment, diag)) items.push_back(std::move(*rec));
     }
 
     noteUnused(ru.spells, "spells.json", usedSpells, diag);

@@ -41,6 +41,10 @@ struct RuTables {
 const std::set<std::string>& coreSpellIds();
 const std::set<std::string>& coreItemIds();
 const std::set<std::string>& coreCreatureIds();
+// Data set items the compiled-in records already hold under another id (pack id ->
+// compiled-in id). The pack leaves them out; the boot points stored references at
+// the compiled-in id (vm::retiredPackItemIds() in core/boot.h keeps the same table).
+const std::map<std::string, std::string>& droppedTwinIds();
 
 // Readers; they throw std::runtime_error on a missing or unreadable file.
 SrdData loadSrd(const std::filesystem::path& dir);
@@ -93,6 +97,27 @@ std::optional<CategoryLine> categoryLineRu(std::string_view en, std::string& why
 // Unplaceable data is reported to `diag` under `where`.
 Json actionStats(const Json& action, const Json& abilities, int proficiency,
                  Diagnostics& diag, const std::string& where);
+
+// The sheet block of a data set equipment record: kind "gear", "weapon" (a weapon
+// block), "armor" (an armour block) or "shield" (block {"ac": n}). Nullopt, with the
+// reasons added to `problems`, for data it cannot place.
+struct EquipmentBlock {
+    std::string kind;
+    Json block = Json::object();
+};
+std::optional<EquipmentBlock> equipmentBlock(const Json& equipment, std::vector<std::string>& problems);
+
+// What a magic armour or weapon is built on: the data set equipment index of its
+// base item and its bonus (to AC for armour, to attack and damage rolls for a
+// weapon). `any` says the category line allows several items and `base` is the
+// converter's reading of it. Nullopt with an empty `why` for an item that is no
+// armour or weapon; nullopt with `why` when the line names nothing it can place.
+struct MagicBase {
+    std::string base;
+    int bonus = 0;
+    bool any = false;
+};
+std::optional<MagicBase> magicBase(const Json& magicItem, std::string& why);
 
 // Text checks applied to every name and text of the tables.
 bool hasLatinLetter(std::string_view text);
