@@ -11,7 +11,7 @@
 namespace vm {
 
 const std::vector<BuiltinPack>& builtinPacks() {
-    static const std::vector<BuiltinPack> packs = {{"srd-5e", 3, "srd-5e.json"}};
+    static const std::vector<BuiltinPack> packs = {{"srd-5e", 4, "srd-5e.json"}};
     return packs;
 }
 
@@ -26,6 +26,35 @@ void seedFirstRun(Storage& storage) {
         storage.saveCharacters(heroes);
     }
     storage.setMeta("seeded", true);
+}
+
+int retirePackItems(Storage& storage) {
+    const auto& retired = retiredPackItemIds();
+    int changed = 0;
+    std::set<std::string> kept;  // retired ids a stored record still holds
+    for (const auto& rec : storage.loadTemplates(TemplateKind::Item)) {
+        const std::string id = js::str(rec, "id");
+        if (!retired.count(id)) continue;
+        if (js::optString(rec, "source") == std::optional<std::string>("SRD")) {
+            storage.deleteTemplate(TemplateKind::Item, id);
+            ++changed;
+        } else {
+            kept.insert(id);
+        }
+    }
+    std::vector<Character> heroes;
+    for (auto& hero : storage.loadCharacters()) {
+        bool touched = false;
+        for (auto& entry : hero.inventory) {
+            auto it = retired.find(entry.ref);
+            if (it == retired.end() || kept.count(entry.ref)) continue;
+            entry.ref = it->second;
+            touched = true;
+        }
+        if (touched) heroes.push_back(std::move(hero));
+    }
+    if (!heroes.empty()) storage.saveCharacters(heroes);
+    return changed + static_cast<int>(heroes.size());
 }
 
 void installBuiltInPacks(Storage& storage, const BootHooks& hooks) {
@@ -72,6 +101,7 @@ void installBuiltInPacks(Storage& storage, const BootHooks& hooks) {
                 }
             }
             storage.importPack(parsed);
+            if (pack.id == "srd-5e") retirePackItems(storage);
             storage.setMeta(metaKey, pack.version);
         } catch (const std::exception& e) {
             std::cerr << "[packs] не удалось импортировать пак «" << pack.id << "»: " << e.what() << std::endl;

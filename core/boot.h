@@ -28,6 +28,12 @@ struct BootHooks {
 };
 
 void seedFirstRun(Storage& storage);
+// Removes the stored pack copies (source "SRD") of the retired pack items and
+// points the stored heroes' inventory at the kept ids, where no stored record of
+// the old id is left (one the user edited stays, and so do the heroes' references
+// to it). Returns how many records and heroes it changed. Run after the built-in
+// pack is installed.
+int retirePackItems(Storage& storage);
 void installBuiltInPacks(Storage& storage, const BootHooks& hooks);
 // Steps of the boot before `init`: seed, install packs, tidy backgrounds, build
 // the Library. Throws on failures no step handles itself.

@@ -33,6 +33,22 @@ TemplatePtr IdMap::getPtr(const std::string& id) const {
     return it == index_.end() ? nullptr : items_[it->second];
 }
 
+const std::map<std::string, std::string>& retiredPackItemIds() {
+    static const std::map<std::string, std::string> ids = {
+        {"padded-armor", "padded"}, {"leather-armor", "leather"}, {"studded-leather-armor", "studded-leather"},
+        {"hide-armor", "hide"}, {"half-plate-armor", "half-plate"}, {"splint-armor", "splint"},
+        {"plate-armor", "plate"}, {"crossbow-light", "light-crossbow"}, {"rations-1-day", "rations"},
+        {"rope-hempen-50-feet", "rope-hempen"}, {"stone-of-good-luck-luckstone", "stone-of-good-luck"}};
+    return ids;
+}
+
+const Template* Library::get(TemplateKind k, const std::string& id) const {
+    if (const Template* t = of(k).get(id)) return t;
+    if (k != TemplateKind::Item) return nullptr;
+    auto it = retiredPackItemIds().find(id);
+    return it == retiredPackItemIds().end() ? nullptr : of(k).get(it->second);
+}
+
 Json Library::counts() const {
     Json out = Json::object();
     for (TemplateKind k : kAllKinds) out[std::string(kindPlural(k))] = of(k).size();

@@ -3,6 +3,7 @@
 #include "core/templates.h"
 
 #include <array>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,12 +30,19 @@ private:
     std::unordered_map<std::string, std::size_t> index_;
 };
 
+// Items an earlier built-in pack carried beside a compiled-in record of the same
+// thing, under another id: pack id -> the compiled-in id that is kept. The pack no
+// longer has them; stored heroes and records may still name them.
+const std::map<std::string, std::string>& retiredPackItemIds();
+
 struct Library {
     std::array<IdMap, 9> maps;  // indexed by TemplateKind
 
     IdMap& of(TemplateKind k) { return maps[static_cast<std::size_t>(k)]; }
     const IdMap& of(TemplateKind k) const { return maps[static_cast<std::size_t>(k)]; }
-    const Template* get(TemplateKind k, const std::string& id) const { return of(k).get(id); }
+    // The record with this id; an item id of retiredPackItemIds() that no record
+    // holds gives the kept item.
+    const Template* get(TemplateKind k, const std::string& id) const;
 
     template <class T> const T* body(TemplateKind k, const std::string& id) const {
         const Template* t = get(k, id);

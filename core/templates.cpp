@@ -666,7 +666,8 @@ template <> struct Schema<SpellTemplate> {
 template <> struct Schema<ArmorData> {
     static auto fields() {
         return std::make_tuple(field("type", &ArmorData::type, R), field("baseAC", &ArmorData::baseAC, R),
-                               field("dexCap", &ArmorData::dexCap));
+                               field("dexCap", &ArmorData::dexCap), field("strength", &ArmorData::strength),
+                               field("stealthDisadvantage", &ArmorData::stealthDisadvantage));
     }
 };
 template <> struct Schema<WeaponData> {
@@ -674,7 +675,8 @@ template <> struct Schema<WeaponData> {
         using C = WeaponData;
         return std::make_tuple(field("category", &C::category, R), field("reach", &C::reach, R),
                                field("damage", &C::damage, R), field("damageType", &C::damageType, R),
-                               field("properties", &C::properties), field("range", &C::range));
+                               field("properties", &C::properties), field("range", &C::range),
+                               field("bonus", &C::bonus));
     }
 };
 template <> struct Schema<ItemTemplate> {

@@ -345,6 +345,8 @@ struct ArmorData {
     std::string type = "light";  // light | medium | heavy
     int baseAC = 10;
     std::optional<int> dexCap;   // absent or null: no cap
+    std::optional<int> strength;  // the Strength score the armour asks for, if any
+    bool stealthDisadvantage = false;  // Dexterity (Stealth) checks with disadvantage
 
     bool operator==(const ArmorData&) const = default;
 };
@@ -356,6 +358,7 @@ struct WeaponData {
     std::string damageType;
     std::vector<std::string> properties;
     std::optional<std::string> range;
+    int bonus = 0;  // a magic weapon's bonus to attack and damage rolls
 
     bool operator==(const WeaponData&) const = default;
 };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace vm;
 
 namespace {
@@ -95,7 +97,7 @@ TEST(Boot, InstallsBuiltInPackOnceAndKeepsUserEdits) {
     };
     f.boot(hooks);
     EXPECT_EQ(reads, 1);
-    EXPECT_EQ(f.storage.getMeta("pack:srd-5e"), std::optional<Json>(3));
+    EXPECT_EQ(f.storage.getMeta("pack:srd-5e"), std::optional<Json>(4));
     EXPECT_NE(f.app.templateDB()->spell("alarm"), nullptr);
 
     f.boot(hooks);
@@ -107,6 +109,49 @@ TEST(Boot, InstallsBuiltInPackOnceAndKeepsUserEdits) {
     f.boot(hooks);
     EXPECT_EQ(reads, 2);
     EXPECT_EQ(f.app.templateDB()->get(TemplateKind::Spell, "alarm")->name, "Моя тревога");
+}
+
+TEST(Boot, RetiredPackItemsPointAtTheKeptRecords) {
+    Fixture f;
+    f.builtin.of(TemplateKind::Item).put(makeTemplate(TemplateKind::Item, Json{{"id", "plate"}, {"name", "Латы"}}));
+    f.builtin.of(TemplateKind::Item).put(
+        makeTemplate(TemplateKind::Item, Json{{"id", "rope-hempen"}, {"name", "Пеньковая верёвка (50 фт)"}}));
+    // What an older pack left in the store: its copy of plate, and the crossbow the
+    // user has since edited into a record of their own.
+    f.storage.saveTemplate(TemplateKind::Item, Json{{"id", "plate-armor"}, {"name", "Латы"}, {"source", "SRD"}});
+    f.storage.saveTemplate(TemplateKind::Item,
+                           Json{{"id", "crossbow-light"}, {"name", "Мой арбалет"}, {"source", "хоумбрю"}});
+    f.storage.saveCharacter(characterFromJson(Json{
+        {"id", "knight"},
+        {"name", "Рыцарь"},
+        {"inventory", Json::array({Json{{"ref", "plate-armor"}, {"equipped", true}, {"x-note", "от отца"}},
+                                   Json{{"ref", "crossbow-light"}}, Json{{"ref", "rope-hempen-50-feet"}, {"qty", 2}},
+                                   Json{{"ref", "dagger"}}})}}));
+    f.storage.setMeta("seeded", true);
+    f.storage.setMeta("pack:srd-5e", 3);
+    Json pack = {{"format", "velmora-pack"}, {"schemaVersion", 1}, {"name", "SRD"},
+                 {"templates", {{"items", Json::array({Json{{"id", "javelin"}, {"name", "Метательное копьё"},
+                                                            {"source", "SRD"}, {"kind", "weapon"}}})}}}};
+    BootHooks hooks;
+    hooks.preloadedPack = [&](const std::string&) { return std::optional<std::string>(pack.dump()); };
+    f.boot(hooks);
+
+    std::set<std::string> stored;
+    for (const auto& r : f.storage.loadTemplates(TemplateKind::Item)) stored.insert(js::str(r, "id"));
+    EXPECT_EQ(stored, (std::set<std::string>{"crossbow-light", "javelin"}));
+    const Character* knight = f.app.find("knight");
+    ASSERT_NE(knight, nullptr);
+    std::vector<std::string> refs;
+    for (const auto& e : knight->inventory) refs.push_back(e.ref);
+    EXPECT_EQ(refs, (std::vector<std::string>{"plate", "crossbow-light", "rope-hempen", "dagger"}));
+    EXPECT_TRUE(knight->inventory[0].equipped);
+    EXPECT_EQ(knight->inventory[0].raw.value("x-note", ""), "от отца");
+    EXPECT_EQ(knight->inventory[2].qty, std::optional<int>(2));
+    EXPECT_EQ(f.app.templateDB()->get(TemplateKind::Item, "crossbow-light")->name, "Мой арбалет");
+    // A hero file read later with an old id still finds the kept record.
+    EXPECT_EQ(f.app.templateDB()->get(TemplateKind::Item, "plate-armor")->id, "plate");
+
+    EXPECT_EQ(retirePackItems(f.storage), 0) << "nothing left to change";
 }
 
 TEST(Boot, MissingOrBrokenPackIsSkippedAndRetried) {

@@ -88,6 +88,12 @@ const RoundTripCase kRecords[] = {
     {TemplateKind::Spell, R"J({"id":"identify","name":"Опознание","level":1,"school":"divination","classes":["wizard"],
       "castingTime":"1 мин","range":"Касание","components":"В, С, М","material":"жемчужина стоимостью не менее 100 зм",
       "duration":"Мгновенная","concentration":false,"ritual":true})J"},
+    // Armour that asks for Strength and hinders stealth; a magic weapon's bonus.
+    {TemplateKind::Item, R"J({"id":"demon-armor","name":"Демонические латы","kind":"armor","weight":65,
+      "armor":{"type":"heavy","baseAC":19,"strength":15,"stealthDisadvantage":true}})J"},
+    {TemplateKind::Item, R"J({"id":"defender","name":"Защитник","kind":"weapon","requiresAttunement":true,
+      "weapon":{"category":"martial","reach":"melee","damage":"1d8","damageType":"рубящий",
+                "properties":["универсальное (1к10)"],"bonus":3}})J"},
 };
 
 }  // namespace
@@ -204,6 +210,16 @@ TEST(Templates, ReadsNestedValues) {
     Template armor = parseTemplate(TemplateKind::Item, parse(kRecords[5].json));
     ASSERT_TRUE(armor.as<ItemTemplate>()->armor.has_value());
     EXPECT_FALSE(armor.as<ItemTemplate>()->armor->dexCap.has_value());
+    EXPECT_FALSE(armor.as<ItemTemplate>()->armor->strength.has_value());
+    EXPECT_FALSE(armor.as<ItemTemplate>()->armor->stealthDisadvantage);
+    Template plate = parseTemplate(TemplateKind::Item, parse(kRecords[13].json));
+    ASSERT_TRUE(plate.as<ItemTemplate>()->armor.has_value());
+    EXPECT_EQ(plate.as<ItemTemplate>()->armor->strength, 15);
+    EXPECT_TRUE(plate.as<ItemTemplate>()->armor->stealthDisadvantage);
+    Template defender = parseTemplate(TemplateKind::Item, parse(kRecords[14].json));
+    ASSERT_TRUE(defender.as<ItemTemplate>()->weapon.has_value());
+    EXPECT_EQ(defender.as<ItemTemplate>()->weapon->bonus, 3);
+    EXPECT_EQ(parseTemplate(TemplateKind::Item, parse(kRecords[6].json)).as<ItemTemplate>()->weapon->bonus, 0);
 
     Template effect = parseTemplate(TemplateKind::Creature, parse(kRecords[8].json));
     EXPECT_FALSE(effect.as<CreatureTemplate>()->abilities.has_value());
