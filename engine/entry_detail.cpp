@@ -386,12 +386,17 @@ void itemBlocks(Json& out, const ItemTemplate& item, const Library& library) {
 
     Defs defs;
     defs.add("Стоимость", item.cost.value_or(""));
-    if (item.armor) defs.add("КД", armorValue(*item.armor));
+    if (item.armor) {
+        defs.add("КД", armorValue(*item.armor));
+        if (item.armor->strength) defs.add("Сила", "не ниже " + std::to_string(*item.armor->strength));
+        if (item.armor->stealthDisadvantage) defs.add("Скрытность", "помеха");
+    }
     if (item.weapon) {
         const WeaponData& w = *item.weapon;
         std::string damage = w.damage;
         if (!blank(w.damage) && !blank(w.damageType)) damage += " " + damageTypeName(w.damageType);
         defs.add("Урон", damage).add("Свойства", joined(w.properties, ", ")).add("Дистанция", w.range.value_or(""));
+        if (w.bonus) defs.add("Бонус атаки и урона", (w.bonus > 0 ? "+" : "") + std::to_string(w.bonus));
     }
     defs.flush(out);
 

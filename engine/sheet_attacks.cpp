@@ -98,15 +98,16 @@ std::vector<Attack> computeAttacks(const Character& c, const Sheet& sheet, const
         SourcedValueBuilder b;
         b.addAlways(useDex ? "ЛОВ" : "СИЛ", mod).add("БМ", sheet.proficiencyBonus);
         if (archery && w.reach == "ranged") b.add("Боевой стиль: Стрельба", 2);
+        b.add("магическое оружие", w.bonus);
         a.attack = std::move(b).build();
         const bool twoHanded = std::any_of(w.properties.begin(), w.properties.end(), [](const std::string& p) {
             return foldRu(p).find("двуручн") != std::string::npos;
         });
         const int duel = dueling && weapons == 1 && w.reach == "melee" && !twoHanded ? 2 : 0;
-        a.damage = withModifier(martial ? martialDamage(w.damage, martialDie) : w.damage, mod + duel);
+        a.damage = withModifier(martial ? martialDamage(w.damage, martialDie) : w.damage, mod + duel + w.bonus);
         for (const auto& p : w.properties)
             if (auto m = kVersatile.search(p)) {
-                a.damageVersatile = withModifier(std::string((*m)[1]) + "d" + std::string((*m)[2]), mod);
+                a.damageVersatile = withModifier(std::string((*m)[1]) + "d" + std::string((*m)[2]), mod + w.bonus);
                 break;
             }
         a.damageType = w.damageType;

@@ -290,15 +290,18 @@ TEST(BuiltinCore, ArmourBlocks) {
         std::string id, type;
         int baseAC;
         std::optional<int> dexCap;
+        std::optional<int> strength = {};
+        bool stealth = false;  // disadvantage on Dexterity (Stealth) checks
     };
     const std::vector<Row> rows = {
-        {"padded", "light", 11, {}},         {"leather", "light", 11, {}},     {"studded-leather", "light", 12, {}},
-        {"hide", "medium", 12, 2},           {"chain-shirt", "medium", 13, 2}, {"scale-mail", "medium", 14, 2},
-        {"breastplate", "medium", 14, 2},    {"half-plate", "medium", 15, 2},  {"ring-mail", "heavy", 14, {}},
-        {"chain-mail", "heavy", 16, {}},     {"splint", "heavy", 17, {}},      {"plate", "heavy", 18, {}},
+        {"padded", "light", 11, {}, {}, true},  {"leather", "light", 11, {}},     {"studded-leather", "light", 12, {}},
+        {"hide", "medium", 12, 2},              {"chain-shirt", "medium", 13, 2}, {"scale-mail", "medium", 14, 2, {}, true},
+        {"breastplate", "medium", 14, 2},       {"half-plate", "medium", 15, 2, {}, true},
+        {"ring-mail", "heavy", 14, {}, {}, true}, {"chain-mail", "heavy", 16, {}, 13, true},
+        {"splint", "heavy", 17, {}, 15, true},  {"plate", "heavy", 18, {}, 15, true},
         {"studded-leather-plus-1", "light", 13, {}},
-        {"half-plate-plus-1", "medium", 16, 2},
-        {"plate-plus-1", "heavy", 19, {}},
+        {"half-plate-plus-1", "medium", 16, 2, {}, true},
+        {"plate-plus-1", "heavy", 19, {}, 15, true},
     };
     std::size_t withBlock = 0;
     for (const Template& t : items()) withBlock += t.as<ItemTemplate>()->armor.has_value();
@@ -310,6 +313,8 @@ TEST(BuiltinCore, ArmourBlocks) {
         EXPECT_EQ(it.armor->type, r.type);
         EXPECT_EQ(it.armor->baseAC, r.baseAC);
         EXPECT_EQ(it.armor->dexCap, r.dexCap);
+        EXPECT_EQ(it.armor->strength, r.strength);
+        EXPECT_EQ(it.armor->stealthDisadvantage, r.stealth);
         EXPECT_TRUE(it.modifiers.empty());  // the +1 is in the base, never added twice
     }
 }

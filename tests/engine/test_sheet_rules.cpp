@@ -368,6 +368,39 @@ TEST_F(SheetRules, FinesseAndRangedWeaponsPickTheirAbility) {
     }
 }
 
+TEST_F(SheetRules, MagicWeaponBonusGoesToAttackAndEveryDamageLine) {
+    // A +2 versatile sword; a +1 dagger wielded alone with the Dueling style; a
+    // retired pack id still finds the kept compiled-in weapon.
+    put(lib, TemplateKind::Item,
+        Json{{"id", "hb-sword-2"}, {"name", "Меч +2"}, {"kind", "weapon"},
+             {"weapon", Json{{"category", "martial"}, {"reach", "melee"}, {"damage", "1d8"}, {"damageType", "рубящий"},
+                             {"properties", {"универсальное (1к10)"}}, {"bonus", 2}}}});
+    Character c = hero("no-such-race", {{"fighter", 1}}, abilities(16, 10, 10, 10, 10, 10), Json::object(),
+                       Json::array({inv("hb-sword-2", true)}));
+    Sheet s = computeSheet(c, lib);
+    auto attacks = computeAttacks(c, s, lib);
+    ASSERT_EQ(attacks.size(), 1u);
+    expectSourced(attacks[0].attack, 7, {{"СИЛ", 3}, {"БМ", 2}, {"магическое оружие", 2}});
+    EXPECT_EQ(attacks[0].damage, "1d8+5");
+    EXPECT_EQ(attacks[0].damageVersatile, "1d10+5");
+
+    // Without a bonus nothing is added: the compiled-in longsword.
+    c.inventory[0].ref = "longsword";
+    s = computeSheet(c, lib);
+    attacks = computeAttacks(c, s, lib);
+    ASSERT_EQ(attacks.size(), 1u);
+    expectSourced(attacks[0].attack, 5, {{"СИЛ", 3}, {"БМ", 2}});
+    EXPECT_EQ(attacks[0].damage, "1d8+3");
+
+    // The pack's old id of the light crossbow reads as the compiled-in one.
+    c.inventory[0].ref = "crossbow-light";
+    s = computeSheet(c, lib);
+    attacks = computeAttacks(c, s, lib);
+    ASSERT_EQ(attacks.size(), 1u);
+    EXPECT_EQ(attacks[0].name, lib.get(TemplateKind::Item, "light-crossbow")->name);
+    EXPECT_EQ(attacks[0].range, "80/320");
+}
+
 TEST_F(SheetRules, DefencesComeFromRaceAndActiveItemsOnce) {
     put(lib, TemplateKind::Item,
         Json{{"id", "hb-ring-fire"}, {"name", "Кольцо огня"}, {"kind", "ring"}, {"requiresAttunement", true},
