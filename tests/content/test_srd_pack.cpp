@@ -3,6 +3,8 @@
 #include "core/builtin_packs.h"
 #include "core/embedded.h"
 #include "core/json.h"
+#include "core/library.h"
+#include "core/templates.h"
 #include "engine/data/builtin.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +123,7 @@ TEST(SrdPack, HeaderAndCounts) {
     EXPECT_EQ(arrays, (std::vector<std::string>{"spells", "creatures", "items"}));
     EXPECT_EQ(list("spells").size(), 198u);
     EXPECT_EQ(list("creatures").size(), 311u);
-    EXPECT_EQ(list("items").size(), 421u);
+    EXPECT_EQ(list("items").size(), 410u);
 }
 
 TEST(SrdPack, SpellFields) {
@@ -192,17 +194,32 @@ TEST(SrdPack, ItemFields) {
     int magic = 0, withoutRarity = 0, attunement = 0;
     const std::vector<std::string> mundaneOrder = {"id", "name", "source", "weight", "cost", "description",
                                                    "kind", "weapon", "armor"};
-    const std::vector<std::string> magicOrder = {"id", "name", "kind", "rarity", "requiresAttunement",
-                                                 "description", "source"};
+    const std::vector<std::string> magicOrder = {"id", "name", "kind", "rarity", "requiresAttunement", "weight",
+                                                 "description", "source", "weapon", "armor", "modifiers"};
     const std::set<std::string> rarities = {"обычный", "необычный", "редкий", "очень редкий", "легендарный"};
-    const std::set<std::string> properties = {"двуручное", "тяжёлое", "метательное", "боеприпасы", "досягаемость",
-                                              "лёгкое", "заряжаемое", "монашеское", "фехтовальное", "особое",
-                                              "универсальное"};
+    // Property words; a thrown melee weapon names its range, a versatile one its
+    // two-handed die in Russian dice.
+    const std::regex property(R"J(^(двуручное|тяжёлое|метательное( \(\d+/\d+\))?|боеприпасы|досягаемость|лёгкое|)J"
+                              R"J(заряжаемое|монашеское|фехтовальное|особое|универсальное \(\d+к\d+\))$)J");
     const std::regex cost(R"J(^\d+ (зм|см|мм)$)J");
+    int thrownMelee = 0, versatile = 0;
     for (const auto& i : list("items")) {
         std::string id = i.value("id", ""), kind = i.value("kind", "");
         perKind[kind]++;
-        bool isMagic = kind != "gear" && kind != "weapon" && kind != "armor";
+        // Magic items carry no price; their weapons and armour are built on a base item.
+        bool isMagic = kind != "gear" && !i.contains("cost");
+        if (kind == "weapon") {
+            const Json& w = i["weapon"];
+            for (const auto& p : w["properties"]) {
+                const std::string text = p.get<std::string>();
+                EXPECT_TRUE(std::regex_match(text, property)) << id << ": " << text;
+                thrownMelee += w["reach"] == "melee" && text.rfind("метательное (", 0) == 0;
+                versatile += text.rfind("универсальное (", 0) == 0;
+            }
+            EXPECT_EQ(w.contains("range"), w["reach"] == "ranged") << id;
+        }
+        EXPECT_EQ(i.contains("weapon"), kind == "weapon") << id;
+        EXPECT_EQ(i.contains("armor"), kind == "armor") << id;
         if (isMagic) {
             ++magic;
             expectFieldOrder(i, magicOrder, id);
@@ -218,33 +235,36 @@ TEST(SrdPack, ItemFields) {
         } else {
             expectFieldOrder(i, mundaneOrder, id);
             if (i.contains("cost")) { EXPECT_TRUE(std::regex_match(i["cost"].get<std::string>(), cost)) << id; }
-            EXPECT_EQ(i.contains("weapon"), kind == "weapon") << id;
-            EXPECT_EQ(i.contains("armor"), kind == "armor") << id;
-            if (kind == "weapon") {
-                const Json& w = i["weapon"];
-                for (const auto& p : w["properties"]) EXPECT_TRUE(properties.count(p.get<std::string>())) << id;
-                EXPECT_EQ(w.contains("range"), w["reach"] == "ranged") << id;
-            }
         }
     }
-    EXPECT_EQ(perKind, (std::map<std::string, int>{{"gear", 183}, {"weapon", 23}, {"armor", 7}, {"wondrous", 147},
-                                                   {"consumable", 16}, {"ring", 19}, {"focus", 26}}));
-    EXPECT_EQ(magic, 208);
+    EXPECT_EQ(perKind, (std::map<std::string, int>{{"gear", 181}, {"weapon", 56}, {"armor", 12}, {"shield", 4},
+                                                   {"wondrous", 103}, {"consumable", 16}, {"ring", 19}, {"focus", 19}}));
+    EXPECT_EQ(magic, 207);
     EXPECT_EQ(withoutRarity, 8);
-    // The data set's category lines ask for attunement on 107 items (hammer-of-thunderbolts does not).
-    EXPECT_EQ(attunement, 107);
+    // The data set's category lines ask for attunement on 107 items (hammer-of-thunderbolts
+    // does not); the luckstone is the compiled-in one.
+    EXPECT_EQ(attunement, 106);
+    // Thrown melee weapons: javelin, light hammer, trident and the magic javelin,
+    // trident and dagger. Versatile: the two tridents, the seven staffs that are
+    // quarterstaffs and the eighteen swords, axes and hammers built on a versatile weapon.
+    EXPECT_EQ(thrownMelee, 6);
+    EXPECT_EQ(versatile, 27);
 
+    // Every armour of the pack is magic now (the plain ones are compiled in); a few
+    // read off the printed items: the +1 of elven chain and dwarven plate's +2 sit in
+    // the base AC, mithral drops the Strength and stealth penalties of its plate.
     std::map<std::string, Json> armour;
     for (const auto& i : list("items"))
         if (i.value("kind", "") == "armor") armour[i["id"]] = i["armor"];
-    EXPECT_EQ(armour, (std::map<std::string, Json>{
-                          {"padded-armor", Json::parse(R"J({"type":"light","baseAC":11,"dexCap":null})J")},
-                          {"leather-armor", Json::parse(R"J({"type":"light","baseAC":11,"dexCap":null})J")},
-                          {"studded-leather-armor", Json::parse(R"J({"type":"light","baseAC":12,"dexCap":null})J")},
-                          {"hide-armor", Json::parse(R"J({"type":"medium","baseAC":12,"dexCap":2})J")},
-                          {"half-plate-armor", Json::parse(R"J({"type":"medium","baseAC":15,"dexCap":2})J")},
-                          {"splint-armor", Json::parse(R"J({"type":"heavy","baseAC":17})J")},
-                          {"plate-armor", Json::parse(R"J({"type":"heavy","baseAC":18})J")}}));
+    EXPECT_EQ(armour.size(), 12u);
+    EXPECT_EQ(armour["elven-chain"], Json::parse(R"J({"type":"medium","baseAC":14,"dexCap":2})J"));
+    EXPECT_EQ(armour["dwarven-plate"],
+              Json::parse(R"J({"type":"heavy","baseAC":20,"strength":15,"stealthDisadvantage":true})J"));
+    EXPECT_EQ(armour["mithral-armor"], Json::parse(R"J({"type":"heavy","baseAC":18})J"));
+    EXPECT_EQ(byId("items", "spellguard-shield")["modifiers"], Json::parse(R"J([{"target":{"kind":"ac"},"value":2}])J"));
+    EXPECT_EQ(byId("items", "staff-of-power")["weapon"]["bonus"], 2);
+    EXPECT_EQ(byId("items", "trident")["weapon"]["properties"],
+              Json::parse(R"J(["метательное (20/60)","универсальное (1к8)"])J"));
 
     const Json& greatclub = byId("items", "greatclub");
     EXPECT_EQ(greatclub.dump(), Json::parse(R"J({"id":"greatclub","name":"Палица","source":"SRD","weight":10,
@@ -259,7 +279,7 @@ TEST(SrdPack, ItemFields) {
 
     const Json& adamantine = byId("items", "adamantine-armor");
     EXPECT_EQ(adamantine["name"], "Адамантиновый доспех");
-    EXPECT_EQ(adamantine["kind"], "wondrous");
+    EXPECT_EQ(adamantine["kind"], "armor");
     EXPECT_EQ(adamantine["rarity"], "необычный");
     EXPECT_EQ(adamantine.value("description", "").rfind("Доспех (", 0), 0u);
     EXPECT_EQ(byId("items", "periapt-of-health")["name"], "Талисман здоровья");
@@ -402,16 +422,16 @@ TEST(SrdPack, KitItemsAndTheCompiledInCore) {
     // The pack adds to the compiled-in records and never shares an id with them.
     const vm::BuiltinIndex& core = vm::builtinIndex();
     struct Kind { const char* array; vm::TemplateKind kind; std::size_t together; };
-    for (const auto& k : {Kind{"spells", vm::TemplateKind::Spell, 321}, Kind{"items", vm::TemplateKind::Item, 498},
+    for (const auto& k : {Kind{"spells", vm::TemplateKind::Spell, 321}, Kind{"items", vm::TemplateKind::Item, 487},
                           Kind{"creatures", vm::TemplateKind::Creature, 335}}) {
         for (const auto& r : list(k.array))
             EXPECT_FALSE(core.of(k.kind).contains(r.value("id", ""))) << k.array << " " << r["id"];
         EXPECT_EQ(core.of(k.kind).size() + list(k.array).size(), k.together) << k.array;
     }
 
-    // Only the armours, crossbow and luckstone that are the same thing as a compiled-in
-    // record share its name; different things (sending and message, periapt and
-    // amulet of health) are told apart.
+    // No pack record shares a compiled-in record's name: the armours, crossbow and
+    // luckstone that were the same thing are left out, and different things (sending
+    // and message, periapt and amulet of health) are told apart.
     std::set<std::string> sameName;
     for (const auto& k : {std::pair{"spells", vm::TemplateKind::Spell}, std::pair{"items", vm::TemplateKind::Item},
                           std::pair{"creatures", vm::TemplateKind::Creature}}) {
@@ -420,9 +440,36 @@ TEST(SrdPack, KitItemsAndTheCompiledInCore) {
         for (const auto& r : list(k.first))
             if (coreNames.count(r.value("name", ""))) sameName.insert(r.value("id", ""));
     }
-    EXPECT_EQ(sameName, (std::set<std::string>{"padded-armor", "leather-armor", "studded-leather-armor", "hide-armor",
-                                               "half-plate-armor", "splint-armor", "plate-armor", "crossbow-light",
-                                               "stone-of-good-luck-luckstone"}));
+    EXPECT_EQ(sameName, std::set<std::string>{});
+}
+
+// The items the pack left out because a compiled-in record is the same thing: the
+// pack has none of them, and a Library of the compiled-in records and the pack finds
+// the kept record under the old id, so a stored hero naming it loses nothing.
+TEST(SrdPack, LeftOutTwinsResolveToTheCompiledInRecords) {
+    const vm::BuiltinIndex& core = vm::builtinIndex();
+    vm::Library lib = core;
+    for (const auto& r : list("items")) lib.of(vm::TemplateKind::Item).put(vm::makeTemplate(vm::TemplateKind::Item, r));
+    std::set<std::string> packIds;
+    for (const auto& r : list("items")) packIds.insert(r.value("id", ""));
+
+    const std::map<std::string, std::string> expected = {
+        {"padded-armor", "padded"}, {"leather-armor", "leather"}, {"studded-leather-armor", "studded-leather"},
+        {"hide-armor", "hide"}, {"half-plate-armor", "half-plate"}, {"splint-armor", "splint"},
+        {"plate-armor", "plate"}, {"crossbow-light", "light-crossbow"}, {"rations-1-day", "rations"},
+        {"rope-hempen-50-feet", "rope-hempen"}, {"stone-of-good-luck-luckstone", "stone-of-good-luck"}};
+    EXPECT_EQ(vm::retiredPackItemIds(), expected);
+    for (const auto& [old, kept] : vm::retiredPackItemIds()) {
+        SCOPED_TRACE(old);
+        EXPECT_FALSE(packIds.count(old));
+        ASSERT_TRUE(core.of(vm::TemplateKind::Item).contains(kept));
+        const vm::Template* found = lib.get(vm::TemplateKind::Item, old);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found->id, kept);
+        EXPECT_NE(lib.item(old), nullptr);
+    }
+    EXPECT_EQ(lib.get(vm::TemplateKind::Item, "no-such-item"), nullptr);
+    EXPECT_EQ(lib.get(vm::TemplateKind::Spell, "plate-armor"), nullptr) << "only item ids are retired";
 }
 
 TEST(SrdPack, EmbeddedCopyDecompressesToTheFile) {

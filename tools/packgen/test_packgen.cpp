@@ -116,6 +116,56 @@ TEST(PackgenFields, MagicItemCategoryLines) {
     }
 }
 
+TEST(PackgenFields, MagicItemBasesAndBonuses) {
+    struct Case {
+        const char* line;
+        const char* text;
+        std::optional<std::string> base;  // nullopt: no armour or weapon
+        int bonus;
+        bool any;
+    };
+    for (const auto& c : std::vector<Case>{
+             {"Armor (chain shirt), rare", "You gain a +1 bonus to AC while you wear this armor.", "chain-shirt", 1, false},
+             {"Armor (plate), very rare", "While wearing this armor, you gain a +2 bonus to AC.", "plate-armor", 2, false},
+             {"Armor (studded leather), rare", "you gain a +1 bonus to Armor Class", "studded-leather-armor", 1, false},
+             // The first of the listed bonuses; any armour reads as plate.
+             {"Armor (light, medium, or heavy), rare (+1), very rare (+2), or legendary (+3)", "…", "plate-armor", 1, true},
+             {"Armor (medium or heavy, but not hide), uncommon", "Critical hits become normal hits.", "plate-armor", 0, true},
+             // A bonus only against some attacks is no AC bonus.
+             {"Armor (shield), rare (requires attunement)", "You gain a +2 bonus to AC against ranged attacks.", "shield",
+              0, false},
+             {"Weapon (any axe), rare (requires attunement)", "You gain a +1 bonus to Attack and Damage Rolls made with it.",
+              "battleaxe", 1, true},
+             {"Weapon (any sword that deals slashing damage), legendary", "a +3 bonus to attack and damage rolls",
+              "longsword", 3, true},
+             {"Weapon (any axe or sword), rare", "…", "longsword", 0, true},
+             {"Weapon (any), uncommon (+1), rare (+2), or very rare (+3)", "…", "longsword", 1, true},
+             {"Weapon (javelin), uncommon", "This javelin is a magic weapon.", "javelin", 0, false},
+             // An armour bonus of a weapon's text is not the weapon's.
+             {"Weapon (any sword), legendary", "you gain a +2 bonus to AC", "longsword", 0, true},
+             {"Staff, very rare (requires attunement)",
+              "This staff can be wielded as a magic quarterstaff that grants a +3 bonus to attack and damage rolls.",
+              "quarterstaff", 3, false},
+             {"Staff, rare", "The staff can also be used as a magic quarterstaff.", "quarterstaff", 0, false},
+             {"Staff, rare (requires attunement by a druid)", "You can cast spells from it.", std::nullopt, 0, false},
+             {"Weapon (any ammunition), uncommon (+1), rare (+2), or very rare (+3)", "…", std::nullopt, 0, false},
+             {"Weapon (arrow), very rare", "…", std::nullopt, 0, false},
+             {"Wondrous item, rare", "You gain a +1 bonus to AC.", std::nullopt, 0, false}}) {
+        std::string why;
+        auto got = packgen::magicBase(Json{{"desc", {c.line, c.text}}}, why);
+        EXPECT_TRUE(why.empty()) << c.line << ": " << why;
+        ASSERT_EQ(got.has_value(), c.base.has_value()) << c.line;
+        if (!got) continue;
+        EXPECT_EQ(got->base, *c.base) << c.line;
+        EXPECT_EQ(got->bonus, c.bonus) << c.line;
+        EXPECT_EQ(got->any, c.any) << c.line;
+    }
+    // A bracket the converter cannot place is an error, not a plain item.
+    std::string why;
+    EXPECT_FALSE(packgen::magicBase(Json{{"desc", {"Weapon (any polearm), rare", "…"}}}, why));
+    EXPECT_NE(why.find("any polearm"), std::string::npos) << why;
+}
+
 TEST(PackgenFields, TextChecks) {
     EXPECT_EQ(packgen::longestLatinRun("Огненный шар наносит 8к6 урона огнём."), 0);
     EXPECT_EQ(packgen::longestLatinRun("Заклинание Tenser's Floating Disk создаёт диск"), 3);
@@ -282,14 +332,29 @@ packgen::SrdData miniSrd() {
     d.equipment = Json::parse(R"J([
       {"index":"club","equipment_category":{"index":"weapon"}},
       {"index":"abacus","equipment_category":{"index":"adventuring-gear"},"cost":{"quantity":2,"unit":"gp"},"weight":2},
-      {"index":"crossbow-light","equipment_category":{"index":"weapon"},"weapon_category":"Simple",
-       "weapon_range":"Ranged","cost":{"quantity":25,"unit":"gp"},"weight":5,
-       "damage":{"damage_dice":"1d8","damage_type":{"index":"piercing"}},"range":{"normal":80,"long":320},
-       "properties":[{"index":"ammunition"},{"index":"loading"},{"index":"two-handed"}]},
+      {"index":"crossbow-hand","equipment_category":{"index":"weapon"},"weapon_category":"Martial",
+       "weapon_range":"Ranged","cost":{"quantity":75,"unit":"gp"},"weight":3,
+       "damage":{"damage_dice":"1d6","damage_type":{"index":"piercing"}},"range":{"normal":30,"long":120},
+       "properties":[{"index":"ammunition"},{"index":"light"},{"index":"loading"}]},
       {"index":"splint-armor","equipment_category":{"index":"armor"},"armor_category":"Heavy",
-       "armor_class":{"base":17,"dex_bonus":false},"cost":{"quantity":200,"unit":"gp"},"weight":60},
+       "armor_class":{"base":17,"dex_bonus":false},"str_minimum":15,"stealth_disadvantage":true,
+       "cost":{"quantity":200,"unit":"gp"},"weight":60},
       {"index":"ink-pen","equipment_category":{"index":"adventuring-gear"},"cost":{"quantity":2,"unit":"cp"},
-       "desc":["A wooden stick with a nib."]}
+       "desc":["A wooden stick with a nib."]},
+      {"index":"trident","equipment_category":{"index":"weapon"},"weapon_category":"Martial",
+       "weapon_range":"Melee","cost":{"quantity":5,"unit":"gp"},"weight":4,
+       "damage":{"damage_dice":"1d6","damage_type":{"index":"piercing"}},"range":{"normal":5},
+       "properties":[{"index":"thrown"},{"index":"versatile"}],"throw_range":{"normal":20,"long":60},
+       "two_handed_damage":{"damage_dice":"1d8","damage_type":{"index":"piercing"}}},
+      {"index":"chain-shirt","equipment_category":{"index":"armor"},"armor_category":"Medium",
+       "armor_class":{"base":13,"dex_bonus":true,"max_bonus":2},"str_minimum":0,"stealth_disadvantage":false,
+       "cost":{"quantity":50,"unit":"gp"},"weight":20},
+      {"index":"longsword","equipment_category":{"index":"weapon"},"weapon_category":"Martial",
+       "weapon_range":"Melee","cost":{"quantity":15,"unit":"gp"},"weight":3,
+       "damage":{"damage_dice":"1d8","damage_type":{"index":"slashing"}},
+       "properties":[{"index":"versatile"}],"two_handed_damage":{"damage_dice":"1d10","damage_type":{"index":"slashing"}}},
+      {"index":"shield","equipment_category":{"index":"armor"},"armor_category":"Shield",
+       "armor_class":{"base":2,"dex_bonus":false},"cost":{"quantity":10,"unit":"gp"},"weight":6}
     ])J");
     d.magicItems = Json::parse(R"J([
       {"index":"potion-of-healing","variant":false,"rarity":{"name":"Common"},"desc":["Potion, common"]},
@@ -297,7 +362,16 @@ packgen::SrdData miniSrd() {
        "desc":["Wondrous item, rare (requires attunement)","..."]},
       {"index":"cloak-of-the-bat-2","variant":true,"rarity":{"name":"Rare"},"desc":["Wondrous item, rare"]},
       {"index":"belt-of-giant-strength","variant":false,"rarity":{"name":"Varies"},
-       "desc":["Wondrous item, rarity varies (requires attunement)","..."]}
+       "desc":["Wondrous item, rarity varies (requires attunement)","..."]},
+      {"index":"elven-chain","variant":false,"rarity":{"name":"Rare"},
+       "desc":["Armor (chain shirt), rare","You gain a +1 bonus to AC while you wear this armor."]},
+      {"index":"weapon","variant":false,"rarity":{"name":"Varies"},
+       "desc":["Weapon (any), uncommon (+1), rare (+2), or very rare (+3)","You have a bonus."]},
+      {"index":"arrow-catching-shield","variant":false,"rarity":{"name":"Rare"},
+       "desc":["Armor (shield), rare (requires attunement)",
+               "You gain a +2 bonus to AC against ranged attacks while you wield this shield."]},
+      {"index":"stone-of-good-luck-luckstone","variant":false,"rarity":{"name":"Uncommon"},
+       "desc":["Wondrous item, uncommon (requires attunement)","..."]}
     ])J");
     return d;
 }
@@ -310,8 +384,12 @@ packgen::RuTables miniRu() {
                "text":"Вы ставите магическую сигнализацию на 8 часов."}})J");
     t.items = Json::parse(R"J({
       "abacus":{"name":"Счёты"},
-      "crossbow-light":{"name":"Лёгкий арбалет"},
+      "crossbow-hand":{"name":"Ручной арбалет"},
       "splint-armor":{"name":"Наборный доспех"},
+      "trident":{"name":"Трезубец"},
+      "elven-chain":{"name":"Эльфийская кольчуга","description":"Бонус +1 к КД."},
+      "weapon":{"name":"Оружие +1, +2 или +3","description":"Бонус к атаке и урону."},
+      "arrow-catching-shield":{"name":"Щит ловли стрел","description":"Бонус +2 к КД против дальнобойных атак."},
       "ink-pen":{"name":"Перо для письма","description":"Деревянная палочка с металлическим пером."},
       "cloak-of-the-bat":{"name":"Плащ летучей мыши","description":"Пока вы носите плащ, вы летаете в темноте."},
       "belt-of-giant-strength":{"name":"Пояс силы великана","description":"Пока пояс на вас, ваша Сила меняется."},
@@ -348,7 +426,11 @@ TEST(PackgenBuild, CompleteTablesGiveEveryRecord) {
     // Core ids (fire-bolt, wolf, club, potion-of-healing) and variants stay out.
     EXPECT_EQ(t["spells"].size(), 2u);
     EXPECT_EQ(t["creatures"].size(), 2u);
-    EXPECT_EQ(t["items"].size(), 6u);
+    // Compiled-in twins (splint-armor, the luckstone) stay out too.
+    EXPECT_EQ(t["items"].size(), 9u);
+    EXPECT_FALSE(findById(t["items"], "splint-armor"));
+    EXPECT_FALSE(findById(t["items"], "stone-of-good-luck-luckstone"));
+    EXPECT_FALSE(anyContains(diag.notes, "splint-armor")) << "a twin's table entry is not reported as unused";
 
     const Json* arrow = findById(t["spells"], "acid-arrow");
     ASSERT_TRUE(arrow);
@@ -399,13 +481,33 @@ TEST(PackgenBuild, CompleteTablesGiveEveryRecord) {
     EXPECT_FALSE(swarm->contains("languages"));  // none in the data
     EXPECT_FALSE(swarm->contains("saves"));
 
-    const Json* xbow = findById(t["items"], "crossbow-light");
+    const Json* xbow = findById(t["items"], "crossbow-hand");
     ASSERT_TRUE(xbow);
-    EXPECT_EQ(xbow->dump(), Json::parse(R"J({"id":"crossbow-light","name":"Лёгкий арбалет","source":"SRD",
-        "weight":5,"cost":"25 зм","kind":"weapon","weapon":{"category":"simple","reach":"ranged",
-        "damage":"1d8","damageType":"колющий","properties":["боеприпасы","заряжаемое","двуручное"],
-        "range":"80/320"}})J").dump());
-    EXPECT_EQ((*findById(t["items"], "splint-armor"))["armor"].dump(), R"J({"type":"heavy","baseAC":17})J");
+    EXPECT_EQ(xbow->dump(), Json::parse(R"J({"id":"crossbow-hand","name":"Ручной арбалет","source":"SRD",
+        "weight":3,"cost":"75 зм","kind":"weapon","weapon":{"category":"martial","reach":"ranged",
+        "damage":"1d6","damageType":"колющий","properties":["боеприпасы","лёгкое","заряжаемое"],
+        "range":"30/120"}})J").dump());
+    // A thrown melee weapon names its throwing range, a versatile one its two-handed die.
+    EXPECT_EQ((*findById(t["items"], "trident"))["weapon"].dump(), Json::parse(R"J({"category":"martial",
+        "reach":"melee","damage":"1d6","damageType":"колющий",
+        "properties":["метательное (20/60)","универсальное (1к8)"]})J").dump());
+    // Magic armour and weapons on their base items (compiled-in ids serve as bases),
+    // the bonus in the base AC, the shield's modifier and the weapon block.
+    EXPECT_EQ(findById(t["items"], "elven-chain")->dump(), Json::parse(R"J({"id":"elven-chain",
+        "name":"Эльфийская кольчуга","kind":"armor","rarity":"редкий","weight":20,
+        "description":"Доспех (кольчужная рубаха), редкий\nБонус +1 к КД.","source":"SRD",
+        "armor":{"type":"medium","baseAC":14,"dexCap":2}})J").dump());
+    const Json* weapon = findById(t["items"], "weapon");
+    ASSERT_TRUE(weapon);
+    EXPECT_EQ((*weapon)["kind"], "weapon");
+    EXPECT_EQ((*weapon)["weapon"].dump(), Json::parse(R"J({"category":"martial","reach":"melee","damage":"1d8",
+        "damageType":"рубящий","properties":["универсальное (1к10)"],"bonus":1})J").dump());
+    const Json* shield = findById(t["items"], "arrow-catching-shield");
+    ASSERT_TRUE(shield);
+    EXPECT_EQ((*shield)["kind"], "shield");
+    EXPECT_EQ((*shield)["weight"], 6);
+    EXPECT_EQ((*shield)["modifiers"], Json::parse(R"J([{"target":{"kind":"ac"},"value":2}])J"))
+        << "a bonus only against ranged attacks is not the shield's AC";
     EXPECT_EQ((*findById(t["items"], "ink-pen"))["cost"], "2 мм");
     const Json* cloak = findById(t["items"], "cloak-of-the-bat");
     ASSERT_TRUE(cloak);
@@ -472,7 +574,13 @@ TEST(PackgenBuild, ProblemsAreReportedAndTheRecordLeftOut) {
          "test-drake", "skill-cooking"},
         {"unknown weapon property",
          [](auto& srd, auto&) { srd.equipment[2]["properties"].push_back(Json{{"index", "silvered"}}); },
-         "crossbow-light", "silvered"},
+         "crossbow-hand", "silvered"},
+        {"thrown weapon without a throwing range",
+         [](auto& srd, auto&) { srd.equipment[5].erase("throw_range"); }, "trident", "дистанции броска"},
+        {"magic armour on an unknown base",
+         [](auto& srd, auto&) { srd.magicItems[4]["desc"][0] = "Armor (bone), rare"; }, "elven-chain", "bone"},
+        {"base item missing from the data set",
+         [](auto& srd, auto&) { srd.equipment.erase(6); }, "elven-chain", "chain-shirt"},
     };
     for (const auto& c : cases) {
         packgen::SrdData srd = miniSrd();
@@ -494,7 +602,7 @@ TEST(PackgenBuild, MissingTextsAreCountedPerTable) {
     packgen::Diagnostics diag;
     Json pack = packgen::buildPack(miniSrd(), ru, diag);
     EXPECT_EQ(diag.missingByTable["spells.json"], 2);
-    EXPECT_EQ(diag.missingByTable["items.json"], 6);
+    EXPECT_EQ(diag.missingByTable["items.json"], 9);
     EXPECT_EQ(diag.missingByTable["creatures-*.json"], 2);
     EXPECT_TRUE(pack["templates"]["spells"].empty());
 }
@@ -637,6 +745,197 @@ TEST(PackgenSrd, EverySpellWithAMaterialComponentNamesIt) {
     }
     EXPECT_EQ(withMaterial, 120);
     EXPECT_EQ((*pack["identify"])["material"], "жемчужина стоимостью не менее 100 зм и совиное перо");
+}
+
+// Every magic armour and weapon of the data set against its base item as the data
+// set gives it. The base and the bonus are read off the printed items here, not
+// taken from the converter.
+TEST(PackgenSrd, EveryMagicArmourAndWeaponCarriesItsBaseItem) {
+    if (!haveSrdData()) GTEST_SKIP() << "no SRD data set in " << kSrdDir;
+    struct Expect {
+        const char* base;
+        int bonus;
+        const char* damageType = nullptr;  // another damage type than the base's
+        bool finesse = false;              // gains the finesse property
+        bool unburdened = false;           // no Strength or stealth penalty
+    };
+    const std::map<std::string, Expect> table = {
+        {"adamantine-armor", {"plate-armor", 0}}, {"animated-shield", {"shield", 0}}, {"armor", {"plate-armor", 1}},
+        {"armor-of-invulnerability", {"plate-armor", 0}}, {"armor-of-resistance", {"plate-armor", 0}},
+        {"armor-of-vulnerability", {"plate-armor", 0}}, {"arrow-catching-shield", {"shield", 0}},
+        {"demon-armor", {"plate-armor", 1}}, {"dragon-scale-mail", {"scale-mail", 1}},
+        {"dwarven-plate", {"plate-armor", 2}}, {"elven-chain", {"chain-shirt", 1}},
+        {"glamoured-studded-leather-armor", {"studded-leather-armor", 1}},
+        {"mithral-armor", {"plate-armor", 0, nullptr, false, true}}, {"plate-armor-of-etherealness", {"plate-armor", 0}},
+        {"shield-of-missile-attraction", {"shield", 0}}, {"spellguard-shield", {"shield", 0}},
+        {"berserker-axe", {"battleaxe", 1}}, {"dagger-of-venom", {"dagger", 1}}, {"dancing-sword", {"longsword", 0}},
+        {"defender", {"longsword", 3}}, {"dragon-slayer", {"longsword", 1}}, {"dwarven-thrower", {"warhammer", 3}},
+        {"flame-tongue", {"longsword", 0}}, {"frost-brand", {"longsword", 0}}, {"giant-slayer", {"longsword", 1}},
+        {"hammer-of-thunderbolts", {"maul", 1}}, {"holy-avenger", {"longsword", 3}},
+        {"javelin-of-lightning", {"javelin", 0}}, {"luck-blade", {"longsword", 1}}, {"mace-of-disruption", {"mace", 0}},
+        {"mace-of-smiting", {"mace", 1}}, {"mace-of-terror", {"mace", 0}}, {"nine-lives-stealer", {"longsword", 2}},
+        {"oathbow", {"longbow", 0}}, {"scimitar-of-speed", {"scimitar", 2}},
+        {"sun-blade", {"longsword", 2, "излучение", true}}, {"sword-of-life-stealing", {"longsword", 0}},
+        {"sword-of-sharpness", {"longsword", 0}}, {"sword-of-wounding", {"longsword", 0}},
+        {"trident-of-fish-command", {"trident", 0}}, {"vicious-weapon", {"longsword", 0}},
+        {"vorpal-sword", {"longsword", 3}}, {"weapon", {"longsword", 1}},
+        {"staff-of-charming", {"quarterstaff", 0}}, {"staff-of-power", {"quarterstaff", 2}},
+        {"staff-of-striking", {"quarterstaff", 3}}, {"staff-of-the-magi", {"quarterstaff", 2}},
+        {"staff-of-the-woodlands", {"quarterstaff", 2}}, {"staff-of-thunder-and-lightning", {"quarterstaff", 2}},
+        {"staff-of-withering", {"quarterstaff", 0}}};
+
+    // The table holds exactly the data set's magic armour and weapons (ammunition is
+    // no weapon the sheet attacks with) and its staffs that are quarterstaffs.
+    std::set<std::string> inData, inTable;
+    std::map<std::string, const Json*> magic, equipment;
+    for (const Json& e : srdData().equipment) equipment[e["index"]] = &e;
+    for (const Json& g : srdData().magicItems) {
+        const std::string id = g["index"];
+        if (g.value("variant", false) || packgen::coreItemIds().count(id)) continue;
+        magic[id] = &g;
+        std::string text;
+        for (const auto& d : g["desc"]) text += d.get<std::string>() + "\n";
+        const std::string category = g["equipment_category"]["index"];
+        if (category == "armor" || category == "weapon" ||
+            (category == "staff" && text.find("as a magic quarterstaff") != std::string::npos))
+            inData.insert(id);
+    }
+    for (const auto& [id, e] : table) inTable.insert(id);
+    EXPECT_EQ(inTable, inData);
+    EXPECT_EQ(inData.size(), 50u);
+
+    std::map<std::string, const Json*> pack;
+    for (const auto& i : committedPack()["templates"]["items"]) pack[i["id"]] = &i;
+    static const std::map<std::string, std::string> damageTypes = {
+        {"slashing", "рубящий"}, {"piercing", "колющий"}, {"bludgeoning", "дробящий"}};
+    static const std::map<std::string, std::string> propertyWords = {
+        {"two-handed", "двуручное"}, {"heavy", "тяжёлое"}, {"thrown", "метательное"}, {"ammunition", "боеприпасы"},
+        {"reach", "досягаемость"}, {"light", "лёгкое"}, {"loading", "заряжаемое"}, {"monk", "монашеское"},
+        {"finesse", "фехтовальное"}, {"versatile", "универсальное"}};
+    auto span = [](const Json& r) { return std::to_string(r["normal"].get<int>()) + "/" + std::to_string(r["long"].get<int>()); };
+    for (const auto& [id, e] : table) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(pack.count(id)) << "not in the pack";
+        ASSERT_TRUE(equipment.count(e.base)) << e.base;
+        const Json& rec = *pack[id];
+        const Json& base = *equipment[e.base];
+        // The data set names the bonus ("+2 bonus", or "(+1)" in the category line).
+        std::string text;
+        for (const auto& d : (*magic[id])["desc"]) text += d.get<std::string>() + "\n";
+        if (e.bonus) {
+            EXPECT_TRUE(text.find("+" + std::to_string(e.bonus) + " bonus") != std::string::npos ||
+                        text.find("(+" + std::to_string(e.bonus) + ")") != std::string::npos);
+        }
+        EXPECT_EQ(rec.value("weight", Json()), base["weight"]);
+
+        if (base["equipment_category"]["index"] == "armor") {
+            const int ac = base["armor_class"]["base"].get<int>() + e.bonus;
+            if (base["armor_category"] == "Shield") {
+                EXPECT_EQ(rec["kind"], "shield");
+                EXPECT_FALSE(rec.contains("armor"));
+                EXPECT_EQ(rec["modifiers"], Json::parse(R"J([{"target":{"kind":"ac"},"value":)J" + std::to_string(ac) + "}]"));
+                continue;
+            }
+            EXPECT_EQ(rec["kind"], "armor");
+            ASSERT_TRUE(rec.contains("armor"));
+            const Json& a = rec["armor"];
+            std::string type = base["armor_category"];
+            type[0] = static_cast<char>(type[0] - 'A' + 'a');
+            EXPECT_EQ(a["type"], type);
+            EXPECT_EQ(a["baseAC"], ac);
+            if (type == "light") { EXPECT_TRUE(a.contains("dexCap") && a["dexCap"].is_null()); }
+            if (type == "medium") { EXPECT_EQ(a["dexCap"], base["armor_class"].value("max_bonus", 2)); }
+            if (type == "heavy") { EXPECT_FALSE(a.contains("dexCap")); }
+            const int strength = e.unburdened ? 0 : base.value("str_minimum", 0);
+            EXPECT_EQ(a.value("strength", 0), strength);
+            EXPECT_EQ(a.value("stealthDisadvantage", false), !e.unburdened && base.value("stealth_disadvantage", false));
+            EXPECT_FALSE(rec.contains("weapon"));
+            continue;
+        }
+        EXPECT_EQ(rec["kind"], "weapon");
+        ASSERT_TRUE(rec.contains("weapon"));
+        const Json& w = rec["weapon"];
+        EXPECT_EQ(w["category"], base["weapon_category"] == "Simple" ? "simple" : "martial");
+        EXPECT_EQ(w["reach"], base["weapon_range"] == "Melee" ? "melee" : "ranged");
+        EXPECT_EQ(w["damage"], base["damage"]["damage_dice"]);
+        EXPECT_EQ(w["damageType"], e.damageType ? e.damageType : damageTypes.at(base["damage"]["damage_type"]["index"]));
+        std::vector<std::string> expected;
+        for (const auto& p : base["properties"]) {
+            const std::string index = p["index"];
+            std::string word = propertyWords.at(index);
+            if (index == "thrown" && base["weapon_range"] == "Melee") word += " (" + span(base["throw_range"]) + ")";
+            if (index == "versatile") {
+                std::string dice = base["two_handed_damage"]["damage_dice"];
+                word += " (" + dice.replace(dice.find('d'), 1, "к") + ")";
+            }
+            expected.push_back(word);
+        }
+        if (e.finesse) expected.push_back("фехтовальное");
+        EXPECT_EQ(w["properties"], Json(expected));
+        if (base["weapon_range"] == "Ranged") {
+            EXPECT_EQ(w.value("range", ""), span(base["range"]));
+        } else {
+            EXPECT_FALSE(w.contains("range"));
+        }
+        EXPECT_EQ(w.value("bonus", 0), e.bonus);
+    }
+}
+
+// The items the pack leaves out are the same things as the compiled-in records that
+// stand for them: the kept record has the data set's kind, weight and armour or
+// weapon numbers, so a hero pointed at it loses nothing.
+TEST(PackgenSrd, LeftOutTwinsMatchTheirCompiledInRecords) {
+    if (!haveSrdData()) GTEST_SKIP() << "no SRD data set in " << kSrdDir;
+    std::ifstream in(std::filesystem::path(VELMORA_SOURCE_DIR) / "engine" / "data" / "items.json", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const Json core = Json::parse(ss.str(), nullptr, false);
+    ASSERT_TRUE(core.is_array());
+    std::map<std::string, const Json*> coreById, data;
+    for (const auto& r : core) coreById[r["id"]] = &r;
+    for (const Json& e : srdData().equipment) data[e["index"]] = &e;
+    for (const Json& g : srdData().magicItems) data[g["index"]] = &g;
+
+    EXPECT_EQ(packgen::droppedTwinIds().size(), 11u);
+    int armour = 0;
+    for (const auto& [id, kept] : packgen::droppedTwinIds()) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(packgen::coreItemIds().count(kept)) << kept;
+        EXPECT_FALSE(packgen::coreItemIds().count(id));
+        ASSERT_TRUE(coreById.count(kept)) << kept << " is not compiled in";
+        ASSERT_TRUE(data.count(id)) << "not in the data set";
+        const Json& rec = *coreById[kept];
+        const Json& item = *data[id];
+        if (item.contains("rarity")) {  // a magic item: the luckstone
+            EXPECT_EQ(rec["kind"], "wondrous");
+            continue;
+        }
+        EXPECT_EQ(rec.value("weight", Json()), item["weight"]);
+        std::vector<std::string> problems;
+        auto block = packgen::equipmentBlock(item, problems);
+        ASSERT_TRUE(block) << (problems.empty() ? "" : problems[0]);
+        // Gear may be told apart further in the compiled-in data (rations are consumed).
+        if (block->kind == "gear") {
+            EXPECT_TRUE(rec["kind"] == "gear" || rec["kind"] == "consumable") << rec["kind"];
+        } else {
+            EXPECT_EQ(rec["kind"], block->kind);
+        }
+        if (block->kind == "armor") {
+            ++armour;
+            const Json& a = rec["armor"];
+            EXPECT_EQ(a["type"], block->block["type"]);
+            EXPECT_EQ(a["baseAC"], item["armor_class"]["base"]);
+            EXPECT_EQ(a.value("strength", 0), item["str_minimum"]);
+            EXPECT_EQ(a.value("stealthDisadvantage", false), item["stealth_disadvantage"]);
+        }
+        if (block->kind == "weapon") {
+            const Json& w = rec["weapon"];
+            EXPECT_EQ(w["damage"], item["damage"]["damage_dice"]);
+            EXPECT_EQ(w["damageType"], block->block["damageType"]);
+            EXPECT_EQ(w.value("range", ""), block->block.value("range", ""));
+        }
+    }
+    EXPECT_EQ(armour, 7);
 }
 
 TEST(PackgenFields, StatBlockLines) {
