@@ -167,6 +167,11 @@ protected:
         lib_ = new Library(baseLibrary());
         // One of the acolyte's gear items, as the SRD pack names it.
         put(*lib_, TemplateKind::Item, Json{{"id", "block-of-incense"}, {"name", "Брусок благовоний"}, {"kind", "gear"}});
+        // A magic weapon as the pack writes one.
+        put(*lib_, TemplateKind::Item,
+            Json{{"id", "scimitar-of-speed"}, {"name", "Скимитар скорости"}, {"kind", "weapon"},
+                 {"weapon", Json{{"category", "martial"}, {"reach", "melee"}, {"damage", "1d6"}, {"damageType", "рубящий"},
+                                 {"properties", {"фехтовальное", "лёгкое"}}, {"bonus", 2}}}});
     }
     static void TearDownTestSuite() {
         delete lib_;
@@ -221,14 +226,19 @@ TEST_F(EntryDetail, BuiltInRecordsShowTheirKeyBlocks) {
          {"defs Навыки = Обман, Скрытность", "defs Инструменты = воровские инструменты, один игровой набор",
           "list Ломик | Комплект тёмной одежды с капюшоном | Деньги: 15 зм"},
          {"defs Языки"}},
-        {TemplateKind::Item, "chain-mail", {"line Доспех · 55 фнт", "defs Стоимость = ", "defs КД = 16", "text(rule) "}, {}},
-        {TemplateKind::Item, "leather", {"line Доспех · 10 фнт", "defs КД = 11 + ЛОВ"}, {}},
+        {TemplateKind::Item, "chain-mail",
+         {"line Доспех · 55 фнт", "defs Стоимость = ", "defs КД = 16", "defs Сила = не ниже 13", "defs Скрытность = помеха",
+          "text(rule) "},
+         {}},
+        {TemplateKind::Item, "leather", {"line Доспех · 10 фнт", "defs КД = 11 + ЛОВ"}, {"defs Сила", "defs Скрытность"}},
+        {TemplateKind::Item, "scimitar-of-speed",
+         {"defs Урон = 1d6 рубящий", "defs Свойства = фехтовальное, лёгкое", "defs Бонус атаки и урона = +2"}, {}},
         {TemplateKind::Item, "potion-of-healing", {"line Расходуемый предмет · обычный · 0,5 фнт"}, {}},
         {TemplateKind::Item, "ring-of-protection",
          {"line Кольцо · редкий · требует настройки", "line +1 КД · +1 спасброски", "text(rule) Пока вы носите"},
          {}},
         {TemplateKind::Item, "belt-of-hill-giant-strength", {"line Чудесный предмет · редкий · требует настройки", "line 21 СИЛ"}, {}},
-        {TemplateKind::Item, "longsword", {"line Оружие", "defs Урон = 1d8 рубящий"}, {}},
+        {TemplateKind::Item, "longsword", {"line Оружие", "defs Урон = 1d8 рубящий"}, {"defs Бонус"}},
         {TemplateKind::Spell, "eldritch-blast",
          {"components Вербальный, Соматический", "defs Время = 1 действие", "defs Дистанция = 120 фт",
           "defs Длительность = Мгновенная", "defs Компоненты = В, С", "text(rule) Луч потрескивающей",
