@@ -391,7 +391,7 @@ TEST(BuiltinData, FeatureTextsAnnounceTheirActionGroup) {
         {"druid", {{"wild-shape", "action"}}},
         {"fighter", {{"second-wind", "bonus"}, {"action-surge", "action"}, {"extra-attack", "action"},
                      {"extra-attack-2", "action"}, {"extra-attack-3", "action"}}},
-        {"monk", {{"slow-fall", "reaction"}, {"extra-attack", "action"}, {"stillness-of-mind", "action"},
+        {"monk", {{"deflect-missiles", "reaction"}, {"slow-fall", "reaction"}, {"extra-attack", "action"}, {"stillness-of-mind", "action"},
                   {"open-hand-technique", "reaction"}, {"wholeness-of-body", "action"}, {"quivering-palm", "action"}}},
         {"paladin", {{"extra-attack", "action"}, {"cleansing-touch", "action"}, {"holy-nimbus", "action"}}},
         {"ranger", {{"extra-attack", "action"}, {"vanish", "bonus"}, {"superior-hunters-defense", "reaction"}}},
