@@ -480,7 +480,8 @@ template <> struct Schema<ClassResource> {
             field<OptionalFormulaCodec>("max", &ClassResource::max),
             field("maxByLevel", &ClassResource::maxByLevel), field("minLevel", &ClassResource::minLevel),
             field("recharge", &ClassResource::recharge, R), field("display", &ClassResource::display),
-            field("shortRestFromLevel", &ClassResource::shortRestFromLevel));
+            field("shortRestFromLevel", &ClassResource::shortRestFromLevel),
+            field("unlimitedFromLevel", &ClassResource::unlimitedFromLevel));
     }
 };
 template <> struct Schema<Subclass> {

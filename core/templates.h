@@ -106,6 +106,8 @@ struct ClassResource {
     // The level from which the resource recharges on a short rest even when
     // `recharge` is "long" (bard inspiration from level 5). Built-in data only.
     std::optional<int> shortRestFromLevel;
+    // The level from which uses are unlimited (rage and wild shape at 20).
+    std::optional<int> unlimitedFromLevel;
 
     bool operator==(const ClassResource&) const = default;
 };

@@ -329,6 +329,9 @@ TEST(BuiltinData, ClassResourcesMatchTheTable) {
         EXPECT_EQ(it->display.value_or(""), c.display);
         // Only the bard's inspiration turns into a short-rest resource, from level 5.
         EXPECT_EQ(it->shortRestFromLevel, c.id == "bardic-inspiration" ? std::optional<int>(5) : std::nullopt);
+        // Rage (the table's "unlimited" at 20) and wild shape (Archdruid) have no limit at 20.
+        EXPECT_EQ(it->unlimitedFromLevel,
+                  c.id == "rage" || c.id == "wild-shape" ? std::optional<int>(20) : std::nullopt);
     }
 }
 

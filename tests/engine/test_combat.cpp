@@ -245,6 +245,16 @@ TEST(CombatRests, LongRest) {
         "hitDiceUsed":{"6":2}})"));
 }
 
+TEST(CombatRests, UnlimitedCountersAreClearedByBothRests) {
+    // Rage unlimited at 20 with a count left from level 19; the monk's ki as before.
+    const std::vector<ResourceCounter> resources = {{"rage", "Ярость", 0, "long", "unlimited", "Варвар", true},
+                                                    {"ki", "Ки", 5, "short", "pool", "Монах"}};
+    PlayState s = state(Json::parse(R"({"hp":5,"resourcesUsed":{"rage":3,"ki":2}})"));
+    EXPECT_EQ(shortRest(s, resources)["resourcesUsed"], Json::parse(R"({"ki":0,"rage":0})"));
+    CombatNumbers sheet{38, 1, {{12, 20}}};
+    EXPECT_EQ(longRest(s, sheet, resources)["resourcesUsed"], Json::parse(R"({"ki":0,"rage":0})"));
+}
+
 TEST(CombatRests, MaximumSeen) {
     struct Case {
         const char* name;
