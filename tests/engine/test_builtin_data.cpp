@@ -1,14 +1,19 @@
 // The compiled-in rules data: what the rules engine and the screens rely on.
 #include "engine/data/builtin.h"
 
+#include "core/builtin_packs.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -339,8 +344,12 @@ TEST(BuiltinData, ProgressionEdgeCases) {
     EXPECT_EQ(featureIds("monk", 4), (Strings{"asi", "slow-fall"}));
     EXPECT_EQ(featureIds("barbarian", 3), (Strings{"primal-path", "frenzy"}));
     EXPECT_EQ(cls("barbarian").progression.at(3)[1].name, "Путь берсерка: Неистовство");
-    EXPECT_EQ(featureIds("cleric", 1),
-              (Strings{"spellcasting", "divine-domain", "disciple-of-life", "life-bonus-proficiency"}));
+    EXPECT_EQ(featureIds("cleric", 1), (Strings{"spellcasting", "divine-domain", "disciple-of-life",
+                                                "life-bonus-proficiency", "life-domain-spells"}));
+    EXPECT_EQ(featureIds("monk", 3), (Strings{"deflect-missiles", "monastic-tradition", "open-hand-technique"}));
+    EXPECT_EQ(featureIds("monk", 6), (Strings{"ki-empowered-strikes", "wholeness-of-body"}));
+    EXPECT_EQ(featureIds("monk", 13), (Strings{"tongue-of-the-sun-and-moon"}));
+    EXPECT_EQ(featureIds("monk", 15), (Strings{"timeless-body"}));
     EXPECT_EQ(cls("cleric").progression.at(2)[1].name, "Домен жизни: Божественный канал: Сохранение жизни");
     EXPECT_EQ(featureIds("fighter", 20), (Strings{"extra-attack-3"}));
     EXPECT_EQ(featureIds("paladin", 20), (Strings{"holy-nimbus"}));
@@ -674,6 +683,138 @@ TEST(BuiltinData, InvocationRequirements) {
         EXPECT_FALSE(t->as<InvocationTemplate>()->requires_.has_value()) << t->id;
         EXPECT_FALSE(t->as<InvocationTemplate>()->spellDamage.has_value()) << t->id;
     }
+}
+
+// ---- spells of class features ----
+
+namespace {
+
+// Every feature with spells: "class/feature" or "class/feature/option" -> level -> ids.
+std::map<std::string, std::map<int, Strings>> featureSpellLists(std::map<std::string, std::string>* modes = nullptr) {
+    std::map<std::string, std::map<int, Strings>> out;
+    for (const auto& t : idx().of(TemplateKind::Class))
+        for (const auto& [lvl, feats] : t->as<ClassTemplate>()->progression)
+            for (const auto& f : feats) {
+                if (!f.spells) continue;
+                const std::string key = t->id + "/" + f.id;
+                if (modes) (*modes)[key] = f.spells->mode;
+                for (const auto& [level, ids] : f.spells->byLevel) out[key][level] = ids;
+                for (const auto& o : f.spells->options)
+                    for (const auto& [level, ids] : o.byLevel) out[key + "/" + o.id][level] = ids;
+            }
+    return out;
+}
+
+// The SRD data set beside the repository (../shared/srd-data), when it is there.
+std::optional<Json> srdFile(const char* name) {
+    const auto path = std::filesystem::path(VELMORA_SOURCE_DIR) / ".." / "shared" / "srd-data" / name;
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    return Json::parse(in);
+}
+
+}  // namespace
+
+TEST(BuiltinData, FeatureSpellsNameExistingSpells) {
+    std::set<std::string> spells = [] {
+        std::set<std::string> ids;
+        for (const auto& t : idx().of(TemplateKind::Spell)) ids.insert(t->id);
+        return ids;
+    }();
+    const auto pack = builtinPackText("srd-5e");
+    ASSERT_TRUE(pack);
+    const Json packJson = Json::parse(*pack);
+    for (const auto& sp : packJson["templates"]["spells"]) spells.insert(sp["id"].get<std::string>());
+
+    std::map<std::string, std::string> modes;
+    const auto lists = featureSpellLists(&modes);
+    EXPECT_EQ(modes, (std::map<std::string, std::string>{{"cleric/life-domain-spells", "prepared"},
+                                                         {"druid/circle-spells", "prepared"},
+                                                         {"paladin/devotion-oath-spells", "prepared"},
+                                                         {"warlock/fiend-expanded-spells", "expanded"}}));
+    EXPECT_EQ(lists.size(), 3u + 7u);  // the land's seven terrains
+    for (const auto& [where, byLevel] : lists)
+        for (const auto& [level, ids] : byLevel) {
+            EXPECT_EQ(ids.size(), 2u) << where << " " << level;
+            for (const auto& id : ids) EXPECT_TRUE(spells.count(id)) << where << " " << level << ": " << id;
+        }
+}
+
+// The compiled-in lists against the SRD data set: the subclass spells, the invocations'
+// prerequisites and the monk's features by level.
+TEST(BuiltinData, SubclassSpellsInvocationsAndMonkFeaturesFollowTheSrdData) {
+    const auto subclasses = srdFile("5e-SRD-Subclasses.json");
+    const auto features = srdFile("5e-SRD-Features.json");
+    if (!subclasses || !features) GTEST_SKIP() << "no SRD data set beside the repository";
+
+    const std::map<std::string, std::string> ourFeature = {{"life", "cleric/life-domain-spells"},
+                                                           {"devotion", "paladin/devotion-oath-spells"},
+                                                           {"fiend", "warlock/fiend-expanded-spells"},
+                                                           {"land", "druid/circle-spells"}};
+    std::map<std::string, std::map<int, Strings>> srd;
+    for (const auto& sc : *subclasses) {
+        auto f = ourFeature.find(sc["index"].get<std::string>());
+        if (f == ourFeature.end()) continue;
+        for (const auto& sp : sc["spells"]) {
+            std::string key = f->second;
+            int level = 0;
+            for (const auto& pre : sp["prerequisites"]) {
+                const std::string index = pre["index"];
+                if (pre["type"] == "level") level = std::stoi(index.substr(index.rfind('-') + 1));
+                else key += "/" + index.substr(std::string("circle-of-the-land-").size());
+            }
+            srd[key][level].push_back(sp["spell"]["index"]);
+        }
+    }
+    // The data set leaves out the second 7th-level spell of the Life domain that the
+    // SRD's table gives: guardian of faith.
+    srd["cleric/life-domain-spells"][7].push_back("guardian-of-faith");
+    auto ours = featureSpellLists();
+    for (auto* m : {&ours, &srd})
+        for (auto& [key, byLevel] : *m)
+            for (auto& [level, ids] : byLevel) std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ours, srd);
+
+    int invocations = 0;
+    for (const auto& f : *features) {
+        const std::string index = f["index"];
+        const std::string prefix = "eldritch-invocation-";
+        if (index.rfind(prefix, 0) != 0) continue;
+        ++invocations;
+        const std::string id = index.substr(prefix.size());
+        SCOPED_TRACE(id);
+        const Template* t = idx().get(TemplateKind::Invocation, id);
+        ASSERT_NE(t, nullptr);
+        int level = 0;
+        std::string pact, spell;
+        for (const auto& pre : f.value("prerequisites", Json::array())) {
+            if (pre["type"] == "level") level = pre["level"];
+            // "/api/2014/spells/eldritch-blast", "/api/2014/features/pact-of-the-blade"
+            const std::string url = pre.value("spell", pre.value("feature", std::string()));
+            if (pre["type"] == "spell") spell = url.substr(url.rfind('/') + 1);
+            if (pre["type"] == "feature") pact = url.substr(url.rfind('-') + 1);
+        }
+        const auto& req = t->as<InvocationTemplate>()->requires_;
+        EXPECT_EQ(req ? req->minWarlockLevel.value_or(0) : 0, level);
+        EXPECT_EQ(req ? req->pactBoon.value_or("") : "", pact);
+        EXPECT_EQ(req ? req->spell.value_or("") : "", spell);
+    }
+    EXPECT_EQ(invocations, 32);
+    EXPECT_EQ(idx().of(TemplateKind::Invocation).size(), 32u);
+
+    const std::map<std::string, std::string> monk = {{"deflect-missiles", "deflect-missiles"},
+                                                     {"ki-empowered-strikes", "ki-empowered-strikes"},
+                                                     {"tongue-of-the-sun-and-moon", "tongue-of-the-sun-and-moon"},
+                                                     {"monk-timeless-body", "timeless-body"}};
+    int found = 0;
+    for (const auto& f : *features) {
+        auto m = monk.find(f["index"].get<std::string>());
+        if (m == monk.end()) continue;
+        ++found;
+        const Strings atLevel = featureIds("monk", f["level"].get<int>());
+        EXPECT_TRUE(std::count(atLevel.begin(), atLevel.end(), m->second)) << m->second << " at " << f["level"];
+    }
+    EXPECT_EQ(found, 4);
 }
 
 TEST(BuiltinData, PactBoonsAndConditions) {

@@ -433,6 +433,20 @@ TEST(CombatRollEffects, ArmourWithoutProficiency) {
     EXPECT_EQ(noFeat.attack[0].source, "Латы (нет владения)");
 }
 
+TEST(CombatRollEffects, LifeDomainClericWearsHeavyArmour) {
+    // The compiled-in cleric is of the Life domain: heavy armour from cleric level 1,
+    // also as a later class (the feature's proficiency is no multiclass list).
+    const Library& lib = builtinIndex();
+    for (const char* classes :
+         {R"([{"ref":"cleric","level":1}])", R"([{"ref":"wizard","level":3},{"ref":"cleric","level":1}])"}) {
+        const std::string json =
+            std::string(R"({"classes":)") + classes + R"(,"inventory":[{"ref":"plate","equipped":true}]})";
+        EXPECT_EQ(armorProficiencyEffects(hero(json.c_str()), lib), RollEffects{}) << classes;
+    }
+    Character wizard = hero(R"({"classes":[{"ref":"wizard","level":3}],"inventory":[{"ref":"plate","equipped":true}]})");
+    EXPECT_EQ(armorProficiencyEffects(wizard, lib).attack.size(), 1u);
+}
+
 TEST(CombatRollEffects, MergeKeepsBundleOrder) {
     RollEffects a = conditionRollEffects({"poisoned"});
     RollEffects b = conditionRollEffects({"blinded"});
