@@ -740,6 +740,34 @@ TEST(BuiltinData, FeatureSpellsNameExistingSpells) {
         }
 }
 
+// The class records as stored and as written anew: the feature spells (lists, options)
+// and the unlimited resources read back the same, and an unchanged record writes
+// exactly what was read.
+TEST(BuiltinData, ClassRecordsWithFeatureSpellsRoundTrip) {
+    int withSpells = 0;
+    for (const auto& t : idx().of(TemplateKind::Class)) {
+        SCOPED_TRACE(t->id);
+        EXPECT_EQ(templateToJson(*t).dump(), t->raw.dump());
+        Template fresh = *t;
+        fresh.raw = Json::object();
+        const Template again = parseTemplate(TemplateKind::Class, templateToJson(fresh));
+        EXPECT_TRUE(again.body == t->body);
+        for (const auto& [lvl, feats] : again.as<ClassTemplate>()->progression)
+            for (const auto& f : feats) withSpells += f.spells ? 1 : 0;
+    }
+    EXPECT_EQ(withSpells, 4);
+    // A value of the wrong type reads as absent; a bad level key is skipped.
+    const Template odd = parseTemplate(TemplateKind::Class, Json::parse(R"({"id":"x","name":"X","progression":{"1":[
+        {"feature":{"id":"a","name":"А","text":"т","spells":{"mode":"prepared","byLevel":{"x":["bless"],"2":"aid","3":["aid",5]}}}},
+        {"feature":{"id":"b","name":"Б","text":"т","spells":"bless"}}]},
+        "resources":[{"id":"r","name":"Р","max":"1","recharge":"long","unlimitedFromLevel":"20"}]})"));
+    const ClassTemplate& c = *odd.as<ClassTemplate>();
+    ASSERT_TRUE(c.progression.at(1)[0].spells);
+    EXPECT_EQ(c.progression.at(1)[0].spells->byLevel, (SpellsByLevel{{3, {"aid"}}}));
+    EXPECT_FALSE(c.progression.at(1)[1].spells);
+    EXPECT_FALSE(c.resources.at(0).unlimitedFromLevel);
+}
+
 // The compiled-in lists against the SRD data set: the subclass spells, the invocations'
 // prerequisites and the monk's features by level.
 TEST(BuiltinData, SubclassSpellsInvocationsAndMonkFeaturesFollowTheSrdData) {
