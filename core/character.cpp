@@ -123,6 +123,12 @@ CharacterChoices choicesFromJson(const Json& j) {
             if (it.value().is_string()) m[it.key()] = it.value().get<std::string>();
         c.featAbilities = std::move(m);
     }
+    if (const Json* fo = js::object(r, "featureOptions")) {
+        std::map<std::string, std::string> m;
+        for (auto it = fo->begin(); it != fo->end(); ++it)
+            if (it.value().is_string()) m[it.key()] = it.value().get<std::string>();
+        c.featureOptions = std::move(m);
+    }
     if (const Json* fs = js::object(r, "featSpells")) {
         std::map<std::string, FeatSpellChoice> m;
         for (auto it = fs->begin(); it != fs->end(); ++it) {
@@ -163,6 +169,13 @@ Json choicesToJson(const CharacterChoices& c) {
         o["featAbilities"] = std::move(m);
     } else {
         o.erase("featAbilities");
+    }
+    if (c.featureOptions) {
+        Json m = Json::object();
+        for (const auto& [k, v] : *c.featureOptions) m[k] = v;
+        o["featureOptions"] = std::move(m);
+    } else {
+        o.erase("featureOptions");
     }
     if (c.featSpells) {
         Json m = Json::object();

@@ -35,6 +35,8 @@ struct CharacterChoices {
     std::optional<std::vector<std::string>> fightingStyles;  // style ids, one per style the classes give
     std::optional<std::string> pactBoon, background, subrace;
     std::optional<std::map<std::string, std::string>> featAbilities;
+    // Class feature id -> the option picked among the feature's alternatives (a land).
+    std::optional<std::map<std::string, std::string>> featureOptions;
     std::optional<std::map<std::string, FeatSpellChoice>> featSpells;
     std::optional<Json> personality;  // object: label -> chosen text (kept in its order)
     std::optional<bool> gearGranted;

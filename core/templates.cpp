@@ -381,10 +381,51 @@ template <> struct Schema<Trait> {
                                field("modifiers", &Trait::modifiers));
     }
 };
+// A level -> spell ids map: {"3": ["misty-step"]}. Keys are decimal level texts;
+// other keys and non-list values are skipped.
+std::optional<int> levelKey(const std::string& k);
+
+template <>
+struct Codec<SpellsByLevel> {
+    static bool read(const Json& j, SpellsByLevel& out) {
+        if (!j.is_object()) return false;
+        out.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            auto level = levelKey(it.key());
+            std::vector<std::string> ids;
+            if (!level || !Codec<std::vector<std::string>>::read(it.value(), ids)) continue;
+            auto& list = out[*level];
+            list.insert(list.end(), ids.begin(), ids.end());
+        }
+        return true;
+    }
+    static Json write(const SpellsByLevel& v, const Json*) {
+        Json out = Json::object();
+        for (const auto& [level, ids] : v)
+            if (!ids.empty()) out[std::to_string(level)] = ids;
+        return out;
+    }
+    static bool empty(const SpellsByLevel& v) {
+        return std::all_of(v.begin(), v.end(), [](const auto& e) { return e.second.empty(); });
+    }
+};
+template <> struct Schema<FeatureSpellOption> {
+    static auto fields() {
+        return std::make_tuple(field("id", &FeatureSpellOption::id, R), field("name", &FeatureSpellOption::name, R),
+                               field("byLevel", &FeatureSpellOption::byLevel));
+    }
+};
+template <> struct Schema<FeatureSpells> {
+    static auto fields() {
+        return std::make_tuple(field("mode", &FeatureSpells::mode, R), field("byLevel", &FeatureSpells::byLevel),
+                               field("options", &FeatureSpells::options));
+    }
+};
 template <> struct Schema<ClassFeature> {
     static auto fields() {
         return std::make_tuple(field("id", &ClassFeature::id, R), field("name", &ClassFeature::name, R),
-                               field("text", &ClassFeature::text, R), field("modifiers", &ClassFeature::modifiers));
+                               field("text", &ClassFeature::text, R), field("modifiers", &ClassFeature::modifiers),
+                               field("spells", &ClassFeature::spells));
     }
 };
 template <> struct Schema<SkillChoice> {
@@ -480,7 +521,8 @@ template <> struct Schema<ClassResource> {
             field<OptionalFormulaCodec>("max", &ClassResource::max),
             field("maxByLevel", &ClassResource::maxByLevel), field("minLevel", &ClassResource::minLevel),
             field("recharge", &ClassResource::recharge, R), field("display", &ClassResource::display),
-            field("shortRestFromLevel", &ClassResource::shortRestFromLevel));
+            field("shortRestFromLevel", &ClassResource::shortRestFromLevel),
+            field("unlimitedFromLevel", &ClassResource::unlimitedFromLevel));
     }
 };
 template <> struct Schema<Subclass> {

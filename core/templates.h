@@ -69,11 +69,36 @@ struct Trait {
     bool operator==(const Trait&) const = default;
 };
 
+// Spell ids by the class level from which they count: {"3": ["misty-step"], "5": [...]}.
+using SpellsByLevel = std::map<int, std::vector<std::string>>;
+
+// One of a feature's alternatives the hero picks (a druid's land).
+struct FeatureSpellOption {
+    std::string id;
+    std::string name;
+    SpellsByLevel byLevel;
+
+    bool operator==(const FeatureSpellOption&) const = default;
+};
+
+// The spells a class feature gives. "prepared": always prepared from their class
+// level, outside the prepared-spell limit. "expanded": they join the class's own list
+// (the hero may learn or prepare them as class spells). With `options` the spells are
+// those of the option the hero picked (`choices.featureOptions[feature id]`).
+struct FeatureSpells {
+    std::string mode = "prepared";
+    SpellsByLevel byLevel;
+    std::vector<FeatureSpellOption> options;
+
+    bool operator==(const FeatureSpells&) const = default;
+};
+
 struct ClassFeature {
     std::string id;
     std::string name;
     std::string text;
     std::vector<Modifier> modifiers;  // effects on the sheet from the feature's level
+    std::optional<FeatureSpells> spells = std::nullopt;
 
     bool operator==(const ClassFeature&) const = default;
 };
@@ -106,6 +131,8 @@ struct ClassResource {
     // The level from which the resource recharges on a short rest even when
     // `recharge` is "long" (bard inspiration from level 5). Built-in data only.
     std::optional<int> shortRestFromLevel;
+    // The level from which uses are unlimited (rage and wild shape at 20).
+    std::optional<int> unlimitedFromLevel;
 
     bool operator==(const ClassResource&) const = default;
 };

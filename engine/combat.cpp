@@ -208,14 +208,14 @@ std::map<int, int> recoverHitDiceOnLongRest(const std::vector<HitDiceEntry>& hit
 Json shortRest(const PlayState& state, const std::vector<ResourceCounter>& resources) {
     std::map<std::string, int> used = state.resourcesUsed.value_or(std::map<std::string, int>{});
     for (const auto& r : resources)
-        if (r.recharge == "short") used[r.id] = 0;
+        if (r.recharge == "short" || r.unlimited) used[r.id] = 0;
     return Json{{"pactSlotsUsed", 0}, {"resourcesUsed", stringIntMapToJson(used)}};
 }
 
 Json longRest(const PlayState& state, const CombatNumbers& sheet, const std::vector<ResourceCounter>& resources) {
     std::map<std::string, int> used = state.resourcesUsed.value_or(std::map<std::string, int>{});
     for (const auto& r : resources)
-        if (r.recharge != "none") used[r.id] = 0;
+        if (r.recharge != "none" || r.unlimited) used[r.id] = 0;
     Json patch = Json::object();
     patch["hp"] = sheet.maxHp;
     patch["tempHp"] = 0;

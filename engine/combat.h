@@ -112,11 +112,12 @@ std::map<int, int> recoverHitDiceOnLongRest(const std::vector<HitDiceEntry>& hit
 // ---- rests ----
 
 // The resource list is the hero's class resources followed by its feat resources.
-// Pact slots and every "short" resource come back.
+// Pact slots and every "short" resource come back; an unlimited one is cleared.
 Json shortRest(const PlayState& state, const std::vector<ResourceCounter>& resources);
 
 // Full hit points, no temporary ones, all slots, no concentration, death saves reset,
-// every listed resource except those that never recharge, and half the hit dice.
+// every listed resource except those that never recharge (an unlimited one is
+// cleared all the same), and half the hit dice.
 // Conditions, the battle and timed effects stay.
 Json longRest(const PlayState& state, const CombatNumbers& sheet, const std::vector<ResourceCounter>& resources);
 Json longRest(const PlayState& state, const Sheet& sheet, const std::vector<ResourceCounter>& resources);

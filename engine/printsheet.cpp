@@ -1,6 +1,7 @@
 #include "engine/printsheet.h"
 
 #include "engine/resources.h"
+#include "engine/spellcasting.h"
 #include "engine/text/collate.h"
 #include "engine/text/utf8.h"
 #include "engine/vocab.h"
@@ -69,13 +70,16 @@ PrintSheet buildPrintSheet(const Character& c, const Sheet& sh, const Library& l
             casting.lines.push_back(cc.className + ": атака " + signedText(whole(cc.spellAttack)) + " · СЛ " +
                                     std::to_string(whole(cc.saveDC)));
         std::vector<const Template*> spells;
+        auto add = [&](const std::vector<std::string>& ids) {
+            for (const std::string& id : ids) {
+                const Template* t = lib.get(TemplateKind::Spell, id);
+                if (t && t->as<SpellTemplate>() && std::find(spells.begin(), spells.end(), t) == spells.end())
+                    spells.push_back(t);
+            }
+        };
         for (const auto* ids : {&c.choices.knownSpells, &c.choices.preparedSpells})
-            if (*ids)
-                for (const std::string& id : **ids) {
-                    const Template* t = lib.get(TemplateKind::Spell, id);
-                    if (t && t->as<SpellTemplate>() && std::find(spells.begin(), spells.end(), t) == spells.end())
-                        spells.push_back(t);
-                }
+            if (*ids) add(**ids);
+        add(grantedSpellIds(c, lib));  // feats' spells and those class features keep prepared
         std::map<int, std::vector<std::string>> byCircle;
         text::sortRuBy(spells, [](const Template* t) -> std::string_view { return t->name; });
         for (const Template* t : spells) byCircle[t->as<SpellTemplate>()->level].push_back(t->name);

@@ -47,6 +47,10 @@ int classResourceMax(const ClassResource& resource, int classLevel, const Resour
     }
 }
 
+bool classResourceUnlimited(const ClassResource& resource, int classLevel) {
+    return resource.unlimitedFromLevel && classLevel >= *resource.unlimitedFromLevel;
+}
+
 std::vector<ResourceCounter> classResources(const Character& character, const ResourceNumbers& numbers,
                                             const Library& library) {
     std::vector<ResourceCounter> out;
@@ -56,15 +60,17 @@ std::vector<ResourceCounter> classResources(const Character& character, const Re
         if (!cls) continue;
         for (const auto& res : cls->resources) {
             if (res.minLevel && entry.level < *res.minLevel) continue;
-            const int max = classResourceMax(res, entry.level, numbers);
-            if (max <= 0) continue;
+            const bool unlimited = classResourceUnlimited(res, entry.level);
+            const int max = unlimited ? 0 : classResourceMax(res, entry.level, numbers);
+            if (!unlimited && max <= 0) continue;
             ResourceCounter c;
             c.id = res.id;
             c.name = res.name;
             c.max = max;
             c.recharge = res.shortRestFromLevel && entry.level >= *res.shortRestFromLevel ? "short" : res.recharge;
-            c.display = displayFor(res.display, max);
+            c.display = unlimited ? "unlimited" : displayFor(res.display, max);
             c.source = t->name;
+            c.unlimited = unlimited;
             out.push_back(std::move(c));
         }
     }
@@ -123,8 +129,10 @@ std::vector<ResourceCounter> featResources(const Character& character, const Lib
 }
 
 Json resourceCounterToJson(const ResourceCounter& c) {
-    return Json{{"id", c.id},           {"name", c.name},       {"max", c.max},
-                {"recharge", c.recharge}, {"display", c.display}, {"source", c.source}};
+    Json out{{"id", c.id},           {"name", c.name},       {"max", c.max},
+             {"recharge", c.recharge}, {"display", c.display}, {"source", c.source}};
+    if (c.unlimited) out["unlimited"] = true;
+    return out;
 }
 
 // ---- features ----

@@ -18,13 +18,17 @@
 namespace vm {
 
 // A usable resource: uses spent live in the state's `resourcesUsed` under `id`.
+// An unlimited one (rage and wild shape at level 20) has max 0 and display
+// "unlimited": there is nothing to count, spending never runs out and the rests
+// clear whatever count was left from the levels before.
 struct ResourceCounter {
     std::string id;
     std::string name;
-    int max = 1;           // at least 1
+    int max = 1;           // at least 1; 0 when unlimited
     std::string recharge;  // short | long | none
-    std::string display;   // pips | pool
+    std::string display;   // pips | pool | unlimited
     std::string source;    // the class or feat name
+    bool unlimited = false;
 
     bool operator==(const ResourceCounter&) const = default;
 };
@@ -39,8 +43,11 @@ struct ResourceNumbers {
 // formula (level, prof, str ... cha), rounded down; a formula error gives 0.
 int classResourceMax(const ClassResource& resource, int classLevel, const ResourceNumbers& numbers);
 
+// Whether a class resource is unlimited at a class level (`unlimitedFromLevel`).
+bool classResourceUnlimited(const ClassResource& resource, int classLevel);
+
 // Counters of every class entry's resources, in class-entry order. Resources below
-// their minimum level or with a maximum of 0 are left out.
+// their minimum level or with a maximum of 0 are left out, unless unlimited.
 std::vector<ResourceCounter> classResources(const Character& character, const ResourceNumbers& numbers,
                                             const Library& library);
 std::vector<ResourceCounter> classResources(const Character& character, const Sheet& sheet, const Library& library);

@@ -102,7 +102,7 @@ std::string spellbookCounter(const SpellbookCaster& c) {
 }
 
 std::string pickLabel(const SpellbookRow& row, const SpellbookCaster& caster) {
-    if (row.status.offList) return {};
+    if (row.status.offList || row.status.alwaysPrepared) return {};
     if (row.status.status == "known") return "Убрать";
     if (row.status.status == "open") return caster.preparing ? "Подготовить" : "Изучить";
     return {};

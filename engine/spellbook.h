@@ -69,7 +69,7 @@ SpellbookCaster spellbookCaster(const Character& character, const Sheet& sheet, 
 std::string spellbookCounter(const SpellbookCaster& caster);
 
 // The pick button of a row in edit mode: "Убрать", "Подготовить", "Изучить", or
-// empty when the row has none (off-list or locked).
+// empty when the row has none (off-list, locked, or always prepared by a class feature).
 std::string pickLabel(const SpellbookRow& row, const SpellbookCaster& caster);
 
 // The choices patch of the pick button: a known spell leaves both lists; an open

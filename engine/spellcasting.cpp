@@ -304,6 +304,8 @@ SpellAccess spellAccessContext(const Character& c, const Library& lib) {
     if (c.choices.knownSpells) a.known.insert(c.choices.knownSpells->begin(), c.choices.knownSpells->end());
     if (c.choices.preparedSpells) a.known.insert(c.choices.preparedSpells->begin(), c.choices.preparedSpells->end());
     for (auto& id : grantedSpellIds(c, lib)) a.known.insert(std::move(id));
+    for (auto& id : alwaysPreparedSpellIds(c, lib)) a.alwaysPrepared.insert(std::move(id));
+    a.expanded = expandedSpellLists(c, lib);
     for (const auto& e : c.classes) {
         a.classIds.insert(e.ref);
         const ClassTemplate* cls = lib.cls(e.ref);
@@ -316,13 +318,20 @@ SpellStatus spellStatus(const Template& record, const SpellAccess& access) {
     SpellStatus st;
     if (access.known.count(record.id)) {
         st.status = "known";
+        st.alwaysPrepared = access.alwaysPrepared.count(record.id) > 0;
         return st;
     }
     const SpellTemplate* spell = record.as<SpellTemplate>();
+    // On a class's list: its own, or the spells its features add to it.
+    auto onListOf = [&](const std::string& classId) {
+        if (contains(spell->classes, classId)) return true;
+        auto it = access.expanded.find(classId);
+        return it != access.expanded.end() && it->second.count(record.id) > 0;
+    };
     bool onList = false;
     if (spell)
-        for (const auto& cls : spell->classes)
-            if (access.classIds.count(cls)) onList = true;
+        for (const auto& cls : access.classIds)
+            if (onListOf(cls)) onList = true;
     st.status = "locked";
     if (!onList) {
         st.offList = true;
@@ -330,7 +339,7 @@ SpellStatus spellStatus(const Template& record, const SpellAccess& access) {
     }
     std::optional<int> smallest;
     for (const auto& caster : access.casters) {
-        if (!contains(spell->classes, caster.id)) continue;
+        if (!onListOf(caster.id)) continue;
         auto need = minClassLevelForSpell(caster.progression, spell->level);
         if (!need) continue;
         if (caster.level >= *need) {
@@ -406,6 +415,114 @@ std::vector<std::string> grantedSpellIds(const Character& c, const Library& lib)
         take(g.cantrips, g.grant.cantrips);
         take(g.level1, g.grant.level1);
     }
+    const auto always = alwaysPreparedSpellIds(c, lib);
+    take(always, static_cast<int>(always.size()));
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// Spells from class features
+
+namespace {
+
+struct ReachedFeature {
+    const ClassEntry* entry;
+    const ClassFeature* feature;
+};
+
+// The features with spells the hero's class entries have reached: the class's own,
+// then the chosen subclass's, each by level.
+std::vector<ReachedFeature> reachedSpellFeatures(const Character& c, const Library& lib) {
+    std::vector<ReachedFeature> out;
+    auto scan = [&](const ClassEntry& e, const Progression& p) {
+        for (const auto& [level, features] : p) {
+            if (level > e.level) break;
+            for (const auto& f : features)
+                if (f.spells) out.push_back({&e, &f});
+        }
+    };
+    for (const auto& e : c.classes) {
+        const ClassTemplate* cls = lib.cls(e.ref);
+        if (!cls) continue;
+        scan(e, cls->progression);
+        if (e.subclass)
+            for (const auto& sc : cls->subclasses)
+                if (sc.id == *e.subclass) scan(e, sc.progression);
+    }
+    return out;
+}
+
+const std::string* pickedOption(const Character& c, const std::string& featureId) {
+    if (!c.choices.featureOptions) return nullptr;
+    auto it = c.choices.featureOptions->find(featureId);
+    return it == c.choices.featureOptions->end() ? nullptr : &it->second;
+}
+
+// The feature's spells by level: its own list, or the picked option's.
+const SpellsByLevel* featureSpellsByLevel(const Character& c, const ClassFeature& f) {
+    const FeatureSpells& fs = *f.spells;
+    if (fs.options.empty()) return &fs.byLevel;
+    const std::string* picked = pickedOption(c, f.id);
+    if (!picked) return nullptr;
+    for (const auto& o : fs.options)
+        if (o.id == *picked) return &o.byLevel;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<FeatureSpellChoice> featureSpellChoices(const Character& c, const Library& lib) {
+    std::vector<FeatureSpellChoice> out;
+    for (const auto& [entry, f] : reachedSpellFeatures(c, lib)) {
+        if (f->spells->options.empty()) continue;
+        FeatureSpellChoice choice{entry->ref, f->id, f->name, {}, {}};
+        const std::string* picked = pickedOption(c, f->id);
+        for (const auto& o : f->spells->options) {
+            choice.options.push_back({o.id, o.name});
+            if (picked && *picked == o.id) choice.picked = o.id;
+        }
+        out.push_back(std::move(choice));
+    }
+    return out;
+}
+
+Json featureOptionPatch(const Character& c, const Library& lib, const std::string& featureId,
+                        const std::string& optionId) {
+    for (const auto& choice : featureSpellChoices(c, lib)) {
+        if (choice.featureId != featureId) continue;
+        if (optionId.empty()) return Json{{"featureOptions", Json{{featureId, nullptr}}}};
+        for (const auto& o : choice.options)
+            if (o.id == optionId) return Json{{"featureOptions", Json{{featureId, optionId}}}};
+        return Json::object();
+    }
+    return Json::object();
+}
+
+std::vector<std::string> alwaysPreparedSpellIds(const Character& c, const Library& lib) {
+    std::vector<std::string> out;
+    for (const auto& [entry, f] : reachedSpellFeatures(c, lib)) {
+        if (f->spells->mode != "prepared") continue;
+        const SpellsByLevel* byLevel = featureSpellsByLevel(c, *f);
+        if (!byLevel) continue;
+        for (const auto& [level, ids] : *byLevel) {
+            if (level > entry->level) break;
+            for (const auto& id : ids)
+                if (lib.spell(id) && !contains(out, id)) out.push_back(id);
+        }
+    }
+    return out;
+}
+
+std::map<std::string, std::set<std::string>> expandedSpellLists(const Character& c, const Library& lib) {
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto& [entry, f] : reachedSpellFeatures(c, lib)) {
+        if (f->spells->mode != "expanded") continue;
+        const SpellsByLevel* byLevel = featureSpellsByLevel(c, *f);
+        if (!byLevel) continue;
+        for (const auto& [level, ids] : *byLevel)
+            for (const auto& id : ids)
+                if (lib.spell(id)) out[entry->ref].insert(id);
+    }
     return out;
 }
 
@@ -431,7 +548,8 @@ std::optional<int> preparedSpellLimit(const Character& c, const Sheet& sheet, co
 }
 
 int preparedSpellCount(const Character& c, const Library& lib) {
-    std::vector<std::string> seen;
+    std::vector<std::string> seen = alwaysPreparedSpellIds(c, lib);
+    const std::size_t always = seen.size();
     auto count = [&](const std::optional<std::vector<std::string>>& ids) {
         if (!ids) return;
         for (const auto& id : *ids) {
@@ -441,7 +559,7 @@ int preparedSpellCount(const Character& c, const Library& lib) {
     };
     count(c.choices.knownSpells);
     count(c.choices.preparedSpells);
-    return static_cast<int>(seen.size());
+    return static_cast<int>(seen.size() - always);
 }
 
 }  // namespace vm

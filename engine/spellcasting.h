@@ -6,6 +6,7 @@
 // table are part of the Sheet (computeSheet fills them with the functions below).
 #include "engine/sheet.h"
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -84,15 +85,18 @@ struct SpellCasterEntry {
 };
 
 struct SpellAccess {
-    std::set<std::string> known;     // known, prepared and feat-granted spell ids
+    std::set<std::string> known;     // known, prepared, feat-granted and always prepared spell ids
     std::set<std::string> classIds;  // every class of the hero
     std::vector<SpellCasterEntry> casters;
+    std::set<std::string> alwaysPrepared;                     // from class features
+    std::map<std::string, std::set<std::string>> expanded;  // class id -> spell ids its features add to its list
 };
 
 struct SpellStatus {
     std::string status;  // "known", "open" or "locked"
     bool offList = false;
     std::optional<int> unlockLevel;
+    bool alwaysPrepared = false;  // known through a class feature: it cannot be dropped
     bool operator==(const SpellStatus&) const = default;
 };
 
@@ -126,10 +130,42 @@ struct FeatSpellGrant {
 
 std::vector<FeatSpellGrant> featSpellGrants(const Character& character, const Library& library);
 // The granted spells that count as known: the first `cantrips` chosen cantrips and
-// the first `level1` chosen first-level spells of every grant, without repeats.
+// the first `level1` chosen first-level spells of every grant, then the spells class
+// features keep always prepared (alwaysPreparedSpellIds), without repeats.
 std::vector<std::string> grantedSpellIds(const Character& character, const Library& library);
 // Every class that casts, sorted by name in Russian collation.
 std::vector<ClassOption> casterClassOptions(const Library& library);
+
+// ---- spells from class features ----
+// Features of the hero's classes (and chosen subclasses) reached by each class level
+// may carry `spells` (core/templates.h: FeatureSpells).
+
+// A feature whose spells depend on an option the hero picks (the druid's land).
+struct FeatureSpellChoice {
+    std::string classRef;
+    std::string featureId;
+    std::string label;                 // the feature's name
+    std::vector<ClassOption> options;  // id and name of each alternative
+    std::string picked;                // empty: none picked yet, or an id the feature lacks
+};
+
+// One entry per reached feature with options, in class and level order.
+std::vector<FeatureSpellChoice> featureSpellChoices(const Character& character, const Library& library);
+
+// The choices patch that picks `optionId` for the feature (an empty id clears it).
+// Empty for a feature the hero has not reached or an option it does not offer.
+Json featureOptionPatch(const Character& character, const Library& library, const std::string& featureId,
+                        const std::string& optionId);
+
+// Spells the reached "prepared" features keep always prepared, up to each class's
+// level (of the picked option where the feature has options), existing in the
+// Library, each once, in class and level order.
+std::vector<std::string> alwaysPreparedSpellIds(const Character& character, const Library& library);
+
+// The spells reached "expanded" features add to their class's list: class id ->
+// spell ids. The whole list joins once the feature is reached; the spell's level
+// decides, as for the class's own spells, when the hero may take it.
+std::map<std::string, std::set<std::string>> expandedSpellLists(const Character& character, const Library& library);
 
 // ---- prepared spells ----
 
@@ -140,7 +176,7 @@ std::vector<ClassOption> casterClassOptions(const Library& library);
 std::optional<int> preparedSpellLimit(const Character& character, const Sheet& sheet, const Library& library);
 
 // The hero's known and prepared spells of level 1 and above (each once), the
-// number the spellbook compares with the limit.
+// number the spellbook compares with the limit. Always prepared spells do not count.
 int preparedSpellCount(const Character& character, const Library& library);
 
 }  // namespace vm

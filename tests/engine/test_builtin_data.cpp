@@ -1,14 +1,19 @@
 // The compiled-in rules data: what the rules engine and the screens rely on.
 #include "engine/data/builtin.h"
 
+#include "core/builtin_packs.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -195,7 +200,12 @@ TEST(BuiltinData, KindsHoldTheirRecordsInOrder) {
         {TemplateKind::Invocation, {"agonizing-blast", "armor-of-shadows", "beast-speech", "beguiling-influence",
                                     "devils-sight", "eldritch-sight", "eldritch-spear", "repelling-blast",
                                     "mask-of-many-faces", "eyes-of-the-rune-keeper", "fiendish-vigor",
-                                    "one-with-shadows", "mire-the-mind", "thirsting-blade", "book-of-ancient-secrets"}},
+                                    "one-with-shadows", "mire-the-mind", "thirsting-blade", "book-of-ancient-secrets",
+                                    "gaze-of-two-minds", "misty-visions", "thief-of-five-fates",
+                                    "voice-of-the-chain-master", "sign-of-ill-omen", "bewitching-whispers",
+                                    "dreadful-word", "sculptor-of-flesh", "ascendant-step", "minions-of-chaos",
+                                    "otherworldly-leap", "whispers-of-the-grave", "lifedrinker", "chains-of-carceri",
+                                    "master-of-myriad-forms", "visions-of-distant-realms", "witch-sight"}},
         {TemplateKind::Condition, {"blinded", "charmed", "deafened", "frightened", "grappled", "incapacitated",
                                    "invisible", "paralyzed", "petrified", "poisoned", "prone", "restrained", "stunned",
                                    "unconscious", "exhaustion"}},
@@ -324,6 +334,9 @@ TEST(BuiltinData, ClassResourcesMatchTheTable) {
         EXPECT_EQ(it->display.value_or(""), c.display);
         // Only the bard's inspiration turns into a short-rest resource, from level 5.
         EXPECT_EQ(it->shortRestFromLevel, c.id == "bardic-inspiration" ? std::optional<int>(5) : std::nullopt);
+        // Rage (the table's "unlimited" at 20) and wild shape (Archdruid) have no limit at 20.
+        EXPECT_EQ(it->unlimitedFromLevel,
+                  c.id == "rage" || c.id == "wild-shape" ? std::optional<int>(20) : std::nullopt);
     }
 }
 
@@ -331,8 +344,12 @@ TEST(BuiltinData, ProgressionEdgeCases) {
     EXPECT_EQ(featureIds("monk", 4), (Strings{"asi", "slow-fall"}));
     EXPECT_EQ(featureIds("barbarian", 3), (Strings{"primal-path", "frenzy"}));
     EXPECT_EQ(cls("barbarian").progression.at(3)[1].name, "Путь берсерка: Неистовство");
-    EXPECT_EQ(featureIds("cleric", 1),
-              (Strings{"spellcasting", "divine-domain", "disciple-of-life", "life-bonus-proficiency"}));
+    EXPECT_EQ(featureIds("cleric", 1), (Strings{"spellcasting", "divine-domain", "disciple-of-life",
+                                                "life-bonus-proficiency", "life-domain-spells"}));
+    EXPECT_EQ(featureIds("monk", 3), (Strings{"deflect-missiles", "monastic-tradition", "open-hand-technique"}));
+    EXPECT_EQ(featureIds("monk", 6), (Strings{"ki-empowered-strikes", "wholeness-of-body"}));
+    EXPECT_EQ(featureIds("monk", 13), (Strings{"tongue-of-the-sun-and-moon"}));
+    EXPECT_EQ(featureIds("monk", 15), (Strings{"timeless-body"}));
     EXPECT_EQ(cls("cleric").progression.at(2)[1].name, "Домен жизни: Божественный канал: Сохранение жизни");
     EXPECT_EQ(featureIds("fighter", 20), (Strings{"extra-attack-3"}));
     EXPECT_EQ(featureIds("paladin", 20), (Strings{"holy-nimbus"}));
@@ -386,7 +403,7 @@ TEST(BuiltinData, FeatureTextsAnnounceTheirActionGroup) {
         {"druid", {{"wild-shape", "action"}}},
         {"fighter", {{"second-wind", "bonus"}, {"action-surge", "action"}, {"extra-attack", "action"},
                      {"extra-attack-2", "action"}, {"extra-attack-3", "action"}}},
-        {"monk", {{"slow-fall", "reaction"}, {"extra-attack", "action"}, {"stillness-of-mind", "action"},
+        {"monk", {{"deflect-missiles", "reaction"}, {"slow-fall", "reaction"}, {"extra-attack", "action"}, {"stillness-of-mind", "action"},
                   {"open-hand-technique", "reaction"}, {"wholeness-of-body", "action"}, {"quivering-palm", "action"}}},
         {"paladin", {{"extra-attack", "action"}, {"cleansing-touch", "action"}, {"holy-nimbus", "action"}}},
         {"ranger", {{"extra-attack", "action"}, {"vanish", "bonus"}, {"superior-hunters-defense", "reaction"}}},
@@ -623,6 +640,20 @@ TEST(BuiltinData, InvocationRequirements) {
         {"mire-the-mind", "Затуманивание разума", "", 5, "", false},
         {"thirsting-blade", "Жаждущий клинок", "", 5, "blade", false},
         {"book-of-ancient-secrets", "Книга древних тайн", "", 0, "tome", false},
+        {"voice-of-the-chain-master", "Голос повелителя цепи", "", 0, "chain", false},
+        {"sign-of-ill-omen", "Знак дурного предзнаменования", "", 5, "", false},
+        {"bewitching-whispers", "Чарующий шёпот", "", 7, "", false},
+        {"dreadful-word", "Ужасное слово", "", 7, "", false},
+        {"sculptor-of-flesh", "Ваятель плоти", "", 7, "", false},
+        {"ascendant-step", "Восходящий шаг", "", 9, "", false},
+        {"minions-of-chaos", "Прислужники хаоса", "", 9, "", false},
+        {"otherworldly-leap", "Потусторонний прыжок", "", 9, "", false},
+        {"whispers-of-the-grave", "Шёпот могилы", "", 9, "", false},
+        {"lifedrinker", "Пьющий жизнь", "", 12, "blade", false},
+        {"chains-of-carceri", "Цепи Карцери", "", 15, "chain", false},
+        {"master-of-myriad-forms", "Мастер бесчисленных обличий", "", 15, "", false},
+        {"visions-of-distant-realms", "Видения далёких миров", "", 15, "", false},
+        {"witch-sight", "Ведьмовское зрение", "", 15, "", false},
     };
     std::set<std::string> listed;
     for (const auto& c : cases) {
@@ -652,6 +683,166 @@ TEST(BuiltinData, InvocationRequirements) {
         EXPECT_FALSE(t->as<InvocationTemplate>()->requires_.has_value()) << t->id;
         EXPECT_FALSE(t->as<InvocationTemplate>()->spellDamage.has_value()) << t->id;
     }
+}
+
+// ---- spells of class features ----
+
+namespace {
+
+// Every feature with spells: "class/feature" or "class/feature/option" -> level -> ids.
+std::map<std::string, std::map<int, Strings>> featureSpellLists(std::map<std::string, std::string>* modes = nullptr) {
+    std::map<std::string, std::map<int, Strings>> out;
+    for (const auto& t : idx().of(TemplateKind::Class))
+        for (const auto& [lvl, feats] : t->as<ClassTemplate>()->progression)
+            for (const auto& f : feats) {
+                if (!f.spells) continue;
+                const std::string key = t->id + "/" + f.id;
+                if (modes) (*modes)[key] = f.spells->mode;
+                for (const auto& [level, ids] : f.spells->byLevel) out[key][level] = ids;
+                for (const auto& o : f.spells->options)
+                    for (const auto& [level, ids] : o.byLevel) out[key + "/" + o.id][level] = ids;
+            }
+    return out;
+}
+
+// The SRD data set beside the repository (../shared/srd-data), when it is there.
+std::optional<Json> srdFile(const char* name) {
+    const auto path = std::filesystem::path(VELMORA_SOURCE_DIR) / ".." / "shared" / "srd-data" / name;
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    return Json::parse(in);
+}
+
+}  // namespace
+
+TEST(BuiltinData, FeatureSpellsNameExistingSpells) {
+    std::set<std::string> spells = [] {
+        std::set<std::string> ids;
+        for (const auto& t : idx().of(TemplateKind::Spell)) ids.insert(t->id);
+        return ids;
+    }();
+    const auto pack = builtinPackText("srd-5e");
+    ASSERT_TRUE(pack);
+    const Json packJson = Json::parse(*pack);
+    for (const auto& sp : packJson["templates"]["spells"]) spells.insert(sp["id"].get<std::string>());
+
+    std::map<std::string, std::string> modes;
+    const auto lists = featureSpellLists(&modes);
+    EXPECT_EQ(modes, (std::map<std::string, std::string>{{"cleric/life-domain-spells", "prepared"},
+                                                         {"druid/circle-spells", "prepared"},
+                                                         {"paladin/devotion-oath-spells", "prepared"},
+                                                         {"warlock/fiend-expanded-spells", "expanded"}}));
+    EXPECT_EQ(lists.size(), 3u + 7u);  // the land's seven terrains
+    for (const auto& [where, byLevel] : lists)
+        for (const auto& [level, ids] : byLevel) {
+            EXPECT_EQ(ids.size(), 2u) << where << " " << level;
+            for (const auto& id : ids) EXPECT_TRUE(spells.count(id)) << where << " " << level << ": " << id;
+        }
+}
+
+// The class records as stored and as written anew: the feature spells (lists, options)
+// and the unlimited resources read back the same, and an unchanged record writes
+// exactly what was read.
+TEST(BuiltinData, ClassRecordsWithFeatureSpellsRoundTrip) {
+    int withSpells = 0;
+    for (const auto& t : idx().of(TemplateKind::Class)) {
+        SCOPED_TRACE(t->id);
+        EXPECT_EQ(templateToJson(*t).dump(), t->raw.dump());
+        Template fresh = *t;
+        fresh.raw = Json::object();
+        const Template again = parseTemplate(TemplateKind::Class, templateToJson(fresh));
+        EXPECT_TRUE(again.body == t->body);
+        for (const auto& [lvl, feats] : again.as<ClassTemplate>()->progression)
+            for (const auto& f : feats) withSpells += f.spells ? 1 : 0;
+    }
+    EXPECT_EQ(withSpells, 4);
+    // A value of the wrong type reads as absent; a bad level key is skipped.
+    const Template odd = parseTemplate(TemplateKind::Class, Json::parse(R"({"id":"x","name":"X","progression":{"1":[
+        {"feature":{"id":"a","name":"А","text":"т","spells":{"mode":"prepared","byLevel":{"x":["bless"],"2":"aid","3":["aid",5]}}}},
+        {"feature":{"id":"b","name":"Б","text":"т","spells":"bless"}}]},
+        "resources":[{"id":"r","name":"Р","max":"1","recharge":"long","unlimitedFromLevel":"20"}]})"));
+    const ClassTemplate& c = *odd.as<ClassTemplate>();
+    ASSERT_TRUE(c.progression.at(1)[0].spells);
+    EXPECT_EQ(c.progression.at(1)[0].spells->byLevel, (SpellsByLevel{{3, {"aid"}}}));
+    EXPECT_FALSE(c.progression.at(1)[1].spells);
+    EXPECT_FALSE(c.resources.at(0).unlimitedFromLevel);
+}
+
+// The compiled-in lists against the SRD data set: the subclass spells, the invocations'
+// prerequisites and the monk's features by level.
+TEST(BuiltinData, SubclassSpellsInvocationsAndMonkFeaturesFollowTheSrdData) {
+    const auto subclasses = srdFile("5e-SRD-Subclasses.json");
+    const auto features = srdFile("5e-SRD-Features.json");
+    if (!subclasses || !features) GTEST_SKIP() << "no SRD data set beside the repository";
+
+    const std::map<std::string, std::string> ourFeature = {{"life", "cleric/life-domain-spells"},
+                                                           {"devotion", "paladin/devotion-oath-spells"},
+                                                           {"fiend", "warlock/fiend-expanded-spells"},
+                                                           {"land", "druid/circle-spells"}};
+    std::map<std::string, std::map<int, Strings>> srd;
+    for (const auto& sc : *subclasses) {
+        auto f = ourFeature.find(sc["index"].get<std::string>());
+        if (f == ourFeature.end()) continue;
+        for (const auto& sp : sc["spells"]) {
+            std::string key = f->second;
+            int level = 0;
+            for (const auto& pre : sp["prerequisites"]) {
+                const std::string index = pre["index"];
+                if (pre["type"] == "level") level = std::stoi(index.substr(index.rfind('-') + 1));
+                else key += "/" + index.substr(std::string("circle-of-the-land-").size());
+            }
+            srd[key][level].push_back(sp["spell"]["index"]);
+        }
+    }
+    // The data set leaves out the second 7th-level spell of the Life domain that the
+    // SRD's table gives: guardian of faith.
+    srd["cleric/life-domain-spells"][7].push_back("guardian-of-faith");
+    auto ours = featureSpellLists();
+    for (auto* m : {&ours, &srd})
+        for (auto& [key, byLevel] : *m)
+            for (auto& [level, ids] : byLevel) std::sort(ids.begin(), ids.end());
+    EXPECT_EQ(ours, srd);
+
+    int invocations = 0;
+    for (const auto& f : *features) {
+        const std::string index = f["index"];
+        const std::string prefix = "eldritch-invocation-";
+        if (index.rfind(prefix, 0) != 0) continue;
+        ++invocations;
+        const std::string id = index.substr(prefix.size());
+        SCOPED_TRACE(id);
+        const Template* t = idx().get(TemplateKind::Invocation, id);
+        ASSERT_NE(t, nullptr);
+        int level = 0;
+        std::string pact, spell;
+        for (const auto& pre : f.value("prerequisites", Json::array())) {
+            if (pre["type"] == "level") level = pre["level"];
+            // "/api/2014/spells/eldritch-blast", "/api/2014/features/pact-of-the-blade"
+            const std::string url = pre.value("spell", pre.value("feature", std::string()));
+            if (pre["type"] == "spell") spell = url.substr(url.rfind('/') + 1);
+            if (pre["type"] == "feature") pact = url.substr(url.rfind('-') + 1);
+        }
+        const auto& req = t->as<InvocationTemplate>()->requires_;
+        EXPECT_EQ(req ? req->minWarlockLevel.value_or(0) : 0, level);
+        EXPECT_EQ(req ? req->pactBoon.value_or("") : "", pact);
+        EXPECT_EQ(req ? req->spell.value_or("") : "", spell);
+    }
+    EXPECT_EQ(invocations, 32);
+    EXPECT_EQ(idx().of(TemplateKind::Invocation).size(), 32u);
+
+    const std::map<std::string, std::string> monk = {{"deflect-missiles", "deflect-missiles"},
+                                                     {"ki-empowered-strikes", "ki-empowered-strikes"},
+                                                     {"tongue-of-the-sun-and-moon", "tongue-of-the-sun-and-moon"},
+                                                     {"monk-timeless-body", "timeless-body"}};
+    int found = 0;
+    for (const auto& f : *features) {
+        auto m = monk.find(f["index"].get<std::string>());
+        if (m == monk.end()) continue;
+        ++found;
+        const Strings atLevel = featureIds("monk", f["level"].get<int>());
+        EXPECT_TRUE(std::count(atLevel.begin(), atLevel.end(), m->second)) << m->second << " at " << f["level"];
+    }
+    EXPECT_EQ(found, 4);
 }
 
 TEST(BuiltinData, PactBoonsAndConditions) {

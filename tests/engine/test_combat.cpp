@@ -245,6 +245,16 @@ TEST(CombatRests, LongRest) {
         "hitDiceUsed":{"6":2}})"));
 }
 
+TEST(CombatRests, UnlimitedCountersAreClearedByBothRests) {
+    // Rage unlimited at 20 with a count left from level 19; the monk's ki as before.
+    const std::vector<ResourceCounter> resources = {{"rage", "Ярость", 0, "long", "unlimited", "Варвар", true},
+                                                    {"ki", "Ки", 5, "short", "pool", "Монах"}};
+    PlayState s = state(Json::parse(R"({"hp":5,"resourcesUsed":{"rage":3,"ki":2}})"));
+    EXPECT_EQ(shortRest(s, resources)["resourcesUsed"], Json::parse(R"({"ki":0,"rage":0})"));
+    CombatNumbers sheet{38, 1, {{12, 20}}};
+    EXPECT_EQ(longRest(s, sheet, resources)["resourcesUsed"], Json::parse(R"({"ki":0,"rage":0})"));
+}
+
 TEST(CombatRests, MaximumSeen) {
     struct Case {
         const char* name;
@@ -421,6 +431,20 @@ TEST(CombatRollEffects, ArmourWithoutProficiency) {
     RollEffects noFeat = armorProficiencyEffects(druid, lib);
     ASSERT_EQ(noFeat.attack.size(), 1u);  // the plate, not the shield
     EXPECT_EQ(noFeat.attack[0].source, "Латы (нет владения)");
+}
+
+TEST(CombatRollEffects, LifeDomainClericWearsHeavyArmour) {
+    // The compiled-in cleric is of the Life domain: heavy armour from cleric level 1,
+    // also as a later class (the feature's proficiency is no multiclass list).
+    const Library& lib = builtinIndex();
+    for (const char* classes :
+         {R"([{"ref":"cleric","level":1}])", R"([{"ref":"wizard","level":3},{"ref":"cleric","level":1}])"}) {
+        const std::string json =
+            std::string(R"({"classes":)") + classes + R"(,"inventory":[{"ref":"plate","equipped":true}]})";
+        EXPECT_EQ(armorProficiencyEffects(hero(json.c_str()), lib), RollEffects{}) << classes;
+    }
+    Character wizard = hero(R"({"classes":[{"ref":"wizard","level":3}],"inventory":[{"ref":"plate","equipped":true}]})");
+    EXPECT_EQ(armorProficiencyEffects(wizard, lib).attack.size(), 1u);
 }
 
 TEST(CombatRollEffects, MergeKeepsBundleOrder) {

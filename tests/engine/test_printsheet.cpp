@@ -60,6 +60,12 @@ TEST(PrintSheet, MarksSpellsMoneyAndMissingItems) {
     EXPECT_TRUE(has(lines, "Кинжал ×2"));
     EXPECT_TRUE(has(lines, "Деньги: 142 зм · 15 мм"));
     EXPECT_TRUE(startsWithAny(lines, "Волшебник: атака +5 · СЛ 13"));
+
+    // A cleric 1 of the Life domain lists its domain spells with the prepared ones.
+    Character cleric = hero("human", {{"cleric", 1}}, abilities(10, 10, 10, 10, 16, 10),
+                            Json{{"preparedSpells", {"sanctuary", "bless"}}});
+    lines = linesOf(cleric, lib);
+    EXPECT_TRUE(has(lines, "1 круг: Благословение, Лечение ран, Убежище"));
 }
 
 TEST(PrintSheet, PdfOfEverySampleHero) {

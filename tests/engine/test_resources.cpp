@@ -51,7 +51,8 @@ struct MaxCase {
 
 class BuiltinResourceMaxima : public ::testing::TestWithParam<MaxCase> {};
 
-// The built-in classes at levels 1, 2, 11, 17 and 20, with CHA +3 for the bard.
+// The built-in classes at levels 1, 2, 11, 17 and 20 (19 and 20 where the limit goes), with
+// CHA +3 for the bard. An unlimited counter reads "0 … unlimited".
 TEST_P(BuiltinResourceMaxima, AtLevel) {
     const auto& c = GetParam();
     EXPECT_EQ(describe(classResources(single(c.cls, c.level), numbers(3), builtinIndex())), c.counters);
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaxCase{"barbarian", 2, "rage 2 long pips"},
         MaxCase{"barbarian", 11, "rage 4 long pips"},
         MaxCase{"barbarian", 17, "rage 6 long pips"},
-        MaxCase{"barbarian", 20, "rage 6 long pips"},
+        MaxCase{"barbarian", 19, "rage 6 long pips"},
+        MaxCase{"barbarian", 20, "rage 0 long unlimited"},
         MaxCase{"bard", 1, "bardic-inspiration 3 long pips"},
         MaxCase{"bard", 2, "bardic-inspiration 3 long pips"},
         MaxCase{"bard", 11, "bardic-inspiration 3 short pips"},
@@ -79,7 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
         MaxCase{"druid", 2, "wild-shape 2 short pips"},
         MaxCase{"druid", 11, "wild-shape 2 short pips"},
         MaxCase{"druid", 17, "wild-shape 2 short pips"},
-        MaxCase{"druid", 20, "wild-shape 2 short pips"},
+        MaxCase{"druid", 19, "wild-shape 2 short pips"},
+        MaxCase{"druid", 20, "wild-shape 0 short unlimited"},
         MaxCase{"fighter", 1, "second-wind 1 short pips"},
         MaxCase{"fighter", 2, "second-wind 1 short pips; action-surge 1 short pips"},
         MaxCase{"fighter", 11, "second-wind 1 short pips; action-surge 1 short pips; indomitable 1 long pips"},
@@ -153,6 +156,38 @@ TEST(Resources, HomebrewClassResources) {
     // Below its minimum level a resource is absent; a short table repeats its last entry.
     EXPECT_EQ(describe(classResources(single("hb-sage", 2), n, lib)),
               "focus-7 7 long pool; focus-6 6 short pips; many 9 long pips; prof 8 none pool; table 1 long pips");
+}
+
+TEST(Resources, UnlimitedFromAClassLevel) {
+    // The class's own level counts, not the total: a barbarian 19 / fighter 1 still counts rages.
+    Character multi = hero(R"({"classes":[{"ref":"barbarian","level":19},{"ref":"fighter","level":1}]})");
+    EXPECT_EQ(describe(classResources(multi, numbers(), builtinIndex())), "rage 6 long pips; second-wind 1 short pips");
+
+    // A homebrew resource: unlimited from level 5 whatever its formula gives (0 included),
+    // and never before its minimum level.
+    Library lib = withRecords({{TemplateKind::Class, R"({"id":"hb-storm","name":"Буря","resources":[
+        {"id":"gust","name":"Порыв","max":"prof - 2","minLevel":3,"recharge":"short","unlimitedFromLevel":5},
+        {"id":"late","name":"Поздний","max":"1","minLevel":6,"recharge":"long","unlimitedFromLevel":4}]})"}});
+    struct Case {
+        int level;
+        const char* counters;
+    };
+    const Case cases[] = {{2, ""}, {3, "gust 1 short pips"}, {5, "gust 0 short unlimited"},
+                          {6, "gust 0 short unlimited; late 0 long unlimited"}};
+    for (const auto& c : cases)  // prof 3: the formula gives 1 while limited
+        EXPECT_EQ(describe(classResources(single("hb-storm", c.level), numbers(0, 3), lib)), c.counters) << c.level;
+    ResourceNumbers zero = numbers(0, 2);  // prof - 2 = 0: a limited counter would be left out
+    EXPECT_EQ(describe(classResources(single("hb-storm", 5), zero, lib)), "gust 0 short unlimited");
+
+    // The CLI's record says so; a limited one keeps its old fields only.
+    const auto rage = classResources(single("barbarian", 20), numbers(), builtinIndex());
+    ASSERT_EQ(rage.size(), 1u);
+    EXPECT_TRUE(rage[0].unlimited);
+    EXPECT_EQ(resourceCounterToJson(rage[0]), Json::parse(R"({"id":"rage","name":"Ярость","max":0,"recharge":"long",
+        "display":"unlimited","source":"Варвар","unlimited":true})"));
+    const auto ki = classResources(single("monk", 5), numbers(), builtinIndex());
+    ASSERT_EQ(ki.size(), 1u);
+    EXPECT_FALSE(resourceCounterToJson(ki[0]).contains("unlimited"));
 }
 
 TEST(Resources, MissingClassesAreSkipped) {

@@ -50,9 +50,10 @@ TEST_F(Book, PreparedCounterAndLimit) {
         const char* counter;
         bool over;
     };
-    const std::vector<std::string> four = {"bless", "cure-wounds", "hold-person", "aid", "light", "guidance"};
+    // None of the Life domain's spells, which a cleric 3 has prepared anyway.
+    const std::vector<std::string> four = {"guiding-bolt", "inflict-wounds", "hold-person", "aid", "light", "guidance"};
     std::vector<std::string> seven = four;
-    for (const char* id : {"sanctuary", "healing-word", "spiritual-weapon"}) seven.push_back(id);
+    for (const char* id : {"sanctuary", "healing-word", "detect-magic"}) seven.push_back(id);
     const Case cases[] = {{four, "Подготовлено: 4 / 6", false}, {seven, "Подготовлено: 7 / 6 · превышен лимит", true}};
     for (const auto& c : cases) {
         const Character h = cleric3(c.prepared);
@@ -86,7 +87,7 @@ TEST_F(Book, FailedLimitFormulaKeepsTheCounter) {
 
 TEST_F(Book, TheFirstCastingClassDecides) {
     const Character h = hero("human", {{"fighter", 2}, {"sorcerer", 3}, {"cleric", 1}}, abilities(10, 10, 10, 10, 14, 16),
-                             Json{{"knownSpells", {"fire-bolt"}}, {"preparedSpells", {"bless"}}});
+                             Json{{"knownSpells", {"fire-bolt"}}, {"preparedSpells", {"sanctuary"}}});
     const SpellbookCaster caster = spellbookCaster(h, computeSheet(h, lib), lib);
     EXPECT_EQ(caster.classId, "sorcerer");
     EXPECT_FALSE(caster.preparing);
@@ -96,9 +97,10 @@ TEST_F(Book, TheFirstCastingClassDecides) {
     EXPECT_EQ(pickLabel(missile, caster), "Изучить");
     EXPECT_EQ(pickPatch(h, missile, caster), (Json{{"knownSpells", {"fire-bolt", "magic-missile"}}}));
     // "Убрать" takes a spell out of both lists.
-    const SpellbookRow& bless = row(rows, "bless");
-    EXPECT_EQ(pickLabel(bless, caster), "Убрать");
-    EXPECT_EQ(pickPatch(h, bless, caster), (Json{{"knownSpells", {"fire-bolt"}}, {"preparedSpells", Json::array()}}));
+    const SpellbookRow& sanctuary = row(rows, "sanctuary");
+    EXPECT_EQ(pickLabel(sanctuary, caster), "Убрать");
+    EXPECT_EQ(pickPatch(h, sanctuary, caster),
+              (Json{{"knownSpells", {"fire-bolt"}}, {"preparedSpells", Json::array()}}));
 }
 
 TEST_F(Book, FeatSpellsOffListSpellsAndNonCasters) {

@@ -2,7 +2,9 @@
 // spell cards, components, casting-time kinds, spellbook statuses, feat spells and
 // the prepared-spell limit.
 #include "engine/spellcasting.h"
+#include "core/builtin_packs.h"
 #include "engine/formula.h"
+#include "engine/spellbook.h"
 #include "test_sheet_support.h"
 
 #include <gtest/gtest.h>
@@ -376,7 +378,218 @@ TEST_F(Casting, PreparedSpellLimit) {
         EXPECT_EQ(preparedSpellLimit(c, computeSheet(c, lib), lib), k.limit);
     }
     Character c = hero("no-such-race", {{"cleric", 1}}, abilities(10, 10, 10, 10, 10, 10),
-                       Json{{"knownSpells", {"cure-wounds", "guidance", "bless"}},
-                            {"preparedSpells", {"bless", "no-such-spell", "revivify"}}});
+                       Json{{"knownSpells", {"healing-word", "guidance", "guiding-bolt"}},
+                            {"preparedSpells", {"guiding-bolt", "no-such-spell", "revivify"}}});
     EXPECT_EQ(preparedSpellCount(c, lib), 3) << "cantrips, repeats and unknown ids do not count";
+}
+
+// ---- spells from class features ----
+
+namespace {
+
+using Ids = std::vector<std::string>;
+
+// The built-in index with the SRD pack's spells: the subclass lists name spells of both.
+struct ClassFeatureSpells : ::testing::Test {
+    void SetUp() override {
+        lib = baseLibrary();
+        const auto pack = builtinPackText("srd-5e");
+        ASSERT_TRUE(pack);
+        const Json packJson = Json::parse(*pack);
+        for (const auto& sp : packJson["templates"]["spells"])
+            if (!lib.get(TemplateKind::Spell, sp["id"].get<std::string>())) put(lib, TemplateKind::Spell, sp);
+    }
+    SpellStatus status(const Character& c, const std::string& spell) {
+        const Template* t = lib.get(TemplateKind::Spell, spell);
+        if (!t) {
+            ADD_FAILURE() << "no spell " << spell;
+            return {};
+        }
+        return spellStatus(*t, spellAccessContext(c, lib));
+    }
+    Library lib;
+};
+
+Character caster(std::vector<std::pair<std::string, int>> classes, Json choices = Json::object()) {
+    return hero("human", std::move(classes), abilities(10, 10, 10, 10, 16, 16), std::move(choices));
+}
+
+}  // namespace
+
+TEST_F(ClassFeatureSpells, DomainAndOathSpellsByClassLevel) {
+    struct Case {
+        std::vector<std::pair<std::string, int>> classes;
+        Ids always;
+    };
+    const Ids life1 = {"bless", "cure-wounds"};
+    const Ids life3 = {"bless", "cure-wounds", "lesser-restoration", "spiritual-weapon"};
+    const Ids life9 = {"bless",      "cure-wounds",       "lesser-restoration", "spiritual-weapon",
+                       "beacon-of-hope", "revivify",      "death-ward",         "guardian-of-faith",
+                       "mass-cure-wounds", "raise-dead"};
+    const Ids oath5 = {"protection-from-evil-and-good", "sanctuary", "lesser-restoration", "zone-of-truth"};
+    const Ids oath17 = {"protection-from-evil-and-good", "sanctuary",          "lesser-restoration",
+                        "zone-of-truth",                 "beacon-of-hope",     "dispel-magic",
+                        "freedom-of-movement",           "guardian-of-faith",  "commune",
+                        "flame-strike"};
+    const Case cases[] = {
+        {{{"cleric", 1}}, life1},
+        {{{"cleric", 2}}, life1},
+        {{{"cleric", 4}}, life3},
+        {{{"cleric", 9}}, life9},
+        {{{"cleric", 20}}, life9},
+        {{{"paladin", 2}}, {}},
+        {{{"paladin", 3}}, {"protection-from-evil-and-good", "sanctuary"}},
+        {{{"paladin", 8}}, oath5},
+        {{{"paladin", 17}}, oath17},
+        // Each class by its own level; a spell on both lists once, at the first class's place.
+        {{{"fighter", 10}, {"cleric", 3}}, life3},
+        {{{"cleric", 1}, {"paladin", 5}},
+         {"bless", "cure-wounds", "protection-from-evil-and-good", "sanctuary", "lesser-restoration", "zone-of-truth"}},
+        // Circle spells wait for the land; the fiend's list is never prepared.
+        {{{"druid", 9}}, {}},
+        {{{"warlock", 20}}, {}},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        for (const auto& [cls, level] : c.classes) name += cls + " " + std::to_string(level) + " ";
+        SCOPED_TRACE(name);
+        EXPECT_EQ(alwaysPreparedSpellIds(caster(c.classes), lib), c.always);
+    }
+}
+
+TEST_F(ClassFeatureSpells, AlwaysPreparedAreKnownUncountedAndKept) {
+    // Cleric 3 who also prepared bless by hand and two spells of his own.
+    const Character c = caster({{"cleric", 3}}, Json{{"preparedSpells", {"bless", "healing-word", "aid"}}});
+    EXPECT_EQ(preparedSpellCount(c, lib), 2) << "bless is a domain spell and does not count";
+    const SpellStatus bless = status(c, "bless");
+    EXPECT_EQ(bless, (SpellStatus{"known", false, std::nullopt, true}));
+    EXPECT_EQ(status(c, "spiritual-weapon"), (SpellStatus{"known", false, std::nullopt, true}));
+    EXPECT_EQ(status(c, "healing-word"), (SpellStatus{"known", false, std::nullopt, false}));
+    // The domain's 5th-level pair is a cleric 5's.
+    EXPECT_EQ(status(c, "beacon-of-hope"), (SpellStatus{"locked", false, 5, false}));
+    // They are on the combat sheet's list, after the hero's own.
+    const Ids granted = grantedSpellIds(c, lib);
+    EXPECT_EQ(granted, (Ids{"bless", "cure-wounds", "lesser-restoration", "spiritual-weapon"}));
+
+    // The spellbook offers no button to drop them; the rest keep theirs.
+    const Sheet sheet = computeSheet(c, lib);
+    const SpellbookCaster book = spellbookCaster(c, sheet, lib);
+    EXPECT_EQ(spellbookCounter(book), "Подготовлено: 2 / 6");
+    const auto rows = spellbookRows(c, lib);
+    for (const auto& r : rows) {
+        if (r.spell->id == "bless" || r.spell->id == "cure-wounds") {
+            EXPECT_EQ(pickLabel(r, book), "") << r.spell->id;
+            EXPECT_TRUE(pickPatch(c, r, book).empty()) << r.spell->id;
+        }
+        if (r.spell->id == "aid") {
+            EXPECT_EQ(pickLabel(r, book), "Убрать");
+        }
+    }
+
+    // An oath spell off the paladin's list (sanctuary is a cleric's) is the paladin's all the same.
+    const Character pal = caster({{"paladin", 3}});
+    EXPECT_EQ(status(pal, "sanctuary"), (SpellStatus{"known", false, std::nullopt, true}));
+    EXPECT_EQ(preparedSpellCount(pal, lib), 0);
+}
+
+TEST_F(ClassFeatureSpells, CircleOfTheLandFollowsThePickedLand) {
+    // Before level 3 there is nothing to pick.
+    EXPECT_TRUE(featureSpellChoices(caster({{"druid", 2}}), lib).empty());
+    EXPECT_TRUE(featureOptionPatch(caster({{"druid", 2}}), lib, "circle-spells", "forest").empty());
+
+    const Character unpicked = caster({{"druid", 5}});
+    const auto choices = featureSpellChoices(unpicked, lib);
+    ASSERT_EQ(choices.size(), 1u);
+    EXPECT_EQ(choices[0].classRef, "druid");
+    EXPECT_EQ(choices[0].featureId, "circle-spells");
+    EXPECT_EQ(choices[0].label, "Круг земли: Заклинания круга");
+    Ids options;
+    for (const auto& o : choices[0].options) options.push_back(o.id);
+    EXPECT_EQ(options, (Ids{"arctic", "coast", "desert", "forest", "grassland", "mountain", "swamp"}));
+    EXPECT_EQ(choices[0].picked, "");
+
+    EXPECT_EQ(featureOptionPatch(unpicked, lib, "circle-spells", "forest"),
+              (Json{{"featureOptions", {{"circle-spells", "forest"}}}}));
+    EXPECT_EQ(featureOptionPatch(unpicked, lib, "circle-spells", ""),
+              (Json{{"featureOptions", {{"circle-spells", nullptr}}}}));
+    EXPECT_TRUE(featureOptionPatch(unpicked, lib, "circle-spells", "underdark").empty());
+    EXPECT_TRUE(featureOptionPatch(unpicked, lib, "no-such-feature", "forest").empty());
+
+    struct Case {
+        const char* land;
+        int level;
+        Ids always;
+    };
+    const Case cases[] = {
+        {"forest", 3, {"barkskin", "spider-climb"}},
+        {"forest", 6, {"barkskin", "spider-climb", "call-lightning", "plant-growth"}},
+        {"swamp", 9,
+         {"acid-arrow", "darkness", "water-walk", "stinking-cloud", "freedom-of-movement", "locate-creature",
+          "insect-plague", "scrying"}},
+        {"underdark", 9, {}},  // a land the feature does not offer gives nothing
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.land) + " " + std::to_string(k.level));
+        const Character c = caster({{"druid", k.level}}, Json{{"featureOptions", {{"circle-spells", k.land}}}});
+        EXPECT_EQ(alwaysPreparedSpellIds(c, lib), k.always);
+        EXPECT_EQ(featureSpellChoices(c, lib).at(0).picked, k.always.empty() ? "" : k.land);
+    }
+    // The pick is stored with the hero and read back.
+    const Character forest = caster({{"druid", 3}}, Json{{"featureOptions", {{"circle-spells", "forest"}}}});
+    EXPECT_EQ(characterFromJson(characterToJson(forest)).choices.featureOptions,
+              (std::map<std::string, std::string>{{"circle-spells", "forest"}}));
+    // A druid spell on the land's list is prepared like the others: known, not counted.
+    EXPECT_EQ(status(forest, "barkskin"), (SpellStatus{"known", false, std::nullopt, true}));
+}
+
+TEST_F(ClassFeatureSpells, FiendSpellsWidenWhatAWarlockMayLearn) {
+    struct Case {
+        std::vector<std::pair<std::string, int>> classes;
+        const char* spell;
+        SpellStatus status;
+    };
+    const Case cases[] = {
+        // A sorcerer's and wizard's spell opens for the warlock by the pact slots' level.
+        {{{"warlock", 1}}, "burning-hands", {"open", false, std::nullopt, false}},
+        {{{"warlock", 4}}, "fireball", {"locked", false, 5, false}},
+        {{{"warlock", 5}}, "fireball", {"open", false, std::nullopt, false}},
+        {{{"warlock", 9}}, "hallow", {"open", false, std::nullopt, false}},
+        {{{"warlock", 9}}, "command", {"open", false, std::nullopt, false}},
+        // Only the fiend's spells join, and only the warlock's list.
+        {{{"warlock", 9}}, "cone-of-cold", {"locked", true, std::nullopt, false}},
+        {{{"wizard", 5}, {"warlock", 1}}, "command", {"open", false, std::nullopt, false}},
+        {{{"bard", 5}}, "burning-hands", {"locked", true, std::nullopt, false}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.classes.front().first) + " " + k.spell);
+        EXPECT_EQ(status(caster(k.classes), k.spell), k.status);
+    }
+    // Offered, not given: nothing is known or prepared until the warlock learns it.
+    const Character w = caster({{"warlock", 5}});
+    EXPECT_TRUE(grantedSpellIds(w, lib).empty());
+    const auto lists = expandedSpellLists(w, lib);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists.at("warlock").size(), 10u);
+    const Sheet sheet = computeSheet(w, lib);
+    const SpellbookCaster book = spellbookCaster(w, sheet, lib);
+    for (const auto& r : spellbookRows(w, lib))
+        if (r.spell->id == "fireball") {
+            EXPECT_EQ(pickLabel(r, book), "Изучить");
+            EXPECT_EQ(pickPatch(w, r, book), (Json{{"knownSpells", {"fireball"}}}));
+        }
+}
+
+TEST_F(ClassFeatureSpells, OnlyTheChosenSubclassGivesItsSpells) {
+    put(lib, TemplateKind::Class, Json::parse(R"({"id":"hb-mystic","name":"Мистик","hitDie":8,
+        "spellcasting":{"type":"prepared","ability":"wis","slotProgression":"full","preparedFormula":"wis + level"},
+        "subclasses":[
+          {"id":"dawn","name":"Рассвет","progression":{"1":[{"feature":{"id":"dawn-spells","name":"Заклинания",
+            "text":"т","spells":{"mode":"prepared","byLevel":{"1":["bless"],"3":["aid","no-such-spell"]}}}}]}},
+          {"id":"dusk","name":"Сумерки","progression":{"1":[{"feature":{"id":"dusk-spells","name":"Заклинания",
+            "text":"т","spells":{"mode":"prepared","byLevel":{"1":["sleep"]}}}}]}}]})"));
+    Json cls = Json::array({Json{{"ref", "hb-mystic"}, {"level", 3}, {"subclass", "dawn"}}});
+    Character c = characterFromJson(Json{{"id", "t"}, {"name", "М"}, {"classes", cls}});
+    EXPECT_EQ(alwaysPreparedSpellIds(c, lib), (Ids{"bless", "aid"})) << "a missing spell is skipped";
+    c.classes[0].subclass.reset();
+    EXPECT_TRUE(alwaysPreparedSpellIds(c, lib).empty());
 }
