@@ -9,7 +9,7 @@ PACKAGES=(
   qml6-module-qtqml-workerscript qml6-module-qtquick-shapes qml6-module-qttest
   libgl-dev libpcre2-dev libicu-dev nlohmann-json3-dev libsqlite3-dev
   libgumbo-dev libbrotli-dev brotli
-  libtesseract-dev tesseract-ocr-rus tesseract-ocr-eng
+  libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-rus tesseract-ocr-eng
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core time poppler-utils
 )

@@ -22,4 +22,15 @@ QString chooseFile(const FileRequest& r) {
     return QFileDialog::getOpenFileName(nullptr, r.title, dir, r.filter);
 }
 
+QStringList chooseFiles(const FileRequest& r) {
+    if (answer()) {
+        QStringList out;
+        for (const QString& line : answer()(r).split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty()) out << line.trimmed();
+        return out;
+    }
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileDialog::getOpenFileNames(nullptr, r.title, dir, r.filter);
+}
+
 }  // namespace vm::ui

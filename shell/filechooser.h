@@ -2,6 +2,7 @@
 // Where the program asks the user for a file: the native dialogs by default; the
 // UI driver and the tests answer instead of a person.
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,6 +19,8 @@ struct FileRequest {
 using FileAnswer = std::function<QString(const FileRequest&)>;
 
 QString chooseFile(const FileRequest& request);
+// An open dialog for several files; with an answer set, its text holds one path per line.
+QStringList chooseFiles(const FileRequest& request);
 // Replaces the native dialogs (an empty function restores them).
 void setFileAnswer(FileAnswer answer);
 

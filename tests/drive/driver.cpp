@@ -513,4 +513,17 @@ void Driver::wait(int ms) {
     settle();
 }
 
+QString Driver::waitFor(const QString& text) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        if (!showing(scan(window_), text).isEmpty()) {
+            settle();
+            return {};
+        }
+        QTest::qWait(100);
+    }
+    return see(text, true);
+}
+
 }  // namespace vm::drive

@@ -104,6 +104,8 @@ public:
     QString shot(const QString& dir, const QString& name);
     void dump(QTextStream& out);
     void wait(int ms);
+    // Waits (at most 60 s) until something shown says TEXT: work on another thread.
+    QString waitFor(const QString& text);
 
     // How the last click was delivered: true for a mouse click, false for the press action.
     bool lastClickByMouse() const { return lastClickByMouse_; }

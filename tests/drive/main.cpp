@@ -236,6 +236,7 @@ int main(int argc, char* argv[]) {
         case Op::Key: failure = driver.key(c.chord); break;
         case Op::See: failure = driver.see(c.name, true); break;
         case Op::SeeNot: failure = driver.see(c.name, false); break;
+        case Op::WaitFor: failure = driver.waitFor(c.name); break;
         case Op::Link: failure = driver.link(c.name); break;
         case Op::Width: failure = driver.resize(c.number); break;
         case Op::Theme:

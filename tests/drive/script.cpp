@@ -11,7 +11,7 @@ struct Word {
     Op op;
 };
 const Word kWords[] = {{"open", Op::Open},   {"click", Op::Click}, {"type", Op::Type},       {"key", Op::Key},
-                       {"see", Op::See},     {"see-not", Op::SeeNot}, {"width", Op::Width}, {"theme", Op::Theme},
+                       {"see", Op::See},     {"see-not", Op::SeeNot}, {"wait-for", Op::WaitFor}, {"width", Op::Width}, {"theme", Op::Theme},
                        {"wait", Op::Wait},   {"shot", Op::Shot},   {"dump", Op::Dump},       {"file", Op::File},
                        {"link", Op::Link}};
 
@@ -172,6 +172,7 @@ std::optional<Command> parseLine(const QString& line, int lineNo, QString* error
     }
     case Op::See:
     case Op::SeeNot:
+    case Op::WaitFor:
     case Op::Link:
     case Op::File: {
         auto text = lastArg(rest, &argError);

@@ -15,7 +15,7 @@
 
 namespace vm::drive {
 
-enum class Op { Open, Click, Type, Key, See, SeeNot, Link, Width, Theme, Wait, Shot, Dump, File };
+enum class Op { Open, Click, Type, Key, See, SeeNot, WaitFor, Link, Width, Theme, Wait, Shot, Dump, File };
 
 // The script word of an operation ("see-not" for Op::SeeNot).
 QString opWord(Op op);

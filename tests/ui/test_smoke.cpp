@@ -23,6 +23,8 @@
 #include "shell/screens/wizard/wizardviewmodel.h"
 #include "shell/screens/constructor/constructorviewmodel.h"
 #include "shell/screens/editors/editorviewmodel.h"
+#include "shell/screens/import/bulkimportviewmodel.h"
+#include "shell/screens/import/importcardmodel.h"
 #include "shell/rolls.h"
 #include "core/appstate.h"
 #include "core/character.h"
@@ -41,6 +43,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/QQmlExtensionPlugin>
@@ -114,6 +117,11 @@ void shot(QQuickWindow* w, const QString& screen, const QString& hero, bool popu
 void expectNoWarnings(const std::string& where) {
     EXPECT_TRUE(gWarnings.isEmpty()) << where << ": " << gWarnings.join("\n").toStdString();
     gWarnings.clear();
+}
+
+// The developer-log lines a test causes on purpose (a missing file, no trained data).
+void dropExpectedWarnings(const char* tag) {
+    gWarnings.removeIf([tag](const QString& w) { return w.startsWith(QLatin1String(tag)); });
 }
 
 QStringList heroIds() {
@@ -419,6 +427,65 @@ TEST(Smoke, Constructor) {
             scrollPage(1);
             shot(env->window, "editor-background", "acolyte");
         }
+        cvm->home();
+        settle();
+        env->app->nav()->navigate("combat");
+        settle();
+    });
+    env->app->session()->backToHub();
+}
+
+// The bulk import (empty, a saved page under review, a file that cannot be read, a
+// batch saved) and the editor's import card (recognising, a screenshot added, a
+// recognition that failed).
+TEST(Smoke, Import) {
+    const QString fixtures = QStringLiteral(VELMORA_SOURCE_DIR "/tests/drive/fixtures/");
+    forEachLook("import", [&](const std::string&) {
+        env->app->session()->openHero("corvus");
+        env->app->nav()->navigate("constructor");
+        settle();
+        auto* cvm = findObject<vm::ui::ConstructorViewModel>(env->window->contentItem());
+        ASSERT_TRUE(cvm);
+        cvm->openBulk();
+        settle();
+        auto* bulk = findObject<vm::ui::BulkImportViewModel>(env->window->contentItem());
+        ASSERT_TRUE(bulk);
+        shot(env->window, "bulk", "empty");
+        bulk->setKindIndex(1);
+        bulk->loadFiles({fixtures + "spells-page.html"});
+        bulk->toggle(1);
+        settle();
+        scrollPage(1);
+        shot(env->window, "bulk", "review");
+        bulk->loadFiles({fixtures + "no-such-page.html"});
+        settle();
+        dropExpectedWarnings("[bulk]");
+        scrollPage(-1);
+        shot(env->window, "bulk", "error");
+        bulk->save();
+        settle();
+        shot(env->window, "bulk", "saved");
+        cvm->home();
+        settle();
+
+        cvm->open("feat", "");
+        settle();
+        for (auto* card : env->window->contentItem()->findChildren<QQuickItem*>("importCard")) card->setProperty("open", true);
+        auto* reader = findObject<vm::ui::ImportCardModel>(env->window->contentItem());
+        ASSERT_TRUE(reader);
+        QSignalSpy done(reader, &vm::ui::ImportCardModel::finished);
+        reader->readScreenshot(fixtures + "feat-screenshot.png");
+        shot(env->window, "import-card", "reading");
+        ASSERT_TRUE(done.wait(120000));
+        settle();
+        shot(env->window, "import-card", "added");
+        QTemporaryDir empty;
+        reader->setDataPath(empty.path());
+        reader->readScreenshot(fixtures + "feat-screenshot.png");
+        ASSERT_TRUE(done.wait(120000));
+        settle();
+        dropExpectedWarnings("[ocr]");
+        shot(env->window, "import-card", "error");
         cvm->home();
         settle();
         env->app->nav()->navigate("combat");

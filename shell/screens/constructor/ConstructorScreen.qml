@@ -219,12 +219,18 @@ Item {
                 id: bulk
                 Layout.fillWidth: true
                 implicitHeight: bulkRow.implicitHeight + 24
-                enabled: false
-                opacity: 0.6
+                hoverEnabled: true
+                focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.Button
                 Accessible.name: "Массовый импорт"
-                HoverHandler { id: bulkHover; enabled: true }
-                background: Rectangle { radius: Theme.radius; color: Theme.raised; border.width: 1; border.color: Theme.hairline }
+                Keys.onReturnPressed: clicked()
+                onClicked: cvm.openBulk()
+                background: Rectangle {
+                    radius: Theme.radius
+                    color: bulk.hovered ? Theme.hover : Theme.raised
+                    border.width: bulk.visualFocus ? 2 : 1
+                    border.color: bulk.visualFocus ? Theme.accent : Theme.hairline
+                }
                 contentItem: Item {}
                 RowLayout {
                     id: bulkRow
@@ -242,7 +248,6 @@ Item {
                     }
                     Text { textFormat: Text.PlainText; text: "›"; font.pixelSize: Theme.fs22; color: Theme.muted }
                 }
-                Tip { visible: bulkHover.hovered; text: "Массовый импорт появится вместе с распознаванием скринов" }
             }
 
             KTextField {
@@ -373,7 +378,7 @@ Item {
 
     // The editor over the home screen: a fresh page (and form) for every record opened.
     Repeater {
-        model: screen.editing ? [cvm.mode + "\u0001" + cvm.editId] : []
+        model: screen.editing && cvm.mode !== "bulk" ? [cvm.mode + "\u0001" + cvm.editId] : []
         EditorPage {
             width: screen.width
             height: screen.height
@@ -381,5 +386,12 @@ Item {
             recordId: cvm.editId
             onClosed: cvm.home()
         }
+    }
+    // The bulk import over the home screen, fresh each time it is opened.
+    Loader {
+        active: cvm.mode === "bulk"
+        width: screen.width
+        height: screen.height
+        sourceComponent: BulkImportPage { onClosed: cvm.home() }
     }
 }
