@@ -202,3 +202,24 @@ TEST(HeroPageScreen, FightingStyle) {
     vm.setFightingStyle(0, "");
     EXPECT_FALSE(hero().choices.fightingStyles);
 }
+
+TEST(HeroPageScreen, DruidPicksTheLandOfItsCircle) {
+    BootedApp booted;
+    HeroViewModel vm(&booted.app);
+    vm.setHeroId("thorn");  // druid 6: the circle spells are reached, no land picked yet
+    const auto hero = [&]() -> const Character& { return *booted.state().find("thorn"); };
+    ASSERT_EQ(vm.featureOptions().size(), 1);
+    QVariantMap choice = vm.featureOptions().first().toMap();
+    EXPECT_EQ(choice.value("featureId").toString(), "circle-spells");
+    EXPECT_EQ(choice.value("options").toList().size(), 7);
+    EXPECT_TRUE(choice.value("picked").toString().isEmpty());
+
+    vm.setFeatureOption("circle-spells", "forest");
+    ASSERT_TRUE(hero().choices.featureOptions);
+    EXPECT_EQ(hero().choices.featureOptions->at("circle-spells"), "forest");
+    EXPECT_EQ(vm.featureOptions().first().toMap().value("picked").toString(), "forest");
+
+    // A land the feature does not offer changes nothing.
+    vm.setFeatureOption("circle-spells", "moon");
+    EXPECT_EQ(hero().choices.featureOptions->at("circle-spells"), "forest");
+}

@@ -538,8 +538,22 @@ Item {
                                 required property int used
                                 required property string variant
                                 required property bool pool
+                                required property bool unlimited
                                 Layout.fillWidth: true
-                                sourceComponent: pool ? poolRow : pipsRow
+                                sourceComponent: unlimited ? unlimitedRow : pool ? poolRow : pipsRow
+                                Component {
+                                    id: unlimitedRow
+                                    RowLayout {
+                                        spacing: 8
+                                        ColumnLayout {
+                                            Layout.fillWidth: true
+                                            spacing: 0
+                                            Text { textFormat: Text.PlainText; text: resLoader.label; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; color: Theme.text }
+                                            Text { textFormat: Text.PlainText; text: resLoader.sublabel; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                        }
+                                        Text { textFormat: Text.PlainText; text: "без ограничений"; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; color: Theme.positive }
+                                    }
+                                }
                                 Component {
                                     id: pipsRow
                                     ResourceTracker {

@@ -70,7 +70,7 @@ CombatViewModel::CombatViewModel(App* app, QObject* parent)
                                 k("proficientSave")},
                                this)),
       resources_(new RowsModel({k("key"), k("label"), k("sublabel"), k("total"), k("used"), k("variant"),
-                                k("pool")},
+                                k("pool"), k("unlimited")},
                                this)),
       saves_(new RowsModel({k("ability"), k("name"), k("value"), k("sources"), k("proficient")}, this)),
       skills_(new RowsModel({k("skill"), k("skillName"), k("abilityLabel"), k("value"), k("proficiency")}, this)),
@@ -327,7 +327,8 @@ void CombatViewModel::build() {
                            {k("total"), sh->pactMagic->slots},
                            {k("used"), std::clamp(st.pactSlotsUsed.value_or(0), 0, sh->pactMagic->slots)},
                            {k("variant"), k("pact")},
-                           {k("pool"), false}});
+                           {k("pool"), false},
+                           {k("unlimited"), false}});
     for (std::size_t i = 0; i < sh->spellSlots.size() && i < 9; ++i) {
         const int total = sh->spellSlots[i];
         if (total <= 0) continue;
@@ -340,7 +341,8 @@ void CombatViewModel::build() {
                            {k("total"), total},
                            {k("used"), std::clamp(used, 0, total)},
                            {k("variant"), k("slot")},
-                           {k("pool"), false}});
+                           {k("pool"), false},
+                           {k("unlimited"), false}});
     }
     for (const ResourceCounter& r : resourceList_) {
         int used = 0;
@@ -351,7 +353,8 @@ void CombatViewModel::build() {
                            {k("total"), r.max},
                            {k("used"), std::clamp(used, 0, r.max)},
                            {k("variant"), k("charge")},
-                           {k("pool"), r.display == "pool"}});
+                           {k("pool"), r.display == "pool"},
+                           {k("unlimited"), r.unlimited}});
     }
     resources_->setRows(resRows);
 

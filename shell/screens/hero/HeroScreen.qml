@@ -385,6 +385,30 @@ Item {
                 }
             }
 
+            // 6b. Class features with alternatives (the druid's land), one select each.
+            Card {
+                visible: vm.featureOptions.length > 0
+                Layout.fillWidth: true
+                title: "Выбор умений"
+                Repeater {
+                    model: vm.featureOptions
+                    ColumnLayout {
+                        id: optionSlot
+                        required property var modelData
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Note { text: optionSlot.modelData.label }
+                        KSelect {
+                            Layout.fillWidth: true
+                            accessibleName: optionSlot.modelData.label
+                            options: optionSlot.modelData.options
+                            value: optionSlot.modelData.picked
+                            onPicked: v => vm.setFeatureOption(optionSlot.modelData.featureId, v)
+                        }
+                    }
+                }
+            }
+
             // 7. Features of the classes, the race and the worn items.
             Card {
                 visible: vm.featureGroups.count > 0

@@ -8,6 +8,7 @@
 #include "engine/levelup.h"
 #include "engine/resources.h"
 #include "engine/sheet.h"
+#include "engine/spellcasting.h"
 #include "engine/vocab.h"
 #include "engine/text/utf8.h"
 #include "shell/app.h"
@@ -172,6 +173,16 @@ void HeroViewModel::build() {
                                        {k("options"), optionList(options)},
                                        {k("picked"), picked ? qstr(picked->id) : QString()},
                                        {k("text"), picked ? qstr(picked->text) : QString()}};
+    }
+
+    featureOptions_.clear();
+    for (const FeatureSpellChoice& choice : featureSpellChoices(*c, *lib)) {
+        std::vector<std::pair<std::string, std::string>> options;
+        for (const auto& o : choice.options) options.emplace_back(o.id, o.name);
+        featureOptions_ << QVariantMap{{k("featureId"), qstr(choice.featureId)},
+                                       {k("label"), qstr(choice.label)},
+                                       {k("options"), optionList(options)},
+                                       {k("picked"), qstr(choice.picked)}};
     }
 
     const Defenses d = defenseNames(computeDefenses(*c, *lib), *lib);
@@ -355,6 +366,14 @@ void HeroViewModel::setFightingStyle(int slot, const QString& styleId) {
     const Character* c = hero();
     const LibraryPtr lib = library();
     if (c && lib) patch(fightingStylePatch(*c, *lib, slot, styleId.toStdString()));
+}
+
+void HeroViewModel::setFeatureOption(const QString& featureId, const QString& optionId) {
+    const Character* c = hero();
+    const LibraryPtr lib = library();
+    if (!c || !lib) return;
+    const Json p = featureOptionPatch(*c, *lib, featureId.toStdString(), optionId.toStdString());
+    if (!p.empty()) patch(p);
 }
 
 void HeroViewModel::setPersonality(const QString& label, const QString& text) {

@@ -52,6 +52,9 @@ class HeroViewModel : public HeroScreenModel {
     // One per fighting style the classes give: slot, label, options [{value, text}],
     // picked, text (the picked style's rule)
     Q_PROPERTY(QVariantList fightingStyles READ fightingStyles NOTIFY refreshed)
+    // One per reached class feature with alternatives (the druid's land): featureId,
+    // label, options [{value, text}], picked.
+    Q_PROPERTY(QVariantList featureOptions READ featureOptions NOTIFY refreshed)
 
 public:
     explicit HeroViewModel(QObject* parent = nullptr);
@@ -73,6 +76,7 @@ public:
     QVariantMap background() const { return background_; }
     QVariantMap defences() const { return defences_; }
     QVariantList fightingStyles() const { return fightingStyles_; }
+    QVariantList featureOptions() const { return featureOptions_; }
 
     // A palette key, or "" for the automatic colour.
     Q_INVOKABLE void setColor(const QString& key);
@@ -92,6 +96,7 @@ public:
     Q_INVOKABLE void setPersonality(const QString& label, const QString& text);
     // Puts a style in a slot (an empty id clears the slot).
     Q_INVOKABLE void setFightingStyle(int slot, const QString& styleId);
+    Q_INVOKABLE void setFeatureOption(const QString& featureId, const QString& optionId);
 
 protected:
     void refresh() override;
@@ -104,6 +109,7 @@ private:
 
     QVariantMap header_, pact_, invocations_, feats_, background_, defences_;
     QVariantList fightingStyles_;
+    QVariantList featureOptions_;
     bool canLevelUp_ = false;
     QString levelTip_;
     bool autoColor_ = true;
