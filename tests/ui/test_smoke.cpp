@@ -163,6 +163,17 @@ T* findObject(QQuickItem* root) {
     return nullptr;
 }
 
+// The items of the visual tree under `root` with this object name (Loaders and
+// Repeaters do not make their items QObject children of the view).
+std::vector<QQuickItem*> itemsNamed(QQuickItem* root, const char* name) {
+    std::vector<QQuickItem*> out;
+    if (!root) return out;
+    if (root->objectName() == QLatin1String(name)) out.push_back(root);
+    for (QQuickItem* c : root->childItems())
+        for (QQuickItem* found : itemsNamed(c, name)) out.push_back(found);
+    return out;
+}
+
 // The tallest shown Flickable (a screen's page) scrolled by `fraction` of its range.
 // The page's scroller: the visible flickable with the tallest content.
 QQuickItem* pageScroller() {
@@ -355,7 +366,9 @@ TEST(Smoke, Constructor) {
             return e;
         };
         auto openImport = [] {
-            for (auto* card : env->window->contentItem()->findChildren<QQuickItem*>("importCard")) card->setProperty("open", true);
+            const auto cards = itemsNamed(env->window->contentItem(), "importCard");
+            EXPECT_EQ(cards.size(), 1u);
+            for (auto* card : cards) card->setProperty("open", true);
         };
         if (auto* e = editor("spell", "")) {
             e->set("name", QString::fromUtf8("Шёпот Патрона"));
@@ -470,7 +483,9 @@ TEST(Smoke, Import) {
 
         cvm->open("feat", "");
         settle();
-        for (auto* card : env->window->contentItem()->findChildren<QQuickItem*>("importCard")) card->setProperty("open", true);
+        const auto cards = itemsNamed(env->window->contentItem(), "importCard");
+        ASSERT_EQ(cards.size(), 1u);
+        cards.front()->setProperty("open", true);
         auto* reader = findObject<vm::ui::ImportCardModel>(env->window->contentItem());
         ASSERT_TRUE(reader);
         QSignalSpy done(reader, &vm::ui::ImportCardModel::finished);

@@ -46,13 +46,11 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
-                    text: "Массовый импорт"
+                    text: "Конструктор"
                     elide: Text.ElideRight
-                    font.family: Theme.display
-                    font.weight: Font.DemiBold
-                    font.pixelSize: Theme.fs28
-                    color: Theme.text
-                    Accessible.role: Accessible.Heading
+                    font.family: Theme.ui
+                    font.pixelSize: Theme.fs13
+                    color: Theme.muted
                 }
             }
 
@@ -70,6 +68,7 @@ Item {
                 }
                 FormArea {
                     rows: 10
+                    maxRows: 16
                     placeholder: "Артистичный [Actor]\n…текст…\n\nВезунчик [Lucky]\n…текст…"
                     accessibleName: "Текст страницы"
                     text: bulk.text
