@@ -8,10 +8,9 @@ cd "$(dirname "$0")/.."
 BUILD=${1:-build/test}
 RUNS=${2:-5}
 export QT_QPA_PLATFORM=offscreen
-PAGE=$("$BUILD/bench/velmora_bench_ocr" --page | tail -1)
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
-cp "$PAGE" "$OUT/page.png"
+"$BUILD/bench/velmora_bench_ocr" --page "$OUT/page.png" 2>/dev/null
 best() {  # best wall time and its peak memory of RUNS runs of the command
   local best_t=999999 best_m=0
   for _ in $(seq "$RUNS"); do

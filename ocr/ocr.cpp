@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -74,7 +77,9 @@ std::string defaultTessdataPath() {
     return "/usr/share/tesseract-ocr/5/tessdata";
 }
 
-OcrResult recognizeScreenshot(const OcrRequest& request) {
+namespace {
+
+OcrResult recognizeOnce(const OcrRequest& request) {
     setMsgSeverity(L_SEVERITY_NONE);  // the library's own English complaints go nowhere
     std::error_code ec;
     const fs::path image(request.image);
@@ -128,6 +133,26 @@ OcrResult recognizeScreenshot(const OcrRequest& request) {
     if (request.progress && monitor.reported != 100) request.progress(100);
     OcrResult r;
     r.text = cleanOcrText(raw ? raw.get() : "");
+    return r;
+}
+
+}  // namespace
+
+OcrResult recognizeScreenshot(const OcrRequest& request) {
+#if defined(__GLIBC__)
+    // A fixed threshold: the recogniser's large blocks (network weights, image
+    // buffers) always come from their own mappings and go back whole when freed.
+    // Left dynamic, glibc raises the threshold after the first image and later
+    // images build the same blocks in the heap, where they fragment it.
+    static const bool fixed = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+    (void)fixed;
+#endif
+    OcrResult r = recognizeOnce(request);
+#if defined(__GLIBC__)
+    // The recogniser and the image are gone; their many small blocks go back to the
+    // system, so the next image starts from the same footprint, not a fragmented heap.
+    malloc_trim(0);
+#endif
     return r;
 }
 

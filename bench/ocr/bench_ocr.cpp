@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -52,6 +53,30 @@ void recognise() {
     benchmark::DoNotOptimize(r.text);
 }
 
+// Starts a new peak (Linux: writing 5 to clear_refs resets VmHWM to the current size).
+void resetPeak() {
+    std::ofstream f("/proc/self/clear_refs");
+    f << "5";
+}
+
+// The highest and the lowest of ten pages' own peaks: equal within noise when the
+// recogniser leaves nothing behind.
+void BM_OcrPeakPerPage(benchmark::State& state) {
+    for (auto _ : state) {
+        double lo = 1e9, hi = 0;
+        for (int i = 0; i < 10; ++i) {
+            resetPeak();
+            recognise();
+            const double peak = statusMb("VmHWM");
+            lo = std::min(lo, peak);
+            hi = std::max(hi, peak);
+        }
+        state.counters["page_peak_min_MB"] = lo;
+        state.counters["page_peak_max_MB"] = hi;
+        state.counters["rss_after_MB"] = statusMb("VmRSS");
+    }
+}
+
 // First, so that the peaks are this benchmark's own.
 void BM_OcrMemoryOneThenTenPages(benchmark::State& state) {
     for (auto _ : state) {
@@ -68,6 +93,7 @@ BENCHMARK(BM_OcrMemoryOneThenTenPages)->Iterations(1)->Unit(benchmark::kMillisec
 void BM_OcrPage(benchmark::State& state) {
     for (auto _ : state) recognise();
 }
+BENCHMARK(BM_OcrPeakPerPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OcrPage)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -76,9 +102,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "--page") {  // the rendered page's path, for the command comparison
-        std::cout << pagePath() << std::endl;
-        return 0;
+    if (argc > 2 && std::string(argv[1]) == "--page") {  // the rendered page, for the command comparison
+        vm::test::PageStyle style;
+        return vm::test::renderPage(QString::fromUtf8(kPage), style).save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
