@@ -9,6 +9,8 @@
 #include "engine/text/regex.h"
 #include "engine/text/utf8.h"
 
+#include <unicode/ucnv.h>
+
 namespace vm {
 
 const std::vector<BulkKind>& bulkKinds() {
@@ -253,10 +255,28 @@ BulkResult bulkParse(TemplateKind kind, std::string_view input, const Library& l
     return out;
 }
 
-std::string bulkFileText(std::string_view fileName, std::string_view content) {
+namespace {
+
+// Text files and saved pages from older Russian sites and editors come in
+// Windows-1251; anything that is not UTF-8 is read as that.
+std::string asUtf8(std::string_view content) {
+    if (text::isValidUtf8(content)) return std::string(content);
+    std::string out(content.size() * 3 + 1, '\0');
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t n = ucnv_convert("UTF-8", "windows-1251", out.data(), static_cast<int32_t>(out.size()), content.data(),
+                                   static_cast<int32_t>(content.size()), &status);
+    if (U_FAILURE(status)) return text::sanitizeUtf8(content);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+}  // namespace
+
+std::string bulkFileText(std::string_view fileName, std::string_view raw) {
     static const text::Regex kHtmlName{R"(\.html?$)"};
+    const std::string content = asUtf8(raw);
     if (kHtmlName.test(fileName) || looksLikeHtml(content)) return htmlToText(content);
-    return std::string(content);
+    return content;
 }
 
 std::string bulkJoinTexts(const std::vector<std::string>& texts) { return imp::join(texts, "\n---\n"); }

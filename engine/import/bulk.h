@@ -48,8 +48,8 @@ std::string bulkSummary(TemplateKind kind, const Json& data);
 // earlier cards of the same paste.
 BulkResult bulkParse(TemplateKind kind, std::string_view text, const Library& library);
 
-// The text of a chosen file: HTML (by the name's extension or by its look)
-// converted to plain text.
+// The text of a chosen file: read as Windows-1251 when it is not UTF-8, and HTML
+// (by the name's extension or by its look) converted to plain text.
 std::string bulkFileText(std::string_view fileName, std::string_view content);
 // The texts of several files joined in order, separated by a line "---".
 std::string bulkJoinTexts(const std::vector<std::string>& texts);

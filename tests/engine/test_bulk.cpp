@@ -138,6 +138,8 @@ TEST(BulkImport, ReadsHtmlFilesAndJoinsThem) {
     EXPECT_EQ(bulkFileText("страница.HTM", "<p>Глухой</p><p>Ничего не слышно</p>"), "Глухой\n\nНичего не слышно");
     EXPECT_EQ(bulkFileText("a.txt", html), "Ослеплённый\n\nВы ничего не видите.");
     EXPECT_EQ(bulkFileText("a.txt", "<не разметка>"), "<не разметка>");
+    // "Глухой" in Windows-1251, as older editors save it.
+    EXPECT_EQ(bulkFileText("old.txt", "\xC3\xEB\xF3\xF5\xEE\xE9"), "Глухой");
     const std::string joined = bulkJoinTexts({bulkFileText("a.html", html), "Глухой\nВы ничего не слышите."});
     auto r = bulkParse(TemplateKind::Condition, joined, baseLibrary());
     ASSERT_EQ(r.cards.size(), 2u);
