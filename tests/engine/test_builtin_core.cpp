@@ -247,7 +247,9 @@ TEST(BuiltinCore, ItemIdsKindsAndBasics) {
     for (const Template& t : items()) {
         SCOPED_TRACE(t.id);
         const auto& it = *t.as<ItemTemplate>();
-        EXPECT_EQ(t.source, "SRD 5.1");
+        // Items SRD 5.1 does not have are the program's own.
+        const bool own = t.id == "driftglobe" || t.id == "sending-stones" || t.id == "rod-of-the-pact-keeper-plus-1";
+        EXPECT_EQ(t.source, own ? "хоумбрю" : "SRD 5.1");
         EXPECT_FALSE(hasLatin(t.name));
         EXPECT_TRUE(kinds.count(it.kind)) << it.kind;
         if (it.rarity) { EXPECT_TRUE(rarities.count(*it.rarity)) << *it.rarity; }
