@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -846,6 +847,101 @@ TEST(BuiltinData, SubclassSpellsInvocationsAndMonkFeaturesFollowTheSrdData) {
         EXPECT_TRUE(std::count(atLevel.begin(), atLevel.end(), m->second)) << m->second << " at " << f["level"];
     }
     EXPECT_EQ(found, 4);
+}
+
+// Every compiled-in creature with a twin in the SRD data set against its data: saves,
+// skills, experience, passive Perception, reactions and legendary actions as given,
+// and the alignment and the defence lists in the pack's words (the English to Russian
+// pairs are read off the pack's creatures and their data, so a compiled-in record
+// cannot word a phrase other than the pack does).
+TEST(BuiltinData, CreaturesWithAnSrdTwinCarryItsStatBlockLines) {
+    const auto monsters = srdFile("5e-SRD-Monsters.json");
+    if (!monsters) GTEST_SKIP() << "no SRD data set beside the repository";
+    std::map<std::string, const Json*> byIndex;
+    for (const auto& m : *monsters) byIndex[m["index"].get<std::string>()] = &m;
+
+    const std::vector<std::pair<const char*, const char*>> defenceLists = {
+        {"damage_vulnerabilities", "damageVulnerabilities"},
+        {"damage_resistances", "damageResistances"},
+        {"damage_immunities", "damageImmunities"}};
+    const auto packText = builtinPackText("srd-5e");
+    ASSERT_TRUE(packText);
+    std::map<std::string, std::string> alignmentRu, defenceRu;
+    auto learn = [](std::map<std::string, std::string>& table, const std::string& en, const std::string& ru) {
+        auto [it, fresh] = table.emplace(en, ru);
+        EXPECT_TRUE(fresh || it->second == ru) << en << ": " << it->second << " / " << ru;
+    };
+    const Json pack = Json::parse(*packText);
+    for (const auto& c : pack["templates"]["creatures"]) {
+        auto m = byIndex.find(c["id"].get<std::string>());
+        ASSERT_NE(m, byIndex.end()) << c["id"];
+        learn(alignmentRu, (*m->second)["alignment"].get<std::string>(), c["alignment"].get<std::string>());
+        for (const auto& [en, ru] : defenceLists) {
+            const Json& ens = (*m->second)[en];
+            const Json ruList = c.value(ru, Json::array());
+            ASSERT_EQ(ens.size(), ruList.size()) << c["id"] << " " << ru;
+            for (std::size_t i = 0; i < ens.size(); ++i) learn(defenceRu, ens[i].get<std::string>(), ruList[i].get<std::string>());
+        }
+    }
+
+    // "skill-sleight-of-hand" -> "sleightOfHand"
+    auto camel = [](std::string s) {
+        for (std::size_t i; (i = s.find('-')) != std::string::npos;)
+            s.replace(i, 2, 1, static_cast<char>(std::toupper(static_cast<unsigned char>(s[i + 1]))));
+        return s;
+    };
+    int twins = 0;
+    for (const auto& t : idx().of(TemplateKind::Creature)) {
+        auto found = byIndex.find(t->id);
+        if (found == byIndex.end()) continue;
+        ++twins;
+        SCOPED_TRACE(t->id);
+        const Json& m = *found->second;
+        const CreatureTemplate& c = *t->as<CreatureTemplate>();
+
+        std::map<std::string, int> saves, skills;
+        for (const auto& p : m["proficiencies"]) {
+            const std::string index = p["proficiency"]["index"];
+            if (index.rfind("saving-throw-", 0) == 0) saves[index.substr(13)] = p["value"].get<int>();
+            else if (index.rfind("skill-", 0) == 0) skills[camel(index.substr(6))] = p["value"].get<int>();
+            else ADD_FAILURE() << index;
+        }
+        EXPECT_EQ(c.saves, saves);
+        EXPECT_EQ(c.skills, skills);
+        EXPECT_EQ(c.xp, std::optional<int>(m["xp"].get<int>()));
+
+        auto alignment = alignmentRu.find(m["alignment"].get<std::string>());
+        ASSERT_NE(alignment, alignmentRu.end()) << "the pack has no creature of alignment " << m["alignment"];
+        EXPECT_EQ(c.alignment, std::optional<std::string>(alignment->second));
+
+        const std::map<std::string, const Strings*> ours = {{"damageVulnerabilities", &c.damageVulnerabilities},
+                                                            {"damageResistances", &c.damageResistances},
+                                                            {"damageImmunities", &c.damageImmunities}};
+        for (const auto& [en, ru] : defenceLists) {
+            Strings expected;
+            for (const auto& e : m[en]) {
+                auto phrase = defenceRu.find(e.get<std::string>());
+                if (phrase == defenceRu.end()) ADD_FAILURE() << "the pack never words " << e;
+                else expected.push_back(phrase->second);
+            }
+            EXPECT_EQ(*ours.at(ru), expected) << ru;
+        }
+        Strings conditions;
+        for (const auto& ci : m["condition_immunities"]) conditions.push_back(ci["index"].get<std::string>());
+        EXPECT_EQ(c.conditionImmunities, conditions);
+
+        ASSERT_TRUE(c.senses);
+        EXPECT_TRUE(c.senses->ends_with("пассивная Внимательность " +
+                                        std::to_string(m["senses"]["passive_perception"].get<int>())))
+            << *c.senses;
+        EXPECT_EQ(c.languages.has_value(), !m["languages"].get<std::string>().empty());
+
+        std::map<std::string, std::size_t> perKind;
+        for (const auto& a : c.actions) perKind[a.kind]++;
+        EXPECT_EQ(perKind["reaction"], m.value("reactions", Json::array()).size());
+        EXPECT_EQ(perKind["legendary"], m.value("legendary_actions", Json::array()).size());
+    }
+    EXPECT_EQ(twins, 23);
 }
 
 TEST(BuiltinData, PactBoonsAndConditions) {
