@@ -863,19 +863,22 @@ TEST(BuiltinData, SpellTextsKeepTheSrdDiceAndMeasures) {
     struct Kind {
         const char* what;
         std::string srdPattern;  // the twin's values, as the first group
-        std::function<std::string(std::string)> ours;  // the value as our text writes it
         std::string ourPattern;  // our text's values of that kind
     };
     const std::vector<Kind> kinds = {
-        {"dice", R"((?<!\d)(\d+d\d+))",
-         [](std::string v) { return v.replace(v.find('d'), 1, "к"); }, R"((?<!\d)(\d+к\d+)(?!\d))"},
+        {"dice", R"((?<!\d)(\d+d\d+))", R"((?<!\d)(\d+к\d+)(?!\d))"},
+        // "25 000" with a plain or a no-break space between the groups
         {"measure", R"((?<![\d,])(\d{1,3}(?:,\d{3})*|\d+)[ -](?:feet|foot|minutes?|hours?|days?|rounds?|miles?|gp)\b)",
-         [](std::string v) {
-             v.erase(std::remove(v.begin(), v.end(), ','), v.end());
-             return v;
-         },
-         // "25 000" with a plain or a no-break space between the groups
          R"((?<!\d)(\d+(?:[ \x{00A0}]\d{3})*)(?!\d))"},
+    };
+    // "3d10" as we write it, "3к10"; "25,000" as "25000".
+    const auto ourForm = [](const std::string& srdValue) {
+        std::string out;
+        for (const char c : srdValue) {
+            if (c == 'd' || c == 'D') out += "к";
+            else if (c != ',') out += c;
+        }
+        return out;
     };
     int twins = 0;
     for (const auto& t : idx().of(TemplateKind::Spell)) {
@@ -891,7 +894,7 @@ TEST(BuiltinData, SpellTextsKeepTheSrdDiceAndMeasures) {
                 ours.insert(v);
             }
             for (const auto& v : findAll(k.srdPattern, twin->second))
-                EXPECT_TRUE(ours.count(k.ours(v))) << t->id << ": the " << k.what << " " << v << " of the SRD text is missing";
+                EXPECT_TRUE(ours.count(ourForm(v))) << t->id << ": the " << k.what << " " << v << " of the SRD text is missing";
         }
     }
     EXPECT_GT(twins, 100);
