@@ -846,6 +846,28 @@ TEST(BuiltinData, SubclassSpellsInvocationsAndMonkFeaturesFollowTheSrdData) {
     EXPECT_EQ(found, 4);
 }
 
+TEST(BuiltinData, PactBoonsAndConditions) {
+    struct Case {
+        std::string id, name, icon;
+    };
+    const std::vector<Case> pacts = {
+        {"blade", "Пакт Клинка", "ra-sword"}, {"tome", "Пакт Книги", "ra-book"}, {"chain", "Пакт Цепи", "ra-bat"}};
+    for (const auto& c : pacts) {
+        const PactBoon* p = findPactBoon(c.id);
+        ASSERT_NE(p, nullptr) << c.id;
+        EXPECT_EQ(p->name, c.name);
+        EXPECT_EQ(p->icon, c.icon);
+    }
+    EXPECT_EQ(findPactBoon("Пакт Клинка"), nullptr);
+    EXPECT_EQ(findPactBoon(""), nullptr);
+
+    const Template* ex = idx().get(TemplateKind::Condition, "exhaustion");
+    ASSERT_NE(ex, nullptr);
+    EXPECT_EQ(ex->name, "Истощение");
+    EXPECT_EQ(ex->as<ConditionTemplate>()->text.rfind("Измеряется уровнями 1–6 (накапливаются). ", 0), 0u);
+    EXPECT_EQ(idx().get(TemplateKind::Condition, "prone")->name, "Сбит с ног");
+}
+
 // Every compiled-in spell with a twin in the SRD data set keeps the twin's numbers: each
 // dice expression of the twin's text and higher-level note ("3d10", written "3к10"), and
 // each number the twin gives with a unit of distance, time or price ("100-foot radius",
@@ -898,28 +920,6 @@ TEST(BuiltinData, SpellTextsKeepTheSrdDiceAndMeasures) {
         }
     }
     EXPECT_GT(twins, 100);
-}
-
-TEST(BuiltinData, PactBoonsAndConditions) {
-    struct Case {
-        std::string id, name, icon;
-    };
-    const std::vector<Case> pacts = {
-        {"blade", "Пакт Клинка", "ra-sword"}, {"tome", "Пакт Книги", "ra-book"}, {"chain", "Пакт Цепи", "ra-bat"}};
-    for (const auto& c : pacts) {
-        const PactBoon* p = findPactBoon(c.id);
-        ASSERT_NE(p, nullptr) << c.id;
-        EXPECT_EQ(p->name, c.name);
-        EXPECT_EQ(p->icon, c.icon);
-    }
-    EXPECT_EQ(findPactBoon("Пакт Клинка"), nullptr);
-    EXPECT_EQ(findPactBoon(""), nullptr);
-
-    const Template* ex = idx().get(TemplateKind::Condition, "exhaustion");
-    ASSERT_NE(ex, nullptr);
-    EXPECT_EQ(ex->name, "Истощение");
-    EXPECT_EQ(ex->as<ConditionTemplate>()->text.rfind("Измеряется уровнями 1–6 (накапливаются). ", 0), 0u);
-    EXPECT_EQ(idx().get(TemplateKind::Condition, "prone")->name, "Сбит с ног");
 }
 
 TEST(BuiltinData, TextsAreNonEmptyAndCleanRussian) {
