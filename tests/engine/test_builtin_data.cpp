@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace vm;
@@ -964,6 +965,60 @@ TEST(BuiltinData, PactBoonsAndConditions) {
     EXPECT_EQ(ex->name, "Истощение");
     EXPECT_EQ(ex->as<ConditionTemplate>()->text.rfind("Измеряется уровнями 1–6 (накапливаются). ", 0), 0u);
     EXPECT_EQ(idx().get(TemplateKind::Condition, "prone")->name, "Сбит с ног");
+}
+
+// Every compiled-in spell with a twin in the SRD data set keeps the twin's numbers: each
+// dice expression of the twin's text and higher-level note ("3d10", written "3к10"), and
+// each number the twin gives with a unit of distance, time or price ("100-foot radius",
+// "8 hours", "25,000 gp").
+TEST(BuiltinData, SpellTextsKeepTheSrdDiceAndMeasures) {
+    const auto srd = srdFile("5e-SRD-Spells.json");
+    if (!srd) GTEST_SKIP() << "no SRD data set beside the repository";
+    std::map<std::string, std::string> srdText;
+    for (const auto& sp : *srd) {
+        std::string text;
+        for (const char* key : {"desc", "higher_level"})
+            for (const auto& para : sp.value(key, Json::array())) text += para.get<std::string>() + "\n";
+        srdText[sp["index"].get<std::string>()] = text;
+    }
+    struct Kind {
+        const char* what;
+        std::string srdPattern;  // the twin's values, as the first group
+        std::string ourPattern;  // our text's values of that kind
+    };
+    const std::vector<Kind> kinds = {
+        {"dice", R"((?<!\d)(\d+d\d+))", R"((?<!\d)(\d+к\d+)(?!\d))"},
+        // "25 000" with a plain or a no-break space between the groups
+        {"measure", R"((?<![\d,])(\d{1,3}(?:,\d{3})*|\d+)[ -](?:feet|foot|minutes?|hours?|days?|rounds?|miles?|gp)\b)",
+         R"((?<!\d)(\d+(?:[ \x{00A0}]\d{3})*)(?!\d))"},
+    };
+    // "3d10" as we write it, "3к10"; "25,000" as "25000".
+    const auto ourForm = [](const std::string& srdValue) {
+        std::string out;
+        for (const char c : srdValue) {
+            if (c == 'd' || c == 'D') out += "к";
+            else if (c != ',') out += c;
+        }
+        return out;
+    };
+    int twins = 0;
+    for (const auto& t : idx().of(TemplateKind::Spell)) {
+        const auto twin = srdText.find(t->id);
+        if (twin == srdText.end()) continue;
+        ++twins;
+        const std::string text = t->raw.value("text", "");
+        for (const auto& k : kinds) {
+            std::set<std::string> ours;
+            for (auto v : findAll(k.ourPattern, text)) {
+                for (const std::string_view space : {" ", "\u00A0"})
+                    for (auto at = v.find(space); at != std::string::npos; at = v.find(space)) v.erase(at, space.size());
+                ours.insert(v);
+            }
+            for (const auto& v : findAll(k.srdPattern, twin->second))
+                EXPECT_TRUE(ours.count(ourForm(v))) << t->id << ": the " << k.what << " " << v << " of the SRD text is missing";
+        }
+    }
+    EXPECT_GT(twins, 100);
 }
 
 TEST(BuiltinData, TextsAreNonEmptyAndCleanRussian) {
