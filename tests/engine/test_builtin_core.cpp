@@ -132,7 +132,8 @@ TEST(BuiltinCore, SpellFieldsHoldTogether) {
         SCOPED_TRACE(t.id);
         const auto& s = *t.as<SpellTemplate>();
         auto tagged = [&](const char* tag) { return std::count(s.tags.begin(), s.tags.end(), tag) > 0; };
-        EXPECT_EQ(t.source, "SRD");
+        // Two spells SRD 5.1 does not have are the program's own.
+        EXPECT_EQ(t.source, t.id == "witch-bolt" || t.id == "hunger-of-hadar" ? "хоумбрю" : "SRD");
         EXPECT_FALSE(t.name.empty());
         EXPECT_FALSE(hasLatin(t.name));
         ASSERT_TRUE(s.text.has_value());

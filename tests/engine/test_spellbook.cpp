@@ -142,7 +142,9 @@ TEST_F(Book, Filters) {
     EXPECT_EQ(shown(wizard, with([](SpellFilter& f) { f.search = " СТРЕЛА "; })), std::vector<std::string>{"magic-missile"});
     EXPECT_EQ(shown(wizard, with([](SpellFilter& f) { f.search = "полет"; })), std::vector<std::string>{"fly"});
     EXPECT_EQ(shown(wizard, with([](SpellFilter& f) { f.search = "емкое"; })), std::vector<std::string>{"hb-seer-sight"});
-    EXPECT_EQ(shown(wizard, with([](SpellFilter& f) { f.source = "home"; })), std::vector<std::string>{"hb-seer-sight"});
+    // The compiled-in spells SRD 5.1 lacks are homebrew too.
+    EXPECT_EQ(shown(wizard, with([](SpellFilter& f) { f.source = "home"; })),
+              (std::vector<std::string>{"witch-bolt", "hb-seer-sight", "hunger-of-hadar"}));
     EXPECT_TRUE(shown(wizard, with([](SpellFilter& f) { f.source = "import"; })).empty());
     EXPECT_EQ(spellSourceKey(""), "other");  // no source: none of the three
     EXPECT_EQ(spellSourceKey("SRD 5.1"), "srd");
