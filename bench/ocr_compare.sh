@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Recognition of one rendered Russian rule page: `velmora-cli ocr` beside the
 # `tesseract` command on the same image with the same settings (rus+eng, LSTM only,
-# default page segmentation), best of N runs each, whole-process wall time and peak
+# default page segmentation), median of N runs each, whole-process wall time and peak
 # memory.  bench/ocr_compare.sh [BUILD_DIR] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,17 +11,16 @@ export QT_QPA_PLATFORM=offscreen
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 "$BUILD/bench/velmora_bench_ocr" --page "$OUT/page.png" 2>/dev/null
-best() {  # best wall time and its peak memory of RUNS runs of the command
-  local best_t=999999 best_m=0
+median() {  # median wall time of RUNS runs of the command, and the peak memory of that run
+  : >"$OUT/all"
   for _ in $(seq "$RUNS"); do
     /usr/bin/time -f "%e %M" -o "$OUT/t" "$@" >"$OUT/stdout" 2>/dev/null
-    read -r t m <"$OUT/t"
-    if awk "BEGIN{exit !($t < $best_t)}"; then best_t=$t; best_m=$m; fi
+    cat "$OUT/t" >>"$OUT/all"
   done
-  echo "$best_t $best_m"
+  sort -n "$OUT/all" | awk -v n="$RUNS" 'NR == int((n + 1) / 2) { print $1, $2 }'
 }
-read -r tt tm < <(best tesseract "$OUT/page.png" stdout -l rus+eng --oem 1)
-read -r vt vm < <(best "$BUILD/cli/velmora-cli" ocr "$OUT/page.png")
+read -r tt tm < <(median tesseract "$OUT/page.png" stdout -l rus+eng --oem 1)
+read -r vt vm < <(median "$BUILD/cli/velmora-cli" ocr "$OUT/page.png")
 echo "tesseract command: ${tt} s, peak ${tm} KB"
 echo "velmora-cli ocr:   ${vt} s, peak ${vm} KB"
 awk "BEGIN{printf \"ratio: %.2f (budget 1.20)\n\", $vt / $tt}"

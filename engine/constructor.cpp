@@ -45,12 +45,6 @@ std::string clip(std::string_view s, std::size_t n) {
     return std::string(s.substr(0, i)) + "…";
 }
 
-std::string labelOf(std::string_view list, const std::string& value) {
-    for (const auto& [v, label] : editorOptions(list))
-        if (v == value) return label;
-    return value;
-}
-
 // Compiled-in and pack records count as built in: no source, or one that begins
 // with "SRD" in any case.
 bool isBuiltIn(const Template& t) {
@@ -65,13 +59,13 @@ std::string constructorSubtitle(const Template& t) {
         case TemplateKind::Spell: {
             const auto* s = t.as<SpellTemplate>();
             std::vector<std::string> classes;
-            for (const auto& c : s->classes) classes.push_back(labelOf("classes", c));
+            for (const auto& c : s->classes) classes.push_back(editorOptionLabel("classes", c));
             return (s->level == 0 ? std::string("Заговор") : std::to_string(s->level) + " круг") + " · " +
                    imp::join(classes, ", ");
         }
         case TemplateKind::Item: {
             const auto* i = t.as<ItemTemplate>();
-            std::string out = labelOf("itemKind", i->kind);
+            std::string out = editorOptionLabel("itemKind", i->kind);
             if (i->rarity && !i->rarity->empty()) out += " · " + *i->rarity;
             return out;
         }

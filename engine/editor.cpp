@@ -688,4 +688,10 @@ Json editorNewRow(std::string_view list) {
     return {{"name", ""}, {"text", ""}, {"extra", Json::object()}};
 }
 
+std::string editorOptionLabel(std::string_view list, const std::string& value) {
+    for (const auto& [v, label] : editorOptions(list))
+        if (v == value) return label;
+    return value;
+}
+
 }  // namespace vm

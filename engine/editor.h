@@ -63,6 +63,8 @@ using EditorOptions = std::vector<std::pair<std::string, std::string>>;
 // "modifierTarget", "actionKind", "hitDie", "abilityFull", "skills", "scType",
 // "scProgression", "recharge", "display".
 EditorOptions editorOptions(std::string_view list);
+// The label of a value of one of those lists; the value itself when it has none.
+std::string editorOptionLabel(std::string_view list, const std::string& value);
 
 // The label of a modifier's target kind (the seven offered and the others a stored
 // record may carry).

@@ -45,9 +45,9 @@ bool onCancel(void* self, int) {
     return m->request->cancel && m->request->cancel->load();
 }
 
-std::vector<std::string> languagesOf(const std::string& spec) {
+std::vector<std::string> languagesOf(const std::string& list) {
     std::vector<std::string> out;
-    std::stringstream ss(spec);
+    std::stringstream ss(list);
     for (std::string lang; std::getline(ss, lang, '+');)
         if (!lang.empty()) out.push_back(lang);
     return out;

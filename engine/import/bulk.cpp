@@ -56,12 +56,6 @@ std::string numberAt(const Json& data, const char* key) {
     return {};
 }
 
-std::string labelOf(std::string_view list, const std::string& value) {
-    for (const auto& [v, label] : editorOptions(list))
-        if (v == value) return label;
-    return value;
-}
-
 bool relevant(TemplateKind kind, std::string_view chunk, const Json& data) {
     if (kind == TemplateKind::Race) {
         static const text::Regex kBonuses{R"(увеличени[ея]\s+характеристик)"};
@@ -156,17 +150,17 @@ std::string bulkSummary(TemplateKind kind, const Json& d) {
                 const std::string level = numberAt(d, "level");
                 add(level == "0" ? "заговор" : level + " круг");
             }
-            if (has(d, "school")) add(labelOf("school", textAt(d, "school")));
+            if (has(d, "school")) add(editorOptionLabel("school", textAt(d, "school")));
             if (nonEmpty(d, "classes") && d["classes"].is_array()) {
                 std::vector<std::string> classes;
                 for (const auto& c : d["classes"])
-                    if (c.is_string()) classes.push_back(labelOf("classes", c.get<std::string>()));
+                    if (c.is_string()) classes.push_back(editorOptionLabel("classes", c.get<std::string>()));
                 add(imp::join(classes, ", "));
             }
             break;
         }
         case TemplateKind::Item:
-            if (has(d, "kind")) add(labelOf("itemKind", textAt(d, "kind")));
+            if (has(d, "kind")) add(editorOptionLabel("itemKind", textAt(d, "kind")));
             if (has(d, "rarity")) add(textAt(d, "rarity"));
             if (d.value("requiresAttunement", false) == true) add("настройка");
             break;
