@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -657,6 +658,89 @@ std::vector<std::string> goldAmounts(const std::string& en) {
     return out;
 }
 
+int modifier(int score) { return score >= 10 ? (score - 10) / 2 : -((11 - score) / 2); }
+
+std::string diceKa(std::string s) {
+    for (std::size_t at = s.find('d'); at != std::string::npos; at = s.find('d', at)) s.replace(at, 1, "к");
+    return s;
+}
+
+// What the sheet makes of one action's stats: the attack bonus, each damage part as
+// dice and a signed constant ("2d6+5", "7"), and the saving throw with its DC.
+struct ActionNumbers {
+    std::optional<int> attack;
+    std::vector<std::string> damage;
+    std::optional<std::pair<std::string, int>> save;
+};
+
+ActionNumbers resolveStats(const Json& stats, const Json& abilities, int proficiency) {
+    ActionNumbers out;
+    auto mod = [&](const std::string& a) { return modifier(abilities.at(a).get<int>()); };
+    for (const Json& st : stats) {
+        const std::string kind = st["kind"];
+        if (kind == "attack") {
+            out.attack = mod(st["ability"]) + proficiency;
+        } else if (kind == "flat" && st["label"] == "Атака") {
+            out.attack = std::stoi(st["value"].get<std::string>());
+        } else if (kind == "damage") {
+            std::string f = st["formula"];
+            static const std::regex withAbility(R"(^(\S+) \+ (\w+)$)");
+            std::smatch m;
+            if (std::regex_match(f, m, withAbility)) {
+                const int n = mod(m[2].str());
+                f = m[1].str() + (n > 0 ? "+" + std::to_string(n) : n < 0 ? std::to_string(n) : "");
+            }
+            out.damage.push_back(f);
+        } else if (kind == "save") {
+            const std::string a = st["ability"];
+            out.save = std::make_pair(a, 8 + proficiency + mod(a));
+        } else if (kind == "flat") {
+            // "СЛ спасброска (ТЕЛ)": the ability is checked through the label's short name.
+            static const std::map<std::string, std::string> shortNames = {
+                {"СИЛ", "str"}, {"ЛОВ", "dex"}, {"ТЕЛ", "con"}, {"ИНТ", "int"}, {"МДР", "wis"}, {"ХАР", "cha"}};
+            static const std::regex label(R"(^СЛ спасброска \((.+)\)$)");
+            std::smatch m;
+            const std::string l = st["label"];
+            if (std::regex_match(l, m, label) && shortNames.count(m[1].str()))
+                out.save = std::make_pair(shortNames.at(m[1].str()), st["value"].get<int>());
+            else
+                ADD_FAILURE() << "unknown flat stat " << st.dump();
+        } else {
+            ADD_FAILURE() << "unknown stat kind " << kind;
+        }
+    }
+    return out;
+}
+
+// The same numbers as the data set states them for one action.
+ActionNumbers dataSetNumbers(const Json& action) {
+    ActionNumbers out;
+    // A zero bonus is an attack only where the text says so (a rat's bite, not an
+    // octopus's ink cloud).
+    if (action.contains("attack_bonus") &&
+        (action["attack_bonus"].get<int>() != 0 || action.value("desc", "").find("Attack:") != std::string::npos))
+        out.attack = action["attack_bonus"].get<int>();
+    const Json* dc = action.contains("dc") ? &action["dc"] : nullptr;
+    static const Json none = Json::array();
+    for (const Json& part0 : action.contains("damage") ? action["damage"] : none) {
+        const Json& part = part0.contains("choose") ? part0["from"]["options"][0] : part0;
+        std::string d = part["damage_dice"];
+        d.erase(std::remove(d.begin(), d.end(), ' '), d.end());
+        if (d.size() > 2 && (d.ends_with("+0") || d.ends_with("-0"))) d.resize(d.size() - 2);
+        out.damage.push_back(d);
+        if (!dc && part.contains("dc")) dc = &part["dc"];
+    }
+    if (dc) out.save = std::make_pair((*dc)["dc_type"]["index"].get<std::string>(), (*dc)["dc_value"].get<int>());
+    return out;
+}
+
+std::string crOf(double cr) {
+    if (cr == 0.125) return "1/8";
+    if (cr == 0.25) return "1/4";
+    if (cr == 0.5) return "1/2";
+    return std::to_string(static_cast<int>(cr));
+}
+
 }  // namespace
 
 TEST(PackgenSrd, EveryCreatureCarriesTheDataSetsStatBlock) {
@@ -672,6 +756,43 @@ TEST(PackgenSrd, EveryCreatureCarriesTheDataSetsStatBlock) {
         ASSERT_TRUE(pack.count(id)) << id << " is not in the pack";
         const Json& c = *pack[id];
         ++compared;
+
+        static const std::map<std::string, std::string> sizes = {
+            {"Tiny", "Крошечное"}, {"Small", "Маленькое"}, {"Medium", "Среднее"},
+            {"Large", "Большое"}, {"Huge", "Огромное"}, {"Gargantuan", "Громадное"}};
+        static const std::map<std::string, std::string> types = {
+            {"beast", "Зверь"}, {"humanoid", "Гуманоид"}, {"dragon", "Дракон"}, {"monstrosity", "Чудовище"},
+            {"fiend", "Исчадие"}, {"undead", "Нежить"}, {"elemental", "Элементаль"}, {"construct", "Конструкт"},
+            {"giant", "Великан"}, {"plant", "Растение"}, {"celestial", "Небожитель"}, {"aberration", "Аберрация"},
+            {"fey", "Фея"}, {"ooze", "Слизь"}, {"swarm of Tiny beasts", "Рой"}};
+        EXPECT_EQ(c["size"], sizes.at(m.at("size"))) << id;
+        EXPECT_EQ(c["kind"], types.at(m.at("type"))) << id;
+        EXPECT_EQ(c["cr"], crOf(m.at("challenge_rating").get<double>())) << id;
+        EXPECT_EQ(c["proficiency"], m.at("proficiency_bonus")) << id;
+        EXPECT_EQ(c["ac"], m.at("armor_class")[0]["value"]) << id;
+        EXPECT_EQ(c["hp"], m.at("hit_points")) << id;
+        EXPECT_EQ(c["hitDice"], diceKa(m.at("hit_points_roll"))) << id;
+        EXPECT_EQ(c["speed"], packgen::speedRu(m.at("speed")).value_or("?")) << id;
+        const Json abilities = {{"str", m.at("strength")}, {"dex", m.at("dexterity")}, {"con", m.at("constitution")},
+                                {"int", m.at("intelligence")}, {"wis", m.at("wisdom")}, {"cha", m.at("charisma")}};
+        EXPECT_EQ(c["abilities"], abilities) << id;
+        // Each action's numbers as the sheet rolls them are the data set's.
+        {
+            std::vector<const Json*> own;
+            if (c.contains("actions"))
+                for (const auto& a : c["actions"])
+                    if (a["kind"] == "action") own.push_back(&a);
+            const Json srdActions = m.value("actions", Json::array());
+            for (std::size_t i = 0; i < own.size() && i < srdActions.size(); ++i) {
+                const std::string where = id + " " + srdActions[i].value("name", "");
+                const ActionNumbers want = dataSetNumbers(srdActions[i]);
+                const ActionNumbers got = resolveStats(own[i]->value("stats", Json::array()), c["abilities"],
+                                                       c["proficiency"].get<int>());
+                EXPECT_EQ(got.attack, want.attack) << where;
+                EXPECT_EQ(got.damage, want.damage) << where;
+                EXPECT_EQ(got.save, want.save) << where;
+            }
+        }
 
         Json saves = Json::object(), skills = Json::object();
         for (const auto& p : m.at("proficiencies")) {
@@ -745,6 +866,134 @@ TEST(PackgenSrd, EverySpellWithAMaterialComponentNamesIt) {
     }
     EXPECT_EQ(withMaterial, 120);
     EXPECT_EQ((*pack["identify"])["material"], "жемчужина стоимостью не менее 100 зм и совиное перо");
+}
+
+// Every structured field of every pack spell against the data set. The Russian
+// time, range and duration phrases come from the converter's own readers, which are
+// tested above on their own; the rest is read off the data set here.
+TEST(PackgenSrd, EverySpellsFieldsAreTheDataSets) {
+    if (!haveSrdData()) GTEST_SKIP() << "no SRD data set in " << kSrdDir;
+    std::map<std::string, const Json*> pack;
+    for (const auto& s : committedPack()["templates"]["spells"]) pack[s["id"]] = &s;
+    int compared = 0;
+    for (const Json& s : srdData().spells) {
+        const std::string id = s["index"];
+        if (packgen::coreSpellIds().count(id)) continue;
+        ASSERT_TRUE(pack.count(id)) << id;
+        const Json& rec = *pack[id];
+        ++compared;
+        EXPECT_EQ(rec["level"], s["level"]) << id;
+        EXPECT_EQ(rec["school"], s["school"]["index"]) << id;
+        Json classes = Json::array();
+        for (const auto& c : s["classes"]) classes.push_back(c["index"]);
+        EXPECT_EQ(rec["classes"], classes) << id;
+        const bool concentration = s["concentration"].get<bool>();
+        EXPECT_EQ(rec.value("concentration", false), concentration) << id;
+        EXPECT_EQ(rec.value("ritual", false), s["ritual"].get<bool>()) << id;
+        EXPECT_EQ(rec["castingTime"], packgen::castingTimeRu(s["casting_time"].get<std::string>()).value_or("?")) << id;
+        EXPECT_EQ(rec["range"], packgen::rangeRu(s["range"].get<std::string>()).value_or("?")) << id;
+        EXPECT_EQ(rec["duration"], packgen::durationRu(s["duration"].get<std::string>(), concentration).value_or("?"))
+            << id;
+        std::string components;
+        for (const auto& c : s["components"])
+            components += (components.empty() ? "" : ", ") +
+                          std::string(c == "V" ? "В" : c == "S" ? "С" : c == "M" ? "М" : "?");
+        EXPECT_EQ(rec["components"], components) << id;
+        // The damage dice at the spell's own level (a cantrip's at the first step).
+        Json damage;
+        if (s.contains("damage")) {
+            const Json& d = s["damage"];
+            const Json& table = d.contains("damage_at_slot_level") ? d["damage_at_slot_level"] : d["damage_at_character_level"];
+            const std::string level = std::to_string(s["level"].get<int>());
+            damage = table.contains(level) ? table[level] : table.begin().value();
+        }
+        EXPECT_EQ(rec.value("damageFormula", Json()), damage) << id;
+        EXPECT_EQ(rec.value("save", Json()), s.contains("dc") ? s["dc"]["dc_type"]["index"] : Json()) << id;
+    }
+    EXPECT_EQ(compared, static_cast<int>(committedPack()["templates"]["spells"].size()));
+    EXPECT_EQ(compared, 198);
+}
+
+// Every mundane item the pack carries against its data set equipment record, and
+// every magic item's kind, rarity and attunement.
+TEST(PackgenSrd, EveryItemsFieldsAreTheDataSets) {
+    if (!haveSrdData()) GTEST_SKIP() << "no SRD data set in " << kSrdDir;
+    std::map<std::string, const Json*> pack;
+    for (const auto& i : committedPack()["templates"]["items"]) pack[i["id"]] = &i;
+    const std::map<std::string, std::string> properties = {
+        {"two-handed", "двуручное"}, {"heavy", "тяжёлое"}, {"thrown", "метательное"}, {"ammunition", "боеприпасы"},
+        {"reach", "досягаемость"}, {"light", "лёгкое"}, {"loading", "заряжаемое"}, {"monk", "монашеское"},
+        {"finesse", "фехтовальное"}, {"special", "особое"}, {"versatile", "универсальное"}};
+    const std::map<std::string, std::string> damageTypes = {
+        {"bludgeoning", "дробящий"}, {"piercing", "колющий"}, {"slashing", "рубящий"}};
+    const std::map<std::string, std::string> units = {{"gp", "зм"}, {"sp", "см"}, {"cp", "мм"}};
+    auto span = [](const Json& r) { return std::to_string(r["normal"].get<int>()) + "/" + std::to_string(r["long"].get<int>()); };
+
+    int mundane = 0, weapons = 0;
+    for (const Json& e : srdData().equipment) {
+        const std::string id = e["index"];
+        if (packgen::coreItemIds().count(id) || packgen::droppedTwinIds().count(id)) continue;
+        ASSERT_TRUE(pack.count(id)) << id;
+        const Json& rec = *pack[id];
+        ++mundane;
+        EXPECT_EQ(rec.value("weight", Json()), e.value("weight", Json())) << id;
+        EXPECT_EQ(rec["cost"], std::to_string(e["cost"]["quantity"].get<int>()) + " " + units.at(e["cost"]["unit"])) << id;
+        const std::string category = e["equipment_category"]["index"];
+        if (category == "weapon") {
+            ++weapons;
+            ASSERT_EQ(rec["kind"], "weapon") << id;
+            const Json& w = rec["weapon"];
+            std::string cat = e["weapon_category"], reach = e["weapon_range"];
+            std::transform(cat.begin(), cat.end(), cat.begin(), ::tolower);
+            std::transform(reach.begin(), reach.end(), reach.begin(), ::tolower);
+            EXPECT_EQ(w["category"], cat) << id;
+            EXPECT_EQ(w["reach"], reach) << id;
+            EXPECT_EQ(w["damage"], e.contains("damage") ? e["damage"]["damage_dice"] : Json("—")) << id;
+            EXPECT_EQ(w["damageType"], e.contains("damage") ? damageTypes.at(e["damage"]["damage_type"]["index"]) : "")
+                << id;
+            Json props = Json::array();
+            for (const auto& pr : e.value("properties", Json::array())) {
+                const std::string index = pr["index"];
+                std::string word = properties.at(index);
+                if (index == "thrown" && reach == "melee") word += " (" + span(e["throw_range"]) + ")";
+                if (index == "versatile") word += " (" + diceKa(e["two_handed_damage"]["damage_dice"]) + ")";
+                props.push_back(word);
+            }
+            EXPECT_EQ(w["properties"], props) << id;
+            EXPECT_EQ(w.value("range", Json()), reach == "ranged" ? Json(span(e["range"])) : Json()) << id;
+        } else if (category == "armor") {
+            // All armour and shields are compiled in; the twins test compares them.
+            ADD_FAILURE() << id << ": armour in the pack";
+        } else {
+            EXPECT_EQ(rec["kind"], "gear") << id;
+        }
+    }
+    EXPECT_GT(weapons, 10);
+
+    const std::map<std::string, std::string> rarities = {
+        {"Common", "обычный"}, {"Uncommon", "необычный"}, {"Rare", "редкий"}, {"Very Rare", "очень редкий"},
+        {"Legendary", "легендарный"}, {"Artifact", "легендарный"}};
+    const std::map<std::string, std::string> kinds = {
+        {"wondrous-items", "wondrous"}, {"ring", "ring"}, {"potion", "consumable"}, {"wand", "focus"},
+        {"rod", "focus"}, {"ammunition", "wondrous"}};
+    int magic = 0;
+    for (const Json& g : srdData().magicItems) {
+        const std::string id = g["index"];
+        if (g.value("variant", false) || packgen::coreItemIds().count(id) || packgen::droppedTwinIds().count(id))
+            continue;
+        ASSERT_TRUE(pack.count(id)) << id;
+        const Json& rec = *pack[id];
+        ++magic;
+        const std::string rarity = g["rarity"]["name"];
+        EXPECT_EQ(rec.value("rarity", Json()), rarities.count(rarity) ? Json(rarities.at(rarity)) : Json()) << id;
+        const std::string line = g["desc"][0];
+        EXPECT_EQ(rec.value("requiresAttunement", false), line.find("requires attunement") != std::string::npos) << id;
+        // Armour, weapons and staffs: the test of magic arms above.
+        if (auto k = kinds.find(g["equipment_category"]["index"]); k != kinds.end()) {
+            EXPECT_EQ(rec["kind"], k->second) << id;
+        }
+    }
+    EXPECT_EQ(mundane + magic, static_cast<int>(pack.size()));
 }
 
 // Every magic armour and weapon of the data set against its base item as the data
