@@ -220,8 +220,12 @@ TEST(BuiltinData, KindsHoldTheirRecordsInOrder) {
 }
 
 TEST(BuiltinData, SourcesByKind) {
-    for (TemplateKind k : {TemplateKind::Class, TemplateKind::Race, TemplateKind::Invocation, TemplateKind::Condition})
+    for (TemplateKind k : {TemplateKind::Class, TemplateKind::Invocation, TemplateKind::Condition})
         for (const auto& t : idx().of(k)) EXPECT_EQ(t->source, "SRD 5.1") << kindKey(k) << " " << t->id;
+    // SRD 5.1 has one subrace per race; the others are the program's own.
+    const std::set<std::string> ownRaces = {"dwarf-mountain", "elf-wood", "halfling-stout", "gnome-forest"};
+    for (const auto& t : idx().of(TemplateKind::Race))
+        EXPECT_EQ(t->source, ownRaces.count(t->id) ? "хоумбрю" : "SRD 5.1") << t->id;
     EXPECT_EQ(idx().get(TemplateKind::Feat, "grappler")->source, "SRD");
     for (const auto& t : idx().of(TemplateKind::Background))
         EXPECT_EQ(t->source, t->id == "acolyte" ? "SRD 5.1" : "хоумбрю") << t->id;

@@ -161,7 +161,8 @@ TEST(WizardScreen, PickerSearchAndFavourites) {
     WizardViewModel vm(&booted.app);
     EXPECT_TRUE(vm.races().value("searchable").toBool()) << "13 built-in races";
     vm.setQuery("race", u("дварф"));
-    EXPECT_EQ(pickerIds(vm.races()), (QStringList{"srd:dwarf-hill", "srd:dwarf-mountain"}));
+    // The mountain dwarf is not in SRD 5.1: the program's own, in its own group.
+    EXPECT_EQ(pickerIds(vm.races()), (QStringList{"srd:dwarf-hill", "own:dwarf-mountain"}));
     vm.setQuery("race", u("ничего"));
     EXPECT_TRUE(vm.races().value("nothing").toBool());
     vm.setQuery("race", {});
