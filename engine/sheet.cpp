@@ -575,9 +575,21 @@ void computeInitiative(Sheet& sh, const ModList& mods) {
     sh.initiative = std::move(b).build();
 }
 
-void computeSpeed(Sheet& sh, const RaceView& race, const ModList& mods) {
+// Heavy armour slows a wearer weaker than its Strength requirement by 10 ft, unless
+// a race trait with the id "heavy-armor-speed" says it does not (the dwarves').
+bool ignoresArmorSpeed(const RaceView& race) {
+    const auto has = [](const std::vector<Trait>& traits) {
+        return std::any_of(traits.begin(), traits.end(), [](const Trait& t) { return t.id == "heavy-armor-speed"; });
+    };
+    return race.race && (has(race.race->traits) || (race.subrace && has(race.subrace->traits)));
+}
+
+void computeSpeed(Sheet& sh, const RaceView& race, const Worn& worn, const ModList& mods) {
     SourcedValueBuilder b;
     b.addAlways("база", race.race ? race.speed : 30);
+    if (worn.armor && worn.armor->strength && sh.abilityScores[0].value < *worn.armor->strength &&
+        !ignoresArmorSpeed(race))
+        b.add(worn.armorItem->name + " (нужна Сила " + std::to_string(*worn.armor->strength) + ")", -10);
     addMods(b, mods, ModKind::Speed);
     sh.speed = std::move(b).build();
 }
@@ -728,7 +740,7 @@ Sheet computeSheet(const Character& c, const Library& lib) {
     computeSkills(sh, c, lib, race, mods);
     computePassives(sh);
     computeInitiative(sh, mods);
-    computeSpeed(sh, race, mods);
+    computeSpeed(sh, race, worn, mods);
     computeArmorClass(sh, worn, mods);
     computeMaxHp(sh, c, lib, mods);
     computeHitDice(sh, c, lib);

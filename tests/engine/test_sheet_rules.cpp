@@ -168,6 +168,32 @@ TEST_F(SheetRules, ArmourDexterityPart) {
     }
 }
 
+TEST_F(SheetRules, HeavyArmourTooStrongSlowsTheWearer) {
+    struct Case {
+        const char* name;
+        const char* race;
+        int str;
+        Json inventory;
+        double speed;
+        Sources sources;
+    };
+    const std::vector<Case> cases = {
+        {"plate, STR 14", "human", 13, Json::array({inv("plate", true)}), 20,
+         {{"база", 30}, {"Латы (нужна Сила 15)", -10}}},  // the human's +1 makes 14
+        {"plate, STR 15", "human", 14, Json::array({inv("plate", true)}), 30, {{"база", 30}}},
+        {"chain mail, STR 13", "human", 12, Json::array({inv("chain-mail", true)}), 30, {{"база", 30}}},
+        {"chain mail, STR 9", "no-such-race", 9, Json::array({inv("chain-mail", true)}), 20,
+         {{"база", 30}, {"Кольчуга (нужна Сила 13)", -10}}},
+        {"plate carried, not worn", "human", 8, Json::array({inv("plate", false)}), 30, {{"база", 30}}},
+        {"a dwarf is not slowed", "dwarf-hill", 8, Json::array({inv("plate", true)}), 25, {{"база", 25}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Character c = hero(k.race, {{"fighter", 1}}, abilities(k.str, 10, 10, 10, 10, 10), Json::object(), k.inventory);
+        expectSourced(computeSheet(c, lib).speed, k.speed, k.sources);
+    }
+}
+
 TEST_F(SheetRules, UnarmouredDefenceGainedFirst) {
     struct Case {
         const char* name;

@@ -159,7 +159,7 @@ TEST_F(SrdRules, EveryRuleThatChangesANumber) {
          Json::array({inv("shield", true)}), kSpeed, {{"база", 30}}},
         {"fast movement in medium armour", none, {{"barbarian", 5}}, abilities(10, 10, 10, 10, 10, 10),
          Json::array({inv("hide", true)}), kSpeed, {{"база", 30}, {"Быстрое передвижение", 10}}},
-        {"no fast movement in heavy armour", none, {{"barbarian", 5}}, abilities(10, 10, 10, 10, 10, 10),
+        {"no fast movement in heavy armour", none, {{"barbarian", 5}}, abilities(15, 10, 10, 10, 10, 10),
          Json::array({inv("plate", true)}), kSpeed, {{"база", 30}}},
 
         // ---- saves ----
