@@ -45,13 +45,6 @@ std::string clip(std::string_view s, std::size_t n) {
     return std::string(s.substr(0, i)) + "…";
 }
 
-// Compiled-in and pack records count as built in: no source, or one that begins
-// with "SRD" in any case.
-bool isBuiltIn(const Template& t) {
-    if (t.source.empty()) return true;
-    return text::lowerRu(t.source).rfind("srd", 0) == 0;
-}
-
 }  // namespace
 
 std::string constructorSubtitle(const Template& t) {
@@ -122,13 +115,24 @@ std::vector<ConstructorSection> constructorSections(const Library& library, cons
     return out;
 }
 
-std::vector<RepeatGroup> findRepeatGroups(const Library& library) {
+std::vector<RepeatGroup> findRepeatGroups(const Library& library, const std::set<std::string>& storedIds) {
     std::vector<RepeatGroup> out;
     for (TemplateKind kind : kRepeatOrder) {
         for (const DuplicateGroup& g : findDuplicates(library.of(kind).items())) {
-            RepeatGroup r{kind, g.name, g.keep ? g.keep->id : std::string(), {}};
-            for (const auto& d : g.drop)
-                if (!isBuiltIn(*d)) r.ids.push_back(d->id);
+            // A compiled-in member (one the store does not hold, whatever its source)
+            // cannot be removed, so it is the one kept.
+            TemplatePtr keep = g.keep;
+            if (storedIds.count(keep->id))
+                for (const auto& d : g.drop)
+                    if (!storedIds.count(d->id)) {
+                        keep = d;
+                        break;
+                    }
+            RepeatGroup r{kind, g.name, keep->id, {}};
+            std::vector<TemplatePtr> members = g.drop;
+            members.insert(members.begin(), g.keep);
+            for (const auto& m : members)
+                if (m != keep && storedIds.count(m->id) && !isSrdSourced(*m)) r.ids.push_back(m->id);
             if (!r.ids.empty()) out.push_back(std::move(r));
         }
     }

@@ -44,8 +44,10 @@ struct RepeatGroup {
     std::vector<std::string> ids;  // to remove
 };
 // Repeats of every kind, in the order spells, items, feats, invocations,
-// conditions, creatures, backgrounds, races, classes; built-in records are kept.
-std::vector<RepeatGroup> findRepeatGroups(const Library& library);
+// conditions, creatures, backgrounds, races, classes. Only records the store holds
+// (`storedIds`) and that are not SRD records are listed for removal; a compiled-in
+// member is the one kept.
+std::vector<RepeatGroup> findRepeatGroups(const Library& library, const std::set<std::string>& storedIds);
 
 // Points every reference of the hero to a record of `kind` from `from` to `to`
 // (inventory, spells, feats, invocations, companions, race, classes, background).

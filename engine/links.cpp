@@ -392,6 +392,8 @@ bool sameContent(const Template& a, const Template& b) {
     return true;
 }
 
+bool isSrdSourced(const Template& t) { return t.source.empty() || text::lowerRu(t.source).rfind("srd", 0) == 0; }
+
 std::vector<DuplicateGroup> findDuplicates(const std::vector<TemplatePtr>& templates) {
     std::vector<std::string> order;
     std::map<std::string, std::vector<TemplatePtr>> byName;
@@ -403,9 +405,6 @@ std::vector<DuplicateGroup> findDuplicates(const std::vector<TemplatePtr>& templ
         if (fresh) order.push_back(key);
         it->second.push_back(t);
     }
-    auto builtIn = [](const Template& t) {
-        return t.source.empty() || text::lowerRu(t.source).rfind("srd", 0) == 0;
-    };
     std::vector<DuplicateGroup> out;
     for (const auto& key : order) {
         const auto& group = byName[key];
@@ -425,7 +424,7 @@ std::vector<DuplicateGroup> findDuplicates(const std::vector<TemplatePtr>& templ
             if (c.size() < 2) continue;
             TemplatePtr keep;
             for (const auto& t : c)
-                if (builtIn(*t)) {
+                if (isSrdSourced(*t)) {
                     keep = t;
                     break;
                 }
@@ -434,7 +433,7 @@ std::vector<DuplicateGroup> findDuplicates(const std::vector<TemplatePtr>& templ
             g.name = c.front()->name;
             g.keep = keep;
             for (const auto& t : c)
-                if (t != keep && !builtIn(*t)) g.drop.push_back(t);
+                if (t != keep && !isSrdSourced(*t)) g.drop.push_back(t);
             if (!g.drop.empty()) out.push_back(std::move(g));
         }
     }

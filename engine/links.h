@@ -110,6 +110,10 @@ std::vector<Backlink> findBacklinks(std::string_view targetId, const Library& li
 // records by value.
 bool sameContent(const Template& a, const Template& b);
 
+// A record that came with the program or its SRD pack by its source: none, or one
+// beginning with "SRD" in any case.
+bool isSrdSourced(const Template& t);
+
 struct DuplicateGroup {
     std::string name;  // of the first member
     TemplatePtr keep;

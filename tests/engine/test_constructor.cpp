@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 using namespace vm;
 using namespace sheet_test;
 
@@ -93,14 +95,25 @@ TEST(Constructor, RepeatsKeepTheFirstAndNeverDropBuiltIns) {
     put(lib, TemplateKind::Item, Json::parse(R"({"id":"rope2","name":"Верёвка","source":"SRD","kind":"gear","weight":10})"));
     put(lib, TemplateKind::Item, Json::parse(R"({"id":"rope3","name":"Верёвка ","source":"хоумбрю","kind":"gear","weight":10})"));
 
-    auto groups = findRepeatGroups(lib);
-    ASSERT_EQ(groups.size(), 2u);
+    // A compiled-in homebrew race after a stored copy of it: the copy goes.
+    auto race = [&](const char* id) {
+        put(lib, TemplateKind::Race, Json{{"id", id}, {"name", "Дварф (горный)"}, {"source", "хоумбрю"}, {"speed", 25}});
+    };
+    race("hb-race-copy");
+    race("dwarf-mountain");
+    const std::set<std::string> stored = {"a", "b", "c", "rope2", "rope3", "hb-race-copy"};
+
+    auto groups = findRepeatGroups(lib, stored);
+    ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[0].kind, TemplateKind::Spell);  // spells come first
     EXPECT_EQ(groups[0].keepId, "a");
     EXPECT_EQ(groups[0].ids, (std::vector<std::string>{"b"}));
     EXPECT_EQ(groups[1].kind, TemplateKind::Item);
     EXPECT_EQ(groups[1].keepId, "rope");
     EXPECT_EQ(groups[1].ids, (std::vector<std::string>{"rope3"}));  // the SRD twin is never listed
+    EXPECT_EQ(groups[2].kind, TemplateKind::Race);
+    EXPECT_EQ(groups[2].keepId, "dwarf-mountain");
+    EXPECT_EQ(groups[2].ids, (std::vector<std::string>{"hb-race-copy"}));
 }
 
 TEST(Constructor, HeroesFollowADroppedRecordToTheKeptOne) {

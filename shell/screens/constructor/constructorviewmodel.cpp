@@ -172,7 +172,7 @@ void ConstructorViewModel::importLibrary() {
 void ConstructorViewModel::findRepeats() {
     const LibraryPtr lib = app_ ? app_->library() : nullptr;
     if (!lib) return;
-    repeats_ = findRepeatGroups(*lib);
+    repeats_ = findRepeatGroups(*lib, stored_);
     repeatsSearched_ = true;
     message_.clear();
     Q_EMIT changed();
