@@ -1,5 +1,6 @@
 // Stores and Library assembly: first-run pack import, loading heroes, rebuilding
 // the Library over many homebrew records. Real SQLite files in a temp folder.
+#include "core/builtin_packs.h"
 #include "core/library_build.h"
 #include "core/samples.h"
 
@@ -67,6 +68,32 @@ void BM_FirstRunPackImport(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstRunPackImport)->Unit(benchmark::kMillisecond);
+
+// What the first boot does with the embedded pack: Brotli-decompress it, parse it,
+// import it into empty stores.
+void BM_FirstRunEmbeddedPackInstall(benchmark::State& state) {
+    if (!builtinPackText("srd-5e")) {
+        state.SkipWithError("no embedded pack in this build");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::string dir = tempDir("install");
+        {
+            KvStores kv(dir);
+            Storage storage(kv);
+            state.ResumeTiming();
+            const std::optional<std::string> text = builtinPackText("srd-5e");
+            Json pack = Json::parse(*text);
+            ImportCounts c = storage.importPack(pack);
+            benchmark::DoNotOptimize(c);
+            state.PauseTiming();
+        }
+        std::filesystem::remove_all(dir);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstRunEmbeddedPackInstall)->Unit(benchmark::kMillisecond);
 
 void BM_LoadHeroes(benchmark::State& state) {
     std::string dir = tempDir("heroes");
