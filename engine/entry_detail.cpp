@@ -461,8 +461,9 @@ std::vector<std::pair<std::string, std::string>> creatureLines(const CreatureTem
     add("Уязвимость к урону", defenceList(c.damageVulnerabilities));
     add("Сопротивление урону", defenceList(c.damageResistances));
     add("Иммунитет к урону", defenceList(c.damageImmunities));
+    // Written like the damage lists beside it: in lower case ("испуган, очарован").
     add("Иммунитет к состояниям", joined(mapped(c.conditionImmunities, [&](const std::string& id) {
-                                              return nameIn(library, TemplateKind::Condition, id);
+                                              return text::lowerRu(nameIn(library, TemplateKind::Condition, id));
                                           }),
                                           ", "));
     add("Чувства", c.senses.value_or(""));
