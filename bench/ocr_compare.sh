@@ -20,7 +20,9 @@ median() {  # median wall time of RUNS runs of the command, and the peak memory 
   sort -n "$OUT/all" | awk -v n="$RUNS" 'NR == int((n + 1) / 2) { print $1, $2 }'
 }
 read -r tt tm < <(median tesseract "$OUT/page.png" stdout -l rus+eng --oem 1)
+read -r t1 m1 < <(median env OMP_THREAD_LIMIT=1 tesseract "$OUT/page.png" stdout -l rus+eng --oem 1)
 read -r vt vm < <(median "$BUILD/cli/velmora-cli" ocr "$OUT/page.png")
-echo "tesseract command: ${tt} s, peak ${tm} KB"
-echo "velmora-cli ocr:   ${vt} s, peak ${vm} KB"
-awk "BEGIN{printf \"ratio: %.2f (budget 1.20)\n\", $vt / $tt}"
+echo "tesseract command:                    ${tt} s, peak ${tm} KB"
+echo "tesseract command, OMP_THREAD_LIMIT=1: ${t1} s, peak ${m1} KB"
+echo "velmora-cli ocr:                     ${vt} s, peak ${vm} KB"
+awk "BEGIN{printf \"ratio to the command: %.2f, to the one-thread command: %.2f (budget 1.20)\n\", $vt / $tt, $vt / $t1}"

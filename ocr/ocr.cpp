@@ -6,6 +6,8 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #if defined(__GLIBC__)
@@ -22,6 +24,17 @@ namespace vm {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Runs the recogniser's OpenMP loops on the calling thread alone. Its loops ask for a
+// fixed team of threads, and on one page those threads mostly spin against each
+// other: on two cores a page took about nine times longer than on one thread. No
+// active parallel level means a team of one; the setting belongs to this thread
+// only. The OpenMP runtime comes in as the recogniser's dependency (Debian builds it
+// with OpenMP), so the call is looked up, not linked; without it nothing changes.
+void recogniseOnThisThreadOnly() {
+    using SetLevels = void (*)(int);
+    if (auto set = reinterpret_cast<SetLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"))) set(0);
+}
 
 // The monitor Tesseract calls while recognising; it carries the request so the
 // callbacks can report progress and ask whether to stop.
@@ -108,6 +121,7 @@ OcrResult recognizeOnce(const OcrRequest& request) {
     std::unique_ptr<Pix, PixDeleter> pix(pixRead(request.image.c_str()));
     if (!pix) return failure("Не удалось прочитать картинку — файл повреждён?");
 
+    recogniseOnThisThreadOnly();
     auto api = std::make_unique<tesseract::TessBaseAPI>();
     if (api->Init(dataPath.c_str(), request.languages.c_str(), tesseract::OEM_LSTM_ONLY) != 0)
         return failure("Не удалось запустить распознавание: данные языков в " + dataPath + " не читаются.");
