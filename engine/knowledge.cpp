@@ -258,7 +258,8 @@ std::size_t kbCount(const Library& library, TemplateKind kind) { return listed(l
 KbList kbList(const Library& library, const BuiltinIndex& builtin, TemplateKind kind) {
     KbList out;
     std::set<std::string> classIds;
-    for (const TemplatePtr& t : listed(library, kind)) {
+    out.records = listed(library, kind);
+    for (const TemplatePtr& t : out.records) {
         KbEntry e;
         e.t = t.get();
         e.sourceKey = sourceKeyOf(t->source);

@@ -27,7 +27,7 @@ std::span<const KbType> kbTypes();
 const KbType* findKbType(std::string_view key);
 
 struct KbEntry {
-    const Template* t = nullptr;  // owned by the Library
+    const Template* t = nullptr;  // held by the Library or the list
     std::string search;           // name and the type's texts, folded for search
     std::string summary;          // the row's one-line summary
     std::string sourceKey;        // "srd", "import", "home" or "other"
@@ -45,6 +45,9 @@ struct KbChip {
 struct KbList {
     std::vector<KbEntry> entries;  // by name in Russian collation
     std::vector<KbChip> chips;     // in display order
+    // The records the entries point at. Classes merged by name are made for the list
+    // and live nowhere else, so the list holds them.
+    std::vector<TemplatePtr> records;
 };
 
 // The entries of one kind (classes merged by name as the Library shows them).
