@@ -49,8 +49,9 @@ Json srdLikePack() {
     return Json{{"format", "velmora-pack"}, {"templates", {{"spells", spells}, {"creatures", creatures}, {"items", items}}}};
 }
 
-void BM_FirstRunPackImport(benchmark::State& state) {
-    const std::string text = srdLikePack().dump();
+// Times what `packText` returns being parsed and imported into empty stores.
+template <typename PackText>
+void timeFirstRunImport(benchmark::State& state, PackText packText) {
     for (auto _ : state) {
         state.PauseTiming();
         std::string dir = tempDir("import");
@@ -58,7 +59,7 @@ void BM_FirstRunPackImport(benchmark::State& state) {
             KvStores kv(dir);
             Storage storage(kv);
             state.ResumeTiming();
-            Json pack = Json::parse(text);
+            Json pack = Json::parse(packText());
             ImportCounts c = storage.importPack(pack);
             benchmark::DoNotOptimize(c);
             state.PauseTiming();
@@ -66,6 +67,11 @@ void BM_FirstRunPackImport(benchmark::State& state) {
         std::filesystem::remove_all(dir);
         state.ResumeTiming();
     }
+}
+
+void BM_FirstRunPackImport(benchmark::State& state) {
+    const std::string text = srdLikePack().dump();
+    timeFirstRunImport(state, [&] { return text; });
 }
 BENCHMARK(BM_FirstRunPackImport)->Unit(benchmark::kMillisecond);
 
@@ -76,22 +82,7 @@ void BM_FirstRunEmbeddedPackInstall(benchmark::State& state) {
         state.SkipWithError("no embedded pack in this build");
         return;
     }
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::string dir = tempDir("install");
-        {
-            KvStores kv(dir);
-            Storage storage(kv);
-            state.ResumeTiming();
-            const std::optional<std::string> text = builtinPackText("srd-5e");
-            Json pack = Json::parse(*text);
-            ImportCounts c = storage.importPack(pack);
-            benchmark::DoNotOptimize(c);
-            state.PauseTiming();
-        }
-        std::filesystem::remove_all(dir);
-        state.ResumeTiming();
-    }
+    timeFirstRunImport(state, [] { return *builtinPackText("srd-5e"); });
 }
 BENCHMARK(BM_FirstRunEmbeddedPackInstall)->Unit(benchmark::kMillisecond);
 

@@ -119,18 +119,14 @@ std::vector<RepeatGroup> findRepeatGroups(const Library& library, const std::set
     std::vector<RepeatGroup> out;
     for (TemplateKind kind : kRepeatOrder) {
         for (const DuplicateGroup& g : findDuplicates(library.of(kind).items())) {
-            // A compiled-in member (one the store does not hold, whatever its source)
-            // cannot be removed, so it is the one kept.
-            TemplatePtr keep = g.keep;
-            if (storedIds.count(keep->id))
-                for (const auto& d : g.drop)
-                    if (!storedIds.count(d->id)) {
-                        keep = d;
-                        break;
-                    }
-            RepeatGroup r{kind, g.name, keep->id, {}};
             std::vector<TemplatePtr> members = g.drop;
             members.insert(members.begin(), g.keep);
+            // A compiled-in member (one the store does not hold, whatever its source)
+            // cannot be removed, so it is the one kept.
+            const auto compiledIn = std::find_if(members.begin(), members.end(),
+                                                 [&](const TemplatePtr& m) { return !storedIds.count(m->id); });
+            const TemplatePtr keep = compiledIn != members.end() ? *compiledIn : g.keep;
+            RepeatGroup r{kind, g.name, keep->id, {}};
             for (const auto& m : members)
                 if (m != keep && storedIds.count(m->id) && !isSrdSourced(*m)) r.ids.push_back(m->id);
             if (!r.ids.empty()) out.push_back(std::move(r));
