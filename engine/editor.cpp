@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace vm {
 namespace {
@@ -474,12 +475,20 @@ FieldFilter editorFieldFilter(TemplateKind kind, std::string_view key) {
 }
 
 std::string applyFieldFilter(FieldFilter filter, std::string_view text) {
-    if (filter == FieldFilter::None) return std::string(text);
     if (filter == FieldFilter::ChoiceCount) return editor_origins::choiceCountText(std::string(text));
-    std::string out;
-    for (char c : text)
-        if ((c >= '0' && c <= '9') || (filter == FieldFilter::Signed && c == '-')) out += c;
-    return out;
+    // Number fields keep what was typed: dropping a refused character would glue the
+    // digits around it ("2,9" typed key by key would read 29). The field's error
+    // says when the text is not a number, and saving reads it down to its whole part.
+    return std::string(text);
+}
+
+std::string numberFieldProblem(FieldFilter filter, std::string_view text) {
+    if (filter != FieldFilter::Digits && filter != FieldFilter::Signed) return {};
+    if (trimmed(text).empty()) return {};
+    const auto v = readTypedNumber(text);
+    if (!v) return "Введите число.";
+    if (filter == FieldFilter::Digits && *v < 0) return "Введите число не меньше 0.";
+    return {};
 }
 
 std::string formulaProblem(std::string_view text, bool dice) {
@@ -500,6 +509,20 @@ std::string formulaProblem(std::string_view text, bool dice) {
 
 std::vector<std::pair<std::string, std::string>> editorFieldErrors(TemplateKind kind, const EditorForm& form) {
     std::vector<std::pair<std::string, std::string>> out;
+    if (form.is_object())
+        for (const auto& [key, value] : form.items())
+            if (value.is_string())
+                if (auto e = numberFieldProblem(editorFieldFilter(kind, key), value.get<std::string>()); !e.empty())
+                    out.emplace_back(key, e);
+    // Number fields inside rows: the class's feature level and a resource's first level.
+    if (kind == TemplateKind::Class)
+        for (const auto& [list, key, label] : {std::tuple{"features", "level", "Уровень"}, std::tuple{"resources", "minLevel", "С уровня"}}) {
+            const Json rows = rowsOf(form, list);
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                if (auto e = numberFieldProblem(FieldFilter::Digits, str(rows[i], key)); !e.empty())
+                    out.emplace_back(std::string(list) + "." + std::to_string(i),
+                                     std::string(label) + ": " + e.replace(0, std::string("В").size(), "в"));
+        }
     if (kind == TemplateKind::Spell) {
         if (auto e = formulaProblem(textOf(form, "damageFormula"), true); !e.empty()) out.emplace_back("damageFormula", e);
     }
@@ -530,7 +553,11 @@ std::string editorSaveBlocker(TemplateKind kind, const EditorForm& form) {
         const Json* c = array(form, "classes");
         if (!c || c->empty()) return "Отметьте хотя бы один класс.";
     }
-    if (!editorFieldErrors(kind, form).empty()) return "Исправьте формулу — с ошибкой запись не сохранить.";
+    const auto errors = editorFieldErrors(kind, form);
+    for (const auto& [key, e] : errors)
+        if (e.find("Введите число") != std::string::npos)
+            return "Исправьте число в поле с ошибкой — иначе запись не сохранить.";
+    if (!errors.empty()) return "Исправьте формулу — с ошибкой запись не сохранить.";
     return {};
 }
 

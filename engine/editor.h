@@ -36,6 +36,9 @@ void applyImportDraft(TemplateKind kind, EditorForm& form, const Json& draft);
 enum class FieldFilter { None, Digits, Signed, ChoiceCount };
 FieldFilter editorFieldFilter(TemplateKind kind, std::string_view key);
 std::string applyFieldFilter(FieldFilter filter, std::string_view text);
+// The Russian error of a number field's text ("Введите число."), empty when it
+// reads or is blank.
+std::string numberFieldProblem(FieldFilter filter, std::string_view text);
 
 // The Russian error of a formula typed into a field, empty when it reads.
 // `dice` allows dice (damage formulas); a modifier's value must be a number.

@@ -3,6 +3,7 @@
 #include "core/json.h"
 #include "engine/editor.h"
 #include "engine/import/text_util.h"
+#include "engine/numbers.h"
 #include "engine/vocab.h"
 
 #include <charconv>
@@ -30,23 +31,18 @@ inline std::string trimmedOf(const Json& form, const char* key) { return trimmed
 
 inline bool boolOf(const Json& form, const char* key) { return boolean(form, key, false); }
 
-// "12", "-1", "0.5", "0,5"; nothing else.
+// A typed number as every number field reads it (engine/numbers.h): "12", "-1",
+// "0.5", "0,5", "−3", "1e3"; nothing else.
 inline std::optional<double> readNumber(std::string_view text) {
-    std::string s = trimmed(text);
-    for (char& c : s)
-        if (c == ',') c = '.';
-    if (s.empty()) return std::nullopt;
-    const char* b = s.data();
-    if (*b == '+') ++b;
-    double v = 0;
-    auto [p, ec] = std::from_chars(b, s.data() + s.size(), v, std::chars_format::fixed);
-    if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    auto v = readTypedNumber(text);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
     return v;
 }
 
+// Read down to its whole part, held within ±1e9.
 inline std::optional<int> readInt(std::string_view text) {
-    auto v = readNumber(text);
-    if (!v || *v != std::floor(*v) || std::fabs(*v) > 1e9) return std::nullopt;
+    auto v = readTypedWhole(text, -1'000'000'000, 1'000'000'000);
+    if (!v) return std::nullopt;
     return static_cast<int>(*v);
 }
 

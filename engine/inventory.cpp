@@ -1,5 +1,7 @@
 #include "engine/inventory.h"
 
+#include "engine/numbers.h"
+
 #include "engine/combat.h"
 #include "engine/companions.h"
 #include "engine/import/text_util.h"
@@ -63,23 +65,9 @@ Proficiencies inventoryProficiencies(const Character& c, const Library& lib) {
 }
 
 std::optional<int> coinAmount(std::string_view text) {
-    std::string s(text::trim(text));
-    std::replace(s.begin(), s.end(), ',', '.');
-    // An optional sign, digits, and at most one decimal point followed by digits.
-    std::size_t i = (!s.empty() && (s[0] == '-' || s[0] == '+')) ? 1 : 0;
-    const std::size_t digitsFrom = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-    if (i == digitsFrom) return std::nullopt;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        const std::size_t fractionFrom = i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-        if (i == fractionFrom) return std::nullopt;
-    }
-    if (i != s.size()) return std::nullopt;
-    const double v = std::strtod(s.c_str(), nullptr);
-    if (!std::isfinite(v) || v <= 0) return 0;
-    return static_cast<int>(std::min(std::floor(v), 1e9));
+    const auto v = readTypedWhole(text, 0, kMaxCoins);
+    if (!v) return std::nullopt;
+    return static_cast<int>(*v);
 }
 
 bool canToggleAttunement(const InventoryEntry& entry, int used, int max) { return entry.attuned || used < max; }

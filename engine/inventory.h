@@ -44,6 +44,8 @@ Proficiencies inventoryProficiencies(const Character& character, const Library& 
 // A coin amount typed by hand: digits with an optional sign, or a number with a
 // decimal point or comma (rounded down); below 0 reads as 0. Anything else, empty
 // included, is not an amount (nothing).
+// The most coins of one kind a typed amount sets.
+inline constexpr int kMaxCoins = 999'999'999;
 std::optional<int> coinAmount(std::string_view text);
 
 // Whether the attunement toggle of an entry may be pressed: un-attuning always,

@@ -14,6 +14,7 @@
 #include "shell/rolls.h"
 #include "engine/links.h"
 #include "shell/session.h"
+#include "shell/guard.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -146,28 +147,38 @@ void App::applyBoot(BootOutcome outcome) {
 bool App::heroShown() const { return loaded_ && failure_.isEmpty() && session_->isOpen() && !nav_->creating(); }
 
 void App::runCommand(const QString& id) {
-    nav_->close(Navigation::Palette);
-    if (id.startsWith(QLatin1String("nav:"))) {
-        nav_->navigate(id.mid(4));
-    } else if (id.startsWith(QLatin1String("hero:"))) {
-        session_->openHero(id.mid(5));
-    } else if (id == QLatin1String("act:theme")) {
-        display_->toggleTheme();
-    } else if (id == QLatin1String("act:density")) {
-        display_->toggleDensity();
-    } else if (id == QLatin1String("act:create")) {
-        nav_->setCreating(true);
-    } else if (id == QLatin1String("act:print")) {
-        session_->printHero();
-    } else if (id == QLatin1String("act:pdf")) {
-        session_->savePdf();
-    } else if (id == QLatin1String("act:help")) {
-        nav_->open(Navigation::Help);
-    }
+    guarded("App::runCommand", [&] {
+        nav_->close(Navigation::Palette);
+        if (id.startsWith(QLatin1String("nav:"))) {
+            nav_->navigate(id.mid(4));
+        } else if (id.startsWith(QLatin1String("hero:"))) {
+            session_->openHero(id.mid(5));
+        } else if (id == QLatin1String("act:theme")) {
+            display_->toggleTheme();
+        } else if (id == QLatin1String("act:density")) {
+            display_->toggleDensity();
+        } else if (id == QLatin1String("act:create")) {
+            nav_->setCreating(true);
+        } else if (id == QLatin1String("act:print")) {
+            session_->printHero();
+        } else if (id == QLatin1String("act:pdf")) {
+            session_->savePdf();
+        } else if (id == QLatin1String("act:help")) {
+            nav_->open(Navigation::Help);
+        }
+    });
 }
 
-void App::togglePalette() { nav_->toggle(Navigation::Palette); }
-void App::toggleHelp() { nav_->toggle(Navigation::Help); }
+void App::togglePalette() {
+    guarded("App::togglePalette", [&] {
+        nav_->toggle(Navigation::Palette);
+    });
+}
+void App::toggleHelp() {
+    guarded("App::toggleHelp", [&] {
+        nav_->toggle(Navigation::Help);
+    });
+}
 
 void App::restart() {
     const QString program = QCoreApplication::applicationFilePath();
@@ -175,6 +186,12 @@ void App::restart() {
     Q_EMIT aboutToRestart();
     QProcess::startDetached(program, args);
     QCoreApplication::exit(0);
+}
+
+void reportUnexpected(const char* where, const char* what) {
+    const QString message = QStringLiteral("%1: %2").arg(QString::fromUtf8(where), QString::fromUtf8(what));
+    std::cerr << "[ui] исключение в " << message.toStdString() << std::endl;
+    if (App* app = App::instance()) app->reportFailure(message);
 }
 
 void App::reportFailure(const QString& message) {

@@ -1,4 +1,6 @@
 #include "shell/herolist.h"
+
+#include "shell/guard.h"
 #include "shell/qstr.h"
 
 #include "core/appstate.h"
@@ -150,14 +152,18 @@ QHash<int, QByteArray> HeroListModel::roleNames() const {
 QString HeroListModel::countLine() const { return heroCountLine(count()); }
 
 QVariantMap HeroListModel::get(int row) const {
-    if (row < 0 || row >= count()) return {};
-    return rows_[row].toMap();
+    return guarded("HeroListModel::get", [&]() -> QVariantMap {
+        if (row < 0 || row >= count()) return {};
+        return rows_[row].toMap();
+    });
 }
 
 int HeroListModel::indexOf(const QString& id) const {
-    for (int i = 0; i < count(); ++i)
-        if (rows_[i].id == id) return i;
-    return -1;
+    return guarded("HeroListModel::indexOf", [&]() -> int {
+        for (int i = 0; i < count(); ++i)
+            if (rows_[i].id == id) return i;
+        return -1;
+    });
 }
 
 const HeroSummary* HeroListModel::summary(const QString& id) const {

@@ -1,5 +1,7 @@
 #include "shell/heroscreen.h"
 
+#include "shell/guard.h"
+
 #include "core/appstate.h"
 #include "engine/sheet.h"
 #include "shell/app.h"
@@ -36,20 +38,22 @@ const Character* HeroScreenModel::hero() const {
 LibraryPtr HeroScreenModel::library() const { return app_ ? app_->library() : nullptr; }
 
 void HeroScreenModel::reload() {
-    sheet_.reset();
-    sheetError_.clear();
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (c && lib) {
-        ++sheetsComputed_;
-        try {
-            sheet_ = std::make_unique<Sheet>(computeSheet(*c, *lib));
-        } catch (const std::exception& e) {
-            sheetError_ = QString::fromUtf8(e.what());
+    guarded("HeroScreenModel::reload", [&] {
+        sheet_.reset();
+        sheetError_.clear();
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (c && lib) {
+            ++sheetsComputed_;
+            try {
+                sheet_ = std::make_unique<Sheet>(computeSheet(*c, *lib));
+            } catch (const std::exception& e) {
+                sheetError_ = QString::fromUtf8(e.what());
+            }
         }
-    }
-    refresh();
-    Q_EMIT refreshed();
+        refresh();
+        Q_EMIT refreshed();
+    });
 }
 
 }  // namespace vm::ui

@@ -1,4 +1,6 @@
 #include "shell/reftext.h"
+
+#include "shell/guard.h"
 #include "shell/qstr.h"
 
 #include "core/appstate.h"
@@ -27,55 +29,67 @@ ReferenceText::ReferenceText(App* app, QObject* parent) : QObject(parent), app_(
 }
 
 void ReferenceText::setText(const QString& t) {
-    if (t == text_) return;
-    text_ = t;
-    Q_EMIT inputChanged();
+    guarded("ReferenceText::setText", [&] {
+        if (t == text_) return;
+        text_ = t;
+        Q_EMIT inputChanged();
+    });
 }
 void ReferenceText::setExcludeId(const QString& id) {
-    if (id == excludeId_) return;
-    excludeId_ = id;
-    Q_EMIT inputChanged();
+    guarded("ReferenceText::setExcludeId", [&] {
+        if (id == excludeId_) return;
+        excludeId_ = id;
+        Q_EMIT inputChanged();
+    });
 }
 void ReferenceText::setRollLabel(const QString& label) {
-    if (label == rollLabel_) return;
-    rollLabel_ = label;
-    Q_EMIT inputChanged();
+    guarded("ReferenceText::setRollLabel", [&] {
+        if (label == rollLabel_) return;
+        rollLabel_ = label;
+        Q_EMIT inputChanged();
+    });
 }
 void ReferenceText::setLinkColor(const QString& c) {
-    if (c == linkColor_) return;
-    linkColor_ = c;
-    Q_EMIT inputChanged();
+    guarded("ReferenceText::setLinkColor", [&] {
+        if (c == linkColor_) return;
+        linkColor_ = c;
+        Q_EMIT inputChanged();
+    });
 }
 void ReferenceText::setDiceColor(const QString& c) {
-    if (c == diceColor_) return;
-    diceColor_ = c;
-    Q_EMIT inputChanged();
+    guarded("ReferenceText::setDiceColor", [&] {
+        if (c == diceColor_) return;
+        diceColor_ = c;
+        Q_EMIT inputChanged();
+    });
 }
 
 void ReferenceText::rebuild() {
-    const std::shared_ptr<const LinkIndex> index = app_ ? app_->linkIndex() : nullptr;
-    pieces_ = referencePieces(text_.toStdString(), index.get(), excludeId_.toStdString(), !rollLabel_.isEmpty());
-    QString out;
-    links_ = 0;
-    for (std::size_t i = 0; i < pieces_.size(); ++i) {
-        const RefPiece& p = pieces_[i];
-        if (p.kind == RefPiece::Kind::Text) {
-            out += escaped(p.str);
-            continue;
+    guarded("ReferenceText::rebuild", [&] {
+        const std::shared_ptr<const LinkIndex> index = app_ ? app_->linkIndex() : nullptr;
+        pieces_ = referencePieces(text_.toStdString(), index.get(), excludeId_.toStdString(), !rollLabel_.isEmpty());
+        QString out;
+        links_ = 0;
+        for (std::size_t i = 0; i < pieces_.size(); ++i) {
+            const RefPiece& p = pieces_[i];
+            if (p.kind == RefPiece::Kind::Text) {
+                out += escaped(p.str);
+                continue;
+            }
+            ++links_;
+            const bool dice = p.kind == RefPiece::Kind::Dice;
+            out += QStringLiteral("<a href=\"%1\" style=\"color:%2;%3\">%4</a>")
+                       .arg(i)
+                       .arg(dice ? diceColor_ : linkColor_)
+                       .arg(dice ? QStringLiteral("font-family:'JetBrains Mono';font-weight:600;text-decoration:none")
+                                 : QStringLiteral("text-decoration:none"))
+                       .arg(escaped(p.str));
         }
-        ++links_;
-        const bool dice = p.kind == RefPiece::Kind::Dice;
-        out += QStringLiteral("<a href=\"%1\" style=\"color:%2;%3\">%4</a>")
-                   .arg(i)
-                   .arg(dice ? diceColor_ : linkColor_)
-                   .arg(dice ? QStringLiteral("font-family:'JetBrains Mono';font-weight:600;text-decoration:none")
-                             : QStringLiteral("text-decoration:none"))
-                   .arg(escaped(p.str));
-    }
-    if (out != html_) {
-        html_ = out;
-        Q_EMIT htmlChanged();
-    }
+        if (out != html_) {
+            html_ = out;
+            Q_EMIT htmlChanged();
+        }
+    });
 }
 
 const RefPiece* ReferenceText::piece(const QString& link) const {
@@ -86,22 +100,26 @@ const RefPiece* ReferenceText::piece(const QString& link) const {
 }
 
 void ReferenceText::activate(const QString& link) {
-    const RefPiece* p = piece(link);
-    if (!p || !app_) return;
-    if (p->kind == RefPiece::Kind::Dice) {
-        app_->rolls()->damage(rollLabel_.toStdString(), p->formula, false);
-    } else if (p->kind == RefPiece::Kind::Ref) {
-        const LibraryPtr lib = app_->library();
-        if (lib && lib->get(p->refKind, p->id)) app_->requests().openRef({p->refKind, p->id});
-    }
+    guarded("ReferenceText::activate", [&] {
+        const RefPiece* p = piece(link);
+        if (!p || !app_) return;
+        if (p->kind == RefPiece::Kind::Dice) {
+            app_->rolls()->damage(rollLabel_.toStdString(), p->formula, false);
+        } else if (p->kind == RefPiece::Kind::Ref) {
+            const LibraryPtr lib = app_->library();
+            if (lib && lib->get(p->refKind, p->id)) app_->requests().openRef({p->refKind, p->id});
+        }
+    });
 }
 
 QString ReferenceText::hint(const QString& link) const {
-    const RefPiece* p = piece(link);
-    if (!p) return {};
-    if (p->kind == RefPiece::Kind::Dice) return QStringLiteral("Бросить ") + qstr(p->expression);
-    if (p->kind == RefPiece::Kind::Ref) return qstr(kindSingular(p->refKind));
-    return {};
+    return guarded("ReferenceText::hint", [&]() -> QString {
+        const RefPiece* p = piece(link);
+        if (!p) return {};
+        if (p->kind == RefPiece::Kind::Dice) return QStringLiteral("Бросить ") + qstr(p->expression);
+        if (p->kind == RefPiece::Kind::Ref) return qstr(kindSingular(p->refKind));
+        return {};
+    });
 }
 
 }  // namespace vm::ui

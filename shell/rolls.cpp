@@ -1,4 +1,6 @@
 #include "shell/rolls.h"
+
+#include "shell/guard.h"
 #include "shell/qstr.h"
 
 #include <cmath>
@@ -30,15 +32,19 @@ QHash<int, QByteArray> Rolls::roleNames() const {
 }
 
 void Rolls::setMode(const QString& mode) {
-    const std::string before = log_.mode();
-    log_.setMode(mode.toStdString());
-    if (log_.mode() != before) Q_EMIT modeChanged();
+    guarded("Rolls::setMode", [&] {
+        const std::string before = log_.mode();
+        log_.setMode(mode.toStdString());
+        if (log_.mode() != before) Q_EMIT modeChanged();
+    });
 }
 
 void Rolls::setOpen(bool open) {
-    if (open == log_.open()) return;
-    log_.setOpen(open);
-    Q_EMIT openChanged();
+    guarded("Rolls::setOpen", [&] {
+        if (open == log_.open()) return;
+        log_.setOpen(open);
+        Q_EMIT openChanged();
+    });
 }
 
 QString Rolls::lastLabel() const { return log_.records().empty() ? QString() : qstr(log_.records().front().label); }
@@ -86,25 +92,37 @@ void Rolls::sync() {
 }
 
 void Rolls::clear() {
-    change([this] { log_.clear(); });
+    guarded("Rolls::clear", [&] {
+        change([this] { log_.clear(); });
+    });
 }
 
 void Rolls::resetStats() {
-    if (log_.stats() == RollStats{}) return;
-    log_.resetStats();
-    Q_EMIT statsChanged();
+    guarded("Rolls::resetStats", [&] {
+        if (log_.stats() == RollStats{}) return;
+        log_.resetStats();
+        Q_EMIT statsChanged();
+    });
 }
 
-bool Rolls::canRoll(const QString& text) const { return hasDice(text.toStdString()); }
+bool Rolls::canRoll(const QString& text) const {
+    return guarded("Rolls::canRoll", [&]() -> bool {
+        return hasDice(text.toStdString());
+    });
+}
 
 bool Rolls::freeRoll(const QString& text) {
-    if (!canRoll(text)) return false;
-    damage(text.trimmed().toStdString(), text.toStdString(), false);
-    return error_.isEmpty();
+    return guarded("Rolls::freeRoll", [&]() -> bool {
+        if (!canRoll(text)) return false;
+        damage(text.trimmed().toStdString(), text.toStdString(), false);
+        return error_.isEmpty();
+    });
 }
 
 void Rolls::rollFormula(const QString& label, const QString& formula) {
-    damage(label.toStdString(), formula.toStdString(), false);
+    guarded("Rolls::rollFormula", [&] {
+        damage(label.toStdString(), formula.toStdString(), false);
+    });
 }
 
 D20Roll Rolls::check(const std::string& label, int modifier, const std::vector<RollEffect>& hints) {

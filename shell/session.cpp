@@ -1,4 +1,6 @@
 #include "shell/session.h"
+
+#include "shell/guard.h"
 #include "shell/qstr.h"
 
 #include "core/appstate.h"
@@ -44,21 +46,27 @@ QVariantMap Session::hero() const {
 }
 
 void Session::openHero(const QString& id) {
-    if (!state_ || !state_->find(id.toStdString())) return;
-    nav_.reset();
-    state_->select(id.toStdString());
+    guarded("Session::openHero", [&] {
+        if (!state_ || !state_->find(id.toStdString())) return;
+        nav_.reset();
+        state_->select(id.toStdString());
+    });
 }
 
 void Session::selectHero(const QString& id) {
-    if (!state_ || !state_->find(id.toStdString())) return;
-    nav_.close(Navigation::Switcher);
-    state_->select(id.toStdString());
+    guarded("Session::selectHero", [&] {
+        if (!state_ || !state_->find(id.toStdString())) return;
+        nav_.close(Navigation::Switcher);
+        state_->select(id.toStdString());
+    });
 }
 
 void Session::backToHub() {
-    if (!state_) return;
-    nav_.closeAll();
-    state_->select(std::nullopt);
+    guarded("Session::backToHub", [&] {
+        if (!state_) return;
+        nav_.closeAll();
+        state_->select(std::nullopt);
+    });
 }
 
 QString Session::importHeroFile(const QString& path) {
@@ -75,18 +83,20 @@ QString Session::importHeroFile(const QString& path) {
 }
 
 void Session::exportHero() {
-    nav_.close(Navigation::Menu);
-    if (!state_ || !state_->active()) return;
-    const Character c = *state_->active();
-    const QString path = chooseFile({true, QStringLiteral("Экспорт героя"), QStringLiteral("Файлы JSON (*.json)"),
-                                     qstr(characterFileName(c))});
-    if (path.isEmpty()) return;  // a cancelled dialog reports nothing
-    try {
-        writeTextFile(path.toStdString(), dumpFile(wrapCharacterFile(c)));
-        notices_.setFrame(QStringLiteral("Герой выгружен: %1").arg(QFileInfo(path).fileName()), false);
-    } catch (const std::exception& e) {
-        notices_.setFrame(QString::fromUtf8(e.what()), true);
-    }
+    guarded("Session::exportHero", [&] {
+        nav_.close(Navigation::Menu);
+        if (!state_ || !state_->active()) return;
+        const Character c = *state_->active();
+        const QString path = chooseFile({true, QStringLiteral("Экспорт героя"), QStringLiteral("Файлы JSON (*.json)"),
+                                         qstr(characterFileName(c))});
+        if (path.isEmpty()) return;  // a cancelled dialog reports nothing
+        try {
+            writeTextFile(path.toStdString(), dumpFile(wrapCharacterFile(c)));
+            notices_.setFrame(QStringLiteral("Герой выгружен: %1").arg(QFileInfo(path).fileName()), false);
+        } catch (const std::exception& e) {
+            notices_.setFrame(QString::fromUtf8(e.what()), true);
+        }
+    });
 }
 
 // The printed sheet of the active hero; none (and why, on the frame) without one.
@@ -104,40 +114,48 @@ std::optional<PrintSheet> Session::activeSheet() {
 }
 
 void Session::printHero() {
-    const auto sheet = activeSheet();
-    if (!sheet) return;
-    // The print dialog is a widget: only the program's own application has one.
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(qstr(sheet->title));
-    QPrintDialog dialog(&printer);
-    dialog.setWindowTitle(QStringLiteral("Печать листа"));
-    if (dialog.exec() != QDialog::Accepted) return;  // cancelled: nothing to report
-    if (!print::paintSheet(printer, *sheet)) notices_.setFrame(QStringLiteral("Не удалось напечатать лист."), true);
+    guarded("Session::printHero", [&] {
+        const auto sheet = activeSheet();
+        if (!sheet) return;
+        // The print dialog is a widget: only the program's own application has one.
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(qstr(sheet->title));
+        QPrintDialog dialog(&printer);
+        dialog.setWindowTitle(QStringLiteral("Печать листа"));
+        if (dialog.exec() != QDialog::Accepted) return;  // cancelled: nothing to report
+        if (!print::paintSheet(printer, *sheet)) notices_.setFrame(QStringLiteral("Не удалось напечатать лист."), true);
+    });
 }
 
 void Session::savePdf() {
-    const auto sheet = activeSheet();
-    if (!sheet) return;
-    QString name = qstr(characterFileName(*state_->active()));
-    name = name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".pdf");
-    const QString path = chooseFile({true, QStringLiteral("Сохранить PDF"), QStringLiteral("PDF (*.pdf)"), name});
-    if (path.isEmpty()) return;
-    const QString failure = print::writePdf(*sheet, path);
-    if (failure.isEmpty()) notices_.setFrame(QStringLiteral("PDF сохранён: %1").arg(QFileInfo(path).fileName()), false);
-    else notices_.setFrame(failure, true);
+    guarded("Session::savePdf", [&] {
+        const auto sheet = activeSheet();
+        if (!sheet) return;
+        QString name = qstr(characterFileName(*state_->active()));
+        name = name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".pdf");
+        const QString path = chooseFile({true, QStringLiteral("Сохранить PDF"), QStringLiteral("PDF (*.pdf)"), name});
+        if (path.isEmpty()) return;
+        const QString failure = print::writePdf(*sheet, path);
+        if (failure.isEmpty()) notices_.setFrame(QStringLiteral("PDF сохранён: %1").arg(QFileInfo(path).fileName()), false);
+        else notices_.setFrame(failure, true);
+    });
 }
 
 void Session::duplicateHero() {
-    nav_.close(Navigation::Menu);
-    if (!state_ || !state_->activeId()) return;
-    if (auto copy = state_->duplicate(*state_->activeId())) openHero(qstr(*copy));
+    guarded("Session::duplicateHero", [&] {
+        nav_.close(Navigation::Menu);
+        if (!state_ || !state_->activeId()) return;
+        if (auto copy = state_->duplicate(*state_->activeId())) openHero(qstr(*copy));
+    });
 }
 
 void Session::removeHero() {
-    if (!state_ || !state_->activeId()) return;
-    nav_.closeAll();
-    state_->remove(*state_->activeId());
+    guarded("Session::removeHero", [&] {
+        if (!state_ || !state_->activeId()) return;
+        nav_.closeAll();
+        state_->remove(*state_->activeId());
+    });
 }
 
 }  // namespace vm::ui

@@ -40,7 +40,11 @@ Item {
             Text {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "Программа не смогла запуститься. Попробуйте перезапустить её."
+                textFormat: Text.PlainText
+                // After the boot the failure came from a player's action: what was saved
+                // before it is in the stores.
+                text: App.loaded ? "Во время работы произошёл сбой. Всё, что было сохранено до него, на месте — перезапустите программу."
+                                 : "Программа не смогла запуститься. Попробуйте перезапустить её."
                 wrapMode: Text.WordWrap
                 font.family: Theme.ui
                 font.pixelSize: Theme.fs15

@@ -220,9 +220,15 @@ TEST(Editor, PastedTextFillsOnlyWhatWasRecognised) {
 }
 
 TEST(Editor, FieldsFilterAndListsSplit) {
-    EXPECT_EQ(applyFieldFilter(editorFieldFilter(TemplateKind::Feat, "str"), "+-1a2"), "-12");
-    EXPECT_EQ(applyFieldFilter(editorFieldFilter(TemplateKind::Creature, "hp"), "-1 1 хит"), "11");
+    // Number fields keep what was typed (a dropped character would glue digits) and
+    // say why it does not read.
+    EXPECT_EQ(applyFieldFilter(editorFieldFilter(TemplateKind::Feat, "str"), "+-1a2"), "+-1a2");
+    EXPECT_EQ(numberFieldProblem(editorFieldFilter(TemplateKind::Feat, "str"), "+-1a2"), "Введите число.");
+    EXPECT_EQ(numberFieldProblem(editorFieldFilter(TemplateKind::Feat, "str"), "−1"), "");
+    EXPECT_EQ(numberFieldProblem(editorFieldFilter(TemplateKind::Creature, "hp"), "-1"), "Введите число не меньше 0.");
+    EXPECT_EQ(numberFieldProblem(editorFieldFilter(TemplateKind::Creature, "hp"), "2,9"), "");
     EXPECT_EQ(applyFieldFilter(editorFieldFilter(TemplateKind::Creature, "ac"), "—"), "—");
+    EXPECT_EQ(numberFieldProblem(editorFieldFilter(TemplateKind::Creature, "ac"), "—"), "") << "not a number field";
     EXPECT_EQ(splitCommaList(" Общий, ,Эльфийский ,"), (std::vector<std::string>{"Общий", "Эльфийский"}));
     EXPECT_EQ(joinCommaList({"Общий", "Эльфийский"}), "Общий, Эльфийский");
 }
@@ -336,7 +342,7 @@ TEST(Editor, RaceAndBackgroundFormsFollowTheirRules) {
     EXPECT_EQ(r["speed"], 30);
     EXPECT_EQ(r["subraces"], Json::parse(R"([{"id":"s1","name":"Глубинный","abilityBonuses":{"wis":1},
                                              "traits":[{"id":"s1-trait-0","name":"Стойкость","text":"x"}]}])"));
-    EXPECT_EQ(applyFieldFilter(editorFieldFilter(TemplateKind::Race, "speed"), "3о0"), "30");
+    EXPECT_EQ(numberFieldProblem(editorFieldFilter(TemplateKind::Race, "speed"), "3о0"), "Введите число.");
 
     Json bg = editorDefaults(TemplateKind::Background);
     bg["name"] = "Бродяга";

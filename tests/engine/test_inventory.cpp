@@ -19,7 +19,7 @@ TEST(Inventory, KindsCoinsAndAttunement) {
     // Unreadable text is no amount at all, so a typo never wipes the purse.
     const std::pair<const char*, std::optional<int>> coins[] = {
         {"12.7", 12}, {"12,7", 12}, {"-5", 0}, {"+7", 7}, {" 42 ", 42}, {"", std::nullopt}, {"abc", std::nullopt},
-        {"12abc", std::nullopt}, {"1e3", std::nullopt}, {"12.", std::nullopt}, {"-", std::nullopt}, {"99999999999", 1000000000}};
+        {"12abc", std::nullopt}, {"1e3", 1000}, {"12.", 12}, {"-", std::nullopt}, {"99999999999", kMaxCoins}};
     for (const auto& [text, amount] : coins) EXPECT_EQ(coinAmount(text), amount) << text;
 
     InventoryEntry attuned, loose;

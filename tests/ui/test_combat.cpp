@@ -9,6 +9,9 @@
 #include "booted_app.h"
 #include "combat_fixture.h"
 
+#include <functional>
+#include <stdexcept>
+
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -370,4 +373,35 @@ TEST(Combat, ListsStayConsistentRowByRow) {
     f.booted.state().patchChoices("tess", Json{{"preparedSpells", Json::array()}});
     f.booted.state().patchChoices("tess", Json{{"preparedSpells", {"healing-word", "bless", "cure-wounds"}}});
     EXPECT_GT(f.vm.actions()->count(), 3);
+}
+
+// An exception that escapes an engine call (here from the dice the engine rolls)
+// never leaves the view-model: the window turns into the error screen with the
+// call and the message, and the stored hero is the one written before.
+TEST(Combat, AnEngineExceptionBecomesTheErrorScreen) {
+    using Call = std::function<void(vm::ui::CombatViewModel&)>;
+    const struct {
+        const char* where;
+        Call before;  // with fair dice
+        Call call;    // with dice that throw
+    } cases[] = {
+        {"CombatViewModel::rollSave", {}, [](vm::ui::CombatViewModel& m) { m.rollSave("con"); }},
+        {"CombatViewModel::rollSkill", {}, [](vm::ui::CombatViewModel& m) { m.rollSkill("athletics"); }},
+        {"CombatViewModel::spendHitDie", {}, [](vm::ui::CombatViewModel& m) { m.spendHitDie(8); }},
+        {"CombatViewModel::rollConcentration", [](vm::ui::CombatViewModel& m) { m.damage("5"); },
+         [](vm::ui::CombatViewModel& m) { m.rollConcentration(); }},
+    };
+    for (const auto& c : cases) {
+        CombatFixture f(vm::Json{{"hp", 20}, {"concentration", "bless"}});
+        vm::ui::App::setInstance(&f.booted.app);
+        if (c.before) c.before(f.vm);
+        const vm::Json stored = vm::characterToJson(*f.booted.state().find("tess"));
+        f.booted.app.setRandomSource([]() -> double { throw std::runtime_error("кубик потерян"); });
+        c.call(f.vm);
+        const QString failure = f.booted.app.failure();
+        EXPECT_TRUE(failure.contains(QString::fromUtf8(c.where))) << failure.toStdString();
+        EXPECT_TRUE(failure.contains(QString::fromUtf8("кубик потерян"))) << failure.toStdString();
+        EXPECT_EQ(vm::characterToJson(*f.booted.state().find("tess")), stored) << c.where;
+        vm::ui::App::setInstance(nullptr);
+    }
 }

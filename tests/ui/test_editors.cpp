@@ -157,7 +157,7 @@ TEST(EditorScreen, NewRecordsFromTheFormAndFromPastedText) {
     EXPECT_EQ(spell->source, "хоумбрю");
     EXPECT_EQ(spell->as<SpellTemplate>()->classes, std::vector<std::string>{"wizard"});
 
-    // A pasted feat text fills the form; the digits filter keeps a creature's hit points clean.
+    // A pasted feat text fills the form; a creature's hit points that are no number say so.
     EditorViewModel feat(&booted.app, nullptr);
     feat.setKind("feat");
     EXPECT_FALSE(feat.applyImport("   "));
@@ -167,7 +167,8 @@ TEST(EditorScreen, NewRecordsFromTheFormAndFromPastedText) {
     EditorViewModel wolf(&booted.app, nullptr);
     wolf.setKind("creature");
     wolf.set("hp", QString::fromUtf8("1x1"));
-    EXPECT_EQ(wolf.form().value("hp").toString(), "11");
+    EXPECT_EQ(wolf.form().value("hp").toString(), QString::fromUtf8("1x1")) << "kept as typed, never glued to 11";
+    EXPECT_EQ(wolf.errors().value("hp").toString(), QString::fromUtf8("Введите число."));
 
     // Item modifier rows: add, type a bad formula (shown on the row), remove.
     EditorViewModel ring(&booted.app, nullptr);
@@ -218,7 +219,10 @@ TEST(EditorScreen, ClassAndRaceRowsNestedRowsAndFilters) {
     cls.set("name", QString::fromUtf8("Страж"));
     cls.addRow("features");
     cls.setRow("features", 0, "level", QString::fromUtf8("1ур2"));
-    EXPECT_EQ(cls.features()->get(0).value("level").toString(), "12");
+    EXPECT_EQ(cls.features()->get(0).value("level").toString(), QString::fromUtf8("1ур2")) << "never glued to 12";
+    EXPECT_EQ(cls.features()->get(0).value("error").toString(), QString::fromUtf8("Уровень: введите число."));
+    EXPECT_FALSE(cls.save());
+    cls.setRow("features", 0, "level", "12");
     cls.addRow("resources");
     EXPECT_FALSE(cls.resources()->get(0).value("id").toString().isEmpty());
     cls.setRow("resources", 0, "max", "level +");

@@ -270,7 +270,7 @@ TEST(Companions, HitPointsAndTheHiddenEntry) {
     };
     const Case cases[] = {{"-5", false, false, 10},   {"1000000000", false, false, 10}, {"abc", true, false, 10},
                           {"", false, false, 10},     {"0", false, false, 10},         {"4", false, true, 6},
-                          {" 2 ", true, true, 8},     {"9999", false, true, 0},        {"1.5", true, false, 0}};
+                          {" 2 ", true, true, 8},     {"9999", false, true, 0},        {"1.5", true, true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.amount);
         const QString message = f.vm.changeHp(1, QString::fromUtf8(c.amount), c.heal);

@@ -176,3 +176,33 @@ TEST(WizardScreen, PickerSearchAndFavourites) {
     again.toggleFavorite("race", "tiefling");
     EXPECT_FALSE(pickerIds(again.races()).first().startsWith("fav:"));
 }
+
+// Manual scores run 1..20 with no point budget; going back to point buy starts it
+// afresh from valid scores.
+TEST(WizardScreen, ManualScoresRunFromOneToTwenty) {
+    BootedApp booted;
+    booted.app.nav()->setCreating(true);
+    WizardViewModel vm(&booted.app);
+    vm.setPointBuy(false);
+    const struct {
+        int ability, delta, steps, score;
+        bool canUp, canDown;
+    } cases[] = {
+        {0, 1, 8, 16, true, true},     // past point buy's 15
+        {0, 1, 20, 20, false, true},   // stops at 20
+        {5, -1, 1, 7, true, true},     // below point buy's 8
+        {5, -1, 20, 1, true, false},   // stops at 1
+    };
+    for (const auto& c : cases) {
+        for (int i = 0; i < c.steps; ++i) vm.stepScore(c.ability, c.delta);
+        const QVariantMap row = abilityRow(vm, c.ability);
+        EXPECT_EQ(row.value("score").toInt(), c.score) << c.ability << " " << c.steps;
+        EXPECT_EQ(row.value("canUp").toBool(), c.canUp) << c.score;
+        EXPECT_EQ(row.value("canDown").toBool(), c.canDown) << c.score;
+        EXPECT_EQ(vm.remaining(), 0) << "manual scores have no budget";
+    }
+    EXPECT_TRUE(booted.app.failure().isEmpty()) << booted.app.failure().toStdString();
+    vm.setPointBuy(true);
+    EXPECT_EQ(abilityRow(vm, 0).value("score").toInt(), 8);
+    EXPECT_EQ(vm.remaining(), 27);
+}

@@ -4,8 +4,9 @@ import QtQuick.Templates as T
 import Velmora.Shell
 
 // One-line input with an optional label, hint, error and adornments. An error
-// replaces the hint and marks the field invalid; numeric fields are centred and
-// accept digits only.
+// replaces the hint and marks the field invalid; numeric fields are centred, read
+// what is typed as every number field does (NumberValidator) and say so when it
+// is not a number.
 ColumnLayout {
     id: root
     property string label: ""
@@ -18,6 +19,9 @@ ColumnLayout {
     property alias text: input.text
     property alias field: input
     property string accessibleName: label !== "" ? label : placeholder
+    // A numeric field holding text that is no number.
+    readonly property bool unreadable: numeric && input.text.trim() !== "" && !input.acceptableInput
+    readonly property string shownError: error !== "" ? error : unreadable ? "Не число — введите цифры." : ""
     signal accepted()
     signal downPressed()
     signal upPressed()
@@ -39,8 +43,8 @@ ColumnLayout {
         implicitWidth: 200
         radius: Theme.radiusSm
         color: Theme.sunken
-        border.width: input.activeFocus || root.error !== "" ? 2 : 1
-        border.color: root.error !== "" ? Theme.danger : input.activeFocus ? Theme.accent : Theme.hairline
+        border.width: input.activeFocus || root.shownError !== "" ? 2 : 1
+        border.color: root.shownError !== "" ? Theme.danger : input.activeFocus ? Theme.accent : Theme.hairline
 
         RowLayout {
             anchors.fill: parent
@@ -60,7 +64,7 @@ ColumnLayout {
                     anchors.fill: parent
                     verticalAlignment: TextInput.AlignVCenter
                     horizontalAlignment: root.numeric ? TextInput.AlignHCenter : TextInput.AlignLeft
-                    inputMethodHints: root.numeric ? Qt.ImhDigitsOnly : Qt.ImhNone
+                    inputMethodHints: root.numeric ? Qt.ImhFormattedNumbersOnly : Qt.ImhNone
                     validator: root.numeric ? digits : null
                     font.family: Theme.ui
                     font.pixelSize: Theme.fs15
@@ -74,7 +78,7 @@ ColumnLayout {
                     onAccepted: root.accepted()
                     Keys.onDownPressed: root.downPressed()
                     Keys.onUpPressed: root.upPressed()
-                    IntValidator { id: digits; bottom: -9999; top: 99999 }
+                    NumberValidator { id: digits }
                 }
                 Text {
                     textFormat: Text.PlainText
@@ -101,12 +105,12 @@ ColumnLayout {
 
     Text {
         textFormat: Text.PlainText
-        visible: root.error !== "" || root.hint !== ""
+        visible: root.shownError !== "" || root.hint !== ""
         Layout.fillWidth: true
-        text: root.error !== "" ? root.error : root.hint
+        text: root.shownError !== "" ? root.shownError : root.hint
         wrapMode: Text.WordWrap
         font.family: Theme.ui
         font.pixelSize: Theme.fs12
-        color: root.error !== "" ? Theme.danger : Theme.muted
+        color: root.shownError !== "" ? Theme.danger : Theme.muted
     }
 }

@@ -1,5 +1,7 @@
 #include "battlecard.h"
 
+#include "shell/guard.h"
+
 #include "combatviewmodel.h"
 #include "engine/combat.h"
 #include "shell/qstr.h"
@@ -24,21 +26,27 @@ QString BattleCard::title() const {
 }
 
 void BattleCard::setDamageText(const QString& t) {
-    if (t == damageText_) return;
-    damageText_ = t;
-    Q_EMIT changed();
+    guarded("BattleCard::setDamageText", [&] {
+        if (t == damageText_) return;
+        damageText_ = t;
+        Q_EMIT changed();
+    });
 }
 
 void BattleCard::setEffectName(const QString& t) {
-    if (t == effectName_) return;
-    effectName_ = t;
-    Q_EMIT changed();
+    guarded("BattleCard::setEffectName", [&] {
+        if (t == effectName_) return;
+        effectName_ = t;
+        Q_EMIT changed();
+    });
 }
 
 void BattleCard::setEffectRounds(const QString& t) {
-    if (t == effectRounds_) return;
-    effectRounds_ = t;
-    Q_EMIT changed();
+    guarded("BattleCard::setEffectRounds", [&] {
+        if (t == effectRounds_) return;
+        effectRounds_ = t;
+        Q_EMIT changed();
+    });
 }
 
 void BattleCard::reset() {
@@ -73,55 +81,69 @@ void BattleCard::build() {
 }
 
 void BattleCard::start() {
-    const Character* c = owner_->hero();
-    if (!c || c->state.battle) return;
-    owner_->patch(battlePatch(startBattle(), effectsOf(c)));
+    guarded("BattleCard::start", [&] {
+        const Character* c = owner_->hero();
+        if (!c || c->state.battle) return;
+        owner_->patch(battlePatch(startBattle(), effectsOf(c)));
+    });
 }
 
 void BattleCard::end() {
-    const Character* c = owner_->hero();
-    if (!c || !c->state.battle) return;
-    owner_->patch(endBattlePatch());
+    guarded("BattleCard::end", [&] {
+        const Character* c = owner_->hero();
+        if (!c || !c->state.battle) return;
+        owner_->patch(endBattlePatch());
+    });
 }
 
 void BattleCard::passTurn() {
-    const Character* c = owner_->hero();
-    if (!c || !c->state.battle) return;
-    const TurnResult next = vm::passTurn(*c->state.battle, effectsOf(c));
-    owner_->patch(battlePatch(next.battle, next.effects));
+    guarded("BattleCard::passTurn", [&] {
+        const Character* c = owner_->hero();
+        if (!c || !c->state.battle) return;
+        const TurnResult next = vm::passTurn(*c->state.battle, effectsOf(c));
+        owner_->patch(battlePatch(next.battle, next.effects));
+    });
 }
 
 void BattleCard::takeDamage() {
-    const Character* c = owner_->hero();
-    if (!c || !c->state.battle) return;
-    const int amount = wholeAmount(damageText_);
-    damageText_.clear();
-    if (amount > 0) owner_->damageBy(amount);
-    passTurn();
+    guarded("BattleCard::takeDamage", [&] {
+        const Character* c = owner_->hero();
+        if (!c || !c->state.battle) return;
+        const int amount = wholeAmount(damageText_);
+        damageText_.clear();
+        if (amount > 0) owner_->damageBy(amount);
+        passTurn();
+    });
 }
 
 void BattleCard::addEffect() {
-    const Character* c = owner_->hero();
-    if (!c || !canAdd()) return;
-    const std::vector<TimedEffect> next =
-        addTimedEffect(effectsOf(c), effectName_.toStdString(), wholeAmount(effectRounds_));
-    effectName_.clear();
-    owner_->patch(effectsPatch(next));
+    guarded("BattleCard::addEffect", [&] {
+        const Character* c = owner_->hero();
+        if (!c || !canAdd()) return;
+        const std::vector<TimedEffect> next =
+            addTimedEffect(effectsOf(c), effectName_.toStdString(), wholeAmount(effectRounds_));
+        effectName_.clear();
+        owner_->patch(effectsPatch(next));
+    });
 }
 
 void BattleCard::stepEffect(int index, int delta) {
-    const Character* c = owner_->hero();
-    const std::vector<TimedEffect> list = effectsOf(c);
-    if (!c || index < 0 || index >= static_cast<int>(list.size())) return;
-    const long long rounds = std::max(0LL, static_cast<long long>(list[index].rounds) + delta);
-    owner_->patch(effectsPatch(setTimedEffectRounds(list, index, rounds)));
+    guarded("BattleCard::stepEffect", [&] {
+        const Character* c = owner_->hero();
+        const std::vector<TimedEffect> list = effectsOf(c);
+        if (!c || index < 0 || index >= static_cast<int>(list.size())) return;
+        const long long rounds = std::max(0LL, static_cast<long long>(list[index].rounds) + delta);
+        owner_->patch(effectsPatch(setTimedEffectRounds(list, index, rounds)));
+    });
 }
 
 void BattleCard::removeEffect(int index) {
-    const Character* c = owner_->hero();
-    const std::vector<TimedEffect> list = effectsOf(c);
-    if (!c || index < 0 || index >= static_cast<int>(list.size())) return;
-    owner_->patch(effectsPatch(removeTimedEffect(list, index)));
+    guarded("BattleCard::removeEffect", [&] {
+        const Character* c = owner_->hero();
+        const std::vector<TimedEffect> list = effectsOf(c);
+        if (!c || index < 0 || index >= static_cast<int>(list.size())) return;
+        owner_->patch(effectsPatch(removeTimedEffect(list, index)));
+    });
 }
 
 }  // namespace vm::ui

@@ -1,7 +1,10 @@
 #include "combatviewmodel.h"
+
+#include "shell/guard.h"
 #include "shell/qstr.h"
 
 #include "core/appstate.h"
+#include "engine/numbers.h"
 #include "engine/resources.h"
 #include "engine/sheet.h"
 #include "engine/spellcasting.h"
@@ -51,10 +54,7 @@ int groupOrder(std::string_view kind) {
 }  // namespace
 
 int wholeAmount(const QString& text) {
-    const QString t = text.trimmed();
-    qsizetype n = 0;
-    while (n < t.size() && t[n].isDigit() && n < 7) ++n;
-    return n == 0 ? 0 : t.left(n).toInt();
+    return static_cast<int>(readTypedWhole(text.toStdString(), -kMaxTypedAmount, kMaxTypedAmount).value_or(0));
 }
 
 CombatViewModel::CombatViewModel(QObject* parent) : CombatViewModel(App::instance(), parent) {}
@@ -146,9 +146,11 @@ void CombatViewModel::patch(const Json& p) {
 }
 
 void CombatViewModel::setSourcesOn(bool on) {
-    if (on == sourcesOn_) return;
-    sourcesOn_ = on;
-    changed();
+    guarded("CombatViewModel::setSourcesOn", [&] {
+        if (on == sourcesOn_) return;
+        sourcesOn_ = on;
+        changed();
+    });
 }
 
 // ---- building the cards ----
@@ -450,8 +452,24 @@ void CombatViewModel::takeSnapshot() {
     snapshot_ = Snapshot{c->state.hp, c->state.tempHp.value_or(0), c->state.deathSaves};
 }
 
-void CombatViewModel::damage(const QString& amount) { damageBy(wholeAmount(amount)); }
-void CombatViewModel::heal(const QString& amount) { healBy(wholeAmount(amount)); }
+void CombatViewModel::damage(const QString& amount) {
+    guarded("CombatViewModel::damage", [&] {
+        damageBy(wholeAmount(amount));
+    });
+}
+void CombatViewModel::heal(const QString& amount) {
+    guarded("CombatViewModel::heal", [&] {
+        healBy(wholeAmount(amount));
+    });
+}
+
+void CombatViewModel::damageOne() {
+    guarded("CombatViewModel::damageOne", [&] { damageBy(1); });
+}
+
+void CombatViewModel::healOne() {
+    guarded("CombatViewModel::healOne", [&] { healBy(1); });
+}
 
 void CombatViewModel::damageBy(int amount) {
     const Character* c = hero();
@@ -473,117 +491,137 @@ void CombatViewModel::healBy(int amount) {
 }
 
 void CombatViewModel::undo() {
-    if (!snapshot_ || !hero()) return;
-    const Snapshot s = *snapshot_;
-    snapshot_.reset();
-    Json p{{"hp", s.hp}, {"tempHp", s.tempHp}};
-    p["deathSaves"] = s.deathSaves ? deathSavesToJson(*s.deathSaves) : Json(nullptr);
-    patch(p);
+    guarded("CombatViewModel::undo", [&] {
+        if (!snapshot_ || !hero()) return;
+        const Snapshot s = *snapshot_;
+        snapshot_.reset();
+        Json p{{"hp", s.hp}, {"tempHp", s.tempHp}};
+        p["deathSaves"] = s.deathSaves ? deathSavesToJson(*s.deathSaves) : Json(nullptr);
+        patch(p);
+    });
 }
 
 void CombatViewModel::spendHitDie(int die) {
-    const Character* c = hero();
-    if (!c || !sheet() || !app()) return;
-    HitDieSpend spend = vm::spendHitDie(c->state, *sheet(), die, app()->random());
-    if (spend.roll == 0) return;
-    app()->rolls()->push({0, spend.label, "check", spend.healed, spend.detail, std::nullopt});
-    patch(spend.patch);
+    guarded("CombatViewModel::spendHitDie", [&] {
+        const Character* c = hero();
+        if (!c || !sheet() || !app()) return;
+        HitDieSpend spend = vm::spendHitDie(c->state, *sheet(), die, app()->random());
+        if (spend.roll == 0) return;
+        app()->rolls()->push({0, spend.label, "check", spend.healed, spend.detail, std::nullopt});
+        patch(spend.patch);
+    });
 }
 
 void CombatViewModel::useItem(const QString& ref) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    const std::string id = ref.toStdString();
-    const Template* t = lib ? lib->get(TemplateKind::Item, id) : nullptr;
-    const ItemTemplate* item = t ? t->as<ItemTemplate>() : nullptr;
-    if (!c || !sheet() || !item || !app()) return;
-    const bool consumable = isConsumable(*item);
-    if (consumable && carriedCount(c->inventory, id) <= 0) return;
-    Character next = *c;
-    if (const auto dice = consumableHealFormula(*item)) {
-        const long long healed = app()->rolls()->damage(t->name, *dice, false).total;
-        if (healed >= 1) {
-            takeSnapshot();
-            Json st = playStateToJson(next.state);
-            mergePatch(st, applyHealing(c->state, maxHp(), static_cast<int>(std::min<long long>(healed, 1'000'000))));
-            next.state = playStateFromJson(st);
+    guarded("CombatViewModel::useItem", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        const std::string id = ref.toStdString();
+        const Template* t = lib ? lib->get(TemplateKind::Item, id) : nullptr;
+        const ItemTemplate* item = t ? t->as<ItemTemplate>() : nullptr;
+        if (!c || !sheet() || !item || !app()) return;
+        const bool consumable = isConsumable(*item);
+        if (consumable && carriedCount(c->inventory, id) <= 0) return;
+        Character next = *c;
+        if (const auto dice = consumableHealFormula(*item)) {
+            const long long healed = app()->rolls()->damage(t->name, *dice, false).total;
+            if (healed >= 1) {
+                takeSnapshot();
+                Json st = playStateToJson(next.state);
+                mergePatch(st, applyHealing(c->state, maxHp(), static_cast<int>(std::min<long long>(healed, 1'000'000))));
+                next.state = playStateFromJson(st);
+            }
+        } else if (!consumable) {
+            return;
         }
-    } else if (!consumable) {
-        return;
-    }
-    if (consumable) next.inventory = inventoryLessOne(c->inventory, id);
-    app()->state()->upsert(next);
+        if (consumable) next.inventory = inventoryLessOne(c->inventory, id);
+        app()->state()->upsert(next);
+    });
 }
 
 // ---- death saves ----
 
 void CombatViewModel::setDeathPip(const QString& which, int n) {
-    const Character* c = hero();
-    if (!c) return;
-    patch({{"deathSaves", deathSavesToJson(setDeathSavePip(c->state, which.toStdString(), n))}});
+    guarded("CombatViewModel::setDeathPip", [&] {
+        const Character* c = hero();
+        if (!c) return;
+        patch({{"deathSaves", deathSavesToJson(setDeathSavePip(c->state, which.toStdString(), n))}});
+    });
 }
 
 void CombatViewModel::rollDeathSave() {
-    const Character* c = hero();
-    if (!c || !app()) return;
-    const DeathSaveRoll roll = vm::rollDeathSave(app()->random());
-    if (roll.revives) {
+    guarded("CombatViewModel::rollDeathSave", [&] {
+        const Character* c = hero();
+        if (!c || !app()) return;
+        const DeathSaveRoll roll = vm::rollDeathSave(app()->random());
+        if (roll.revives) {
+            app()->rolls()->push({0, "Спасбросок от смерти", "death", roll.d20,
+                                  "к20 " + std::to_string(roll.d20) + " — подъём, 1 хит!", "nat20"});
+            healBy(1);
+            return;
+        }
         app()->rolls()->push({0, "Спасбросок от смерти", "death", roll.d20,
-                              "к20 " + std::to_string(roll.d20) + " — подъём, 1 хит!", "nat20"});
-        healBy(1);
-        return;
-    }
-    app()->rolls()->push({0, "Спасбросок от смерти", "death", roll.d20,
-                          "к20 " + std::to_string(roll.d20) + " — " + deathOutcomeText(roll),
-                          roll.d20 == 1 ? std::optional<std::string>("nat1") : std::nullopt});
-    patch({{"deathSaves", deathSavesToJson(addDeathSaveRoll(deathSavesOf(c->state), roll))}});
+                              "к20 " + std::to_string(roll.d20) + " — " + deathOutcomeText(roll),
+                              roll.d20 == 1 ? std::optional<std::string>("nat1") : std::nullopt});
+        patch({{"deathSaves", deathSavesToJson(addDeathSaveRoll(deathSavesOf(c->state), roll))}});
+    });
 }
 
 void CombatViewModel::stabilize() {
-    const Character* c = hero();
-    if (!c) return;
-    DeathSaves s = deathSavesOf(c->state);
-    s.successes = 3;
-    patch({{"deathSaves", deathSavesToJson(s)}});
+    guarded("CombatViewModel::stabilize", [&] {
+        const Character* c = hero();
+        if (!c) return;
+        DeathSaves s = deathSavesOf(c->state);
+        s.successes = 3;
+        patch({{"deathSaves", deathSavesToJson(s)}});
+    });
 }
 
 // ---- concentration ----
 
 void CombatViewModel::dropConcentration() {
-    if (!hero()) return;
-    pendingDC_ = 0;
-    dropped_.reset();
-    patch({{"concentration", nullptr}});
+    guarded("CombatViewModel::dropConcentration", [&] {
+        if (!hero()) return;
+        pendingDC_ = 0;
+        dropped_.reset();
+        patch({{"concentration", nullptr}});
+    });
 }
 
 void CombatViewModel::rollConcentration() {
-    const Character* c = hero();
-    if (!c || !sheet() || !app() || pendingDC_ <= 0 || !c->state.concentration) return;
-    const int dc = pendingDC_;
-    pendingDC_ = 0;
-    const D20Roll roll = app()->rolls()->check("Концентрация (СЛ " + std::to_string(dc) + ")",
-                                               whole(sheet()->save("con")), saveHints("con"));
-    // A saving throw: a natural 20 is no automatic success.
-    if (roll.total < dc) {
-        dropped_ = *c->state.concentration;
-        patch({{"concentration", nullptr}});
-    } else {
-        changed();
-    }
+    guarded("CombatViewModel::rollConcentration", [&] {
+        const Character* c = hero();
+        if (!c || !sheet() || !app() || pendingDC_ <= 0 || !c->state.concentration) return;
+        const int dc = pendingDC_;
+        pendingDC_ = 0;
+        const D20Roll roll = app()->rolls()->check("Концентрация (СЛ " + std::to_string(dc) + ")",
+                                                   whole(sheet()->save("con")), saveHints("con"));
+        // A saving throw: a natural 20 is no automatic success.
+        if (roll.total < dc) {
+            dropped_ = *c->state.concentration;
+            patch({{"concentration", nullptr}});
+        } else {
+            changed();
+        }
+    });
 }
 
 void CombatViewModel::restoreConcentration() {
-    if (!dropped_ || !hero()) return;
-    const std::string id = *dropped_;
-    dropped_.reset();
-    patch({{"concentration", id}});
+    guarded("CombatViewModel::restoreConcentration", [&] {
+        if (!dropped_ || !hero()) return;
+        const std::string id = *dropped_;
+        dropped_.reset();
+        patch({{"concentration", id}});
+    });
 }
 
 // ---- rolls ----
 
 void CombatViewModel::toggleInspiration() {
-    const Character* c = hero();
-    if (c) patch({{"inspiration", !c->state.inspiration.value_or(false)}});
+    guarded("CombatViewModel::toggleInspiration", [&] {
+        const Character* c = hero();
+        if (c) patch({{"inspiration", !c->state.inspiration.value_or(false)}});
+    });
 }
 
 // Every roll hint of the hero's feats (in feat order), keyed "{feat id}:{index}".
@@ -630,124 +668,154 @@ std::vector<RollEffect> CombatViewModel::saveHints(const std::string& ability) c
 }
 
 void CombatViewModel::rollAttack(const QString& key) {
-    if (!app()) return;
-    for (const QVariantMap& row : attacks_->rows())
-        if (row.value(k("key")).toString() == key) {
-            const D20Roll roll = app()->rolls()->check(row.value(k("name")).toString().toStdString() + ": атака",
-                                                       row.value(k("attack")).toInt(), attackHints());
-            crit_[key.toStdString()] = roll.crit == "nat20";
-            changed();
-            return;
-        }
+    guarded("CombatViewModel::rollAttack", [&] {
+        if (!app()) return;
+        for (const QVariantMap& row : attacks_->rows())
+            if (row.value(k("key")).toString() == key) {
+                const D20Roll roll = app()->rolls()->check(row.value(k("name")).toString().toStdString() + ": атака",
+                                                           row.value(k("attack")).toInt(), attackHints());
+                crit_[key.toStdString()] = roll.crit == "nat20";
+                changed();
+                return;
+            }
+    });
 }
 
 void CombatViewModel::rollDamage(const QString& key, bool twoHanded) {
-    if (!app()) return;
-    for (const QVariantMap& row : attacks_->rows())
-        if (row.value(k("key")).toString() == key) {
-            const QString formula = row.value(twoHanded ? k("versatile") : k("damage")).toString();
-            if (formula.isEmpty()) return;
-            const std::string id = key.toStdString();
-            const bool crit = crit_.count(id) && crit_.at(id);
-            app()->rolls()->damage(row.value(k("name")).toString().toStdString() + ": урон", formula.toStdString(),
-                                   crit);
-            crit_[id] = false;
-            changed();
-            return;
-        }
+    guarded("CombatViewModel::rollDamage", [&] {
+        if (!app()) return;
+        for (const QVariantMap& row : attacks_->rows())
+            if (row.value(k("key")).toString() == key) {
+                const QString formula = row.value(twoHanded ? k("versatile") : k("damage")).toString();
+                if (formula.isEmpty()) return;
+                const std::string id = key.toStdString();
+                const bool crit = crit_.count(id) && crit_.at(id);
+                app()->rolls()->damage(row.value(k("name")).toString().toStdString() + ": урон", formula.toStdString(),
+                                       crit);
+                crit_[id] = false;
+                changed();
+                return;
+            }
+    });
 }
 
 void CombatViewModel::toggleChip(const QString& key) {
-    const std::string id = key.toStdString();
-    if (!chipsOn_.erase(id)) chipsOn_.insert(id);
-    changed();
+    guarded("CombatViewModel::toggleChip", [&] {
+        const std::string id = key.toStdString();
+        if (!chipsOn_.erase(id)) chipsOn_.insert(id);
+        changed();
+    });
 }
 
 void CombatViewModel::rollAbility(const QString& ability) {
-    const Sheet* sh = sheet();
-    const AbilityInfo* a = findAbility(ability.toStdString());
-    if (!sh || !a || !app()) return;
-    app()->rolls()->check("Проверка: " + std::string(a->full), sh->abilityMod(a->key), checkHints(std::string(a->key)));
+    guarded("CombatViewModel::rollAbility", [&] {
+        const Sheet* sh = sheet();
+        const AbilityInfo* a = findAbility(ability.toStdString());
+        if (!sh || !a || !app()) return;
+        app()->rolls()->check("Проверка: " + std::string(a->full), sh->abilityMod(a->key), checkHints(std::string(a->key)));
+    });
 }
 
 void CombatViewModel::rollSave(const QString& ability) {
-    const Sheet* sh = sheet();
-    const AbilityInfo* a = findAbility(ability.toStdString());
-    if (!sh || !a || !app()) return;
-    app()->rolls()->check("Спасбросок: " + std::string(a->full), whole(sh->save(a->key)), saveHints(std::string(a->key)));
+    guarded("CombatViewModel::rollSave", [&] {
+        const Sheet* sh = sheet();
+        const AbilityInfo* a = findAbility(ability.toStdString());
+        if (!sh || !a || !app()) return;
+        app()->rolls()->check("Спасбросок: " + std::string(a->full), whole(sh->save(a->key)), saveHints(std::string(a->key)));
+    });
 }
 
 void CombatViewModel::rollSkill(const QString& skill) {
-    const Sheet* sh = sheet();
-    const SkillInfo* s = findSkill(skill.toStdString());
-    if (!sh || !s || !app()) return;
-    app()->rolls()->check(std::string(s->ru), whole(sh->skill(s->key)), checkHints(std::string(s->ability)));
+    guarded("CombatViewModel::rollSkill", [&] {
+        const Sheet* sh = sheet();
+        const SkillInfo* s = findSkill(skill.toStdString());
+        if (!sh || !s || !app()) return;
+        app()->rolls()->check(std::string(s->ru), whole(sh->skill(s->key)), checkHints(std::string(s->ability)));
+    });
 }
 
 void CombatViewModel::rollSpellAttack() {
-    const Sheet* sh = sheet();
-    if (!sh || sh->spellcasting.empty() || !app()) return;
-    app()->rolls()->check("Атака заклинанием", whole(sh->spellcasting.front().spellAttack), {});
+    guarded("CombatViewModel::rollSpellAttack", [&] {
+        const Sheet* sh = sheet();
+        if (!sh || sh->spellcasting.empty() || !app()) return;
+        app()->rolls()->check("Атака заклинанием", whole(sh->spellcasting.front().spellAttack), {});
+    });
 }
 
 // ---- resources and rests ----
 
 void CombatViewModel::setUsed(const QString& key, int used) {
-    const Character* c = hero();
-    if (!c) return;
-    int total = 0;
-    for (const QVariantMap& row : resources_->rows())
-        if (row.value(k("key")).toString() == key) total = row.value(k("total")).toInt();
-    if (total <= 0) return;
-    used = std::clamp(used, 0, total);
-    const PlayState& st = c->state;
-    if (key == k("pact")) {
-        patch({{"pactSlotsUsed", used}});
-    } else if (key.startsWith(k("slot:"))) {
-        Json map = Json::object();
-        if (st.slotsUsed)
-            for (const auto& [circle, n] : *st.slotsUsed) map[std::to_string(circle)] = n;
-        map[key.mid(5).toStdString()] = used;
-        patch({{"slotsUsed", map}});
-    } else if (key.startsWith(k("res:"))) {
-        Json map = Json::object();
-        if (st.resourcesUsed)
-            for (const auto& [id, n] : *st.resourcesUsed) map[id] = n;
-        map[key.mid(4).toStdString()] = used;
-        patch({{"resourcesUsed", map}});
-    }
+    guarded("CombatViewModel::setUsed", [&] {
+        const Character* c = hero();
+        if (!c) return;
+        int total = 0;
+        for (const QVariantMap& row : resources_->rows())
+            if (row.value(k("key")).toString() == key) total = row.value(k("total")).toInt();
+        if (total <= 0) return;
+        used = std::clamp(used, 0, total);
+        const PlayState& st = c->state;
+        if (key == k("pact")) {
+            patch({{"pactSlotsUsed", used}});
+        } else if (key.startsWith(k("slot:"))) {
+            Json map = Json::object();
+            if (st.slotsUsed)
+                for (const auto& [circle, n] : *st.slotsUsed) map[std::to_string(circle)] = n;
+            map[key.mid(5).toStdString()] = used;
+            patch({{"slotsUsed", map}});
+        } else if (key.startsWith(k("res:"))) {
+            Json map = Json::object();
+            if (st.resourcesUsed)
+                for (const auto& [id, n] : *st.resourcesUsed) map[id] = n;
+            map[key.mid(4).toStdString()] = used;
+            patch({{"resourcesUsed", map}});
+        }
+    });
 }
 
 void CombatViewModel::shortRest() {
-    const Character* c = hero();
-    if (c) patch(vm::shortRest(c->state, resourceList_));
+    guarded("CombatViewModel::shortRest", [&] {
+        const Character* c = hero();
+        if (c) patch(vm::shortRest(c->state, resourceList_));
+    });
 }
 
 void CombatViewModel::longRest() {
-    const Character* c = hero();
-    if (!c || !sheet()) return;
-    pendingDC_ = 0;
-    dropped_.reset();
-    patch(vm::longRest(c->state, *sheet(), resourceList_));
+    guarded("CombatViewModel::longRest", [&] {
+        const Character* c = hero();
+        if (!c || !sheet()) return;
+        pendingDC_ = 0;
+        dropped_.reset();
+        patch(vm::longRest(c->state, *sheet(), resourceList_));
+    });
 }
 
 // ---- spells and features ----
 
 void CombatViewModel::openSpell(const QString& id) {
-    if (id == openedSpell_) return;
-    openedSpell_ = id;
-    Q_EMIT refreshed();
+    guarded("CombatViewModel::openSpell", [&] {
+        if (id == openedSpell_) return;
+        openedSpell_ = id;
+        Q_EMIT refreshed();
+    });
 }
 
-void CombatViewModel::closeSpell() { openSpell(QString()); }
+void CombatViewModel::closeSpell() {
+    guarded("CombatViewModel::closeSpell", [&] {
+        openSpell(QString());
+    });
+}
 
 void CombatViewModel::rollSpellStat(const QString& spellName, const QString& label, const QString& formula) {
-    if (app()) app()->rolls()->damage((spellName + QStringLiteral(" · ") + label).toStdString(), formula.toStdString(), false);
+    guarded("CombatViewModel::rollSpellStat", [&] {
+        if (app()) app()->rolls()->damage((spellName + QStringLiteral(" · ") + label).toStdString(), formula.toStdString(), false);
+    });
 }
 
 void CombatViewModel::toggleFeature(const QString& key) {
-    if (!openFeatures_.remove(key)) openFeatures_.insert(key);
-    changed();
+    guarded("CombatViewModel::toggleFeature", [&] {
+        if (!openFeatures_.remove(key)) openFeatures_.insert(key);
+        changed();
+    });
 }
 
 }  // namespace vm::ui

@@ -23,9 +23,10 @@
 
 namespace vm::ui {
 
-// An amount typed into a number field: the leading digits (after blanks) as a
-// whole number, at most seven of them; anything else counts 0, and a fraction is
-// cut at its separator.
+// An amount typed into a number field (hit points, the enemy's damage, rounds):
+// the number read down to its whole part (engine/numbers.h), held within
+// ±kMaxTypedAmount; unreadable text counts 0.
+inline constexpr int kMaxTypedAmount = 999'999;
 int wholeAmount(const QString& text);
 
 class CombatViewModel : public HeroScreenModel {
@@ -99,8 +100,8 @@ public:
     Q_INVOKABLE void heal(const QString& amount);
     void damageBy(int amount);
     void healBy(int amount);
-    Q_INVOKABLE void damageOne() { damageBy(1); }
-    Q_INVOKABLE void healOne() { healBy(1); }
+    Q_INVOKABLE void damageOne();
+    Q_INVOKABLE void healOne();
     Q_INVOKABLE void undo();
     Q_INVOKABLE void spendHitDie(int die);
 

@@ -1,5 +1,7 @@
 #include "conditionscard.h"
 
+#include "shell/guard.h"
+
 #include "combatviewmodel.h"
 #include "shell/qstr.h"
 
@@ -18,9 +20,11 @@ ConditionsCard::ConditionsCard(CombatViewModel* owner)
       all_(new RowsModel({k("conditionId"), k("name"), k("on")}, this)) {}
 
 void ConditionsCard::setEditing(bool on) {
-    if (on == editing_) return;
-    editing_ = on;
-    build();
+    guarded("ConditionsCard::setEditing", [&] {
+        if (on == editing_) return;
+        editing_ = on;
+        build();
+    });
 }
 
 void ConditionsCard::build() {
@@ -46,15 +50,17 @@ void ConditionsCard::build() {
 }
 
 void ConditionsCard::toggle(const QString& id) {
-    const Character* c = owner_->hero();
-    const LibraryPtr lib = owner_->library();
-    const std::string key = id.toStdString();
-    if (!c || !lib || !lib->get(TemplateKind::Condition, key)) return;
-    std::vector<std::string> list = c->state.conditions;
-    auto it = std::find(list.begin(), list.end(), key);
-    if (it != list.end()) list.erase(it);
-    else list.push_back(key);
-    owner_->patch(Json{{"conditions", list}});
+    guarded("ConditionsCard::toggle", [&] {
+        const Character* c = owner_->hero();
+        const LibraryPtr lib = owner_->library();
+        const std::string key = id.toStdString();
+        if (!c || !lib || !lib->get(TemplateKind::Condition, key)) return;
+        std::vector<std::string> list = c->state.conditions;
+        auto it = std::find(list.begin(), list.end(), key);
+        if (it != list.end()) list.erase(it);
+        else list.push_back(key);
+        owner_->patch(Json{{"conditions", list}});
+    });
 }
 
 }  // namespace vm::ui

@@ -1,5 +1,7 @@
 #include "quickbelt.h"
 
+#include "shell/guard.h"
+
 #include "combatviewmodel.h"
 #include "engine/combat.h"
 #include "shell/qstr.h"
@@ -74,51 +76,65 @@ void QuickBelt::build() {
 }
 
 void QuickBelt::addSlot() {
-    if (!owner_->hero()) return;
-    std::vector<std::string> list = current();
-    list.emplace_back();
-    store(list);
+    guarded("QuickBelt::addSlot", [&] {
+        if (!owner_->hero()) return;
+        std::vector<std::string> list = current();
+        list.emplace_back();
+        store(list);
+    });
 }
 
 void QuickBelt::removeLastSlot() {
-    std::vector<std::string> list = current();
-    if (list.empty()) return;
-    list.pop_back();
-    if (picker_ >= static_cast<int>(list.size())) picker_ = -1;
-    store(list);
+    guarded("QuickBelt::removeLastSlot", [&] {
+        std::vector<std::string> list = current();
+        if (list.empty()) return;
+        list.pop_back();
+        if (picker_ >= static_cast<int>(list.size())) picker_ = -1;
+        store(list);
+    });
 }
 
 void QuickBelt::clearSlot(int index) {
-    std::vector<std::string> list = current();
-    if (index < 0 || index >= static_cast<int>(list.size())) return;
-    list[index].clear();
-    store(list);
+    guarded("QuickBelt::clearSlot", [&] {
+        std::vector<std::string> list = current();
+        if (index < 0 || index >= static_cast<int>(list.size())) return;
+        list[index].clear();
+        store(list);
+    });
 }
 
 void QuickBelt::togglePicker(int index) {
-    if (index < 0 || index >= static_cast<int>(current().size())) return;
-    picker_ = picker_ == index ? -1 : index;
-    build();
+    guarded("QuickBelt::togglePicker", [&] {
+        if (index < 0 || index >= static_cast<int>(current().size())) return;
+        picker_ = picker_ == index ? -1 : index;
+        build();
+    });
 }
 
 void QuickBelt::closePicker() {
-    picker_ = -1;
-    build();
+    guarded("QuickBelt::closePicker", [&] {
+        picker_ = -1;
+        build();
+    });
 }
 
 void QuickBelt::fill(int index, const QString& ref) {
-    std::vector<std::string> list = current();
-    if (index < 0 || index >= static_cast<int>(list.size()) || ref.isEmpty()) return;
-    list[index] = ref.toStdString();
-    picker_ = -1;
-    store(list);
+    guarded("QuickBelt::fill", [&] {
+        std::vector<std::string> list = current();
+        if (index < 0 || index >= static_cast<int>(list.size()) || ref.isEmpty()) return;
+        list[index] = ref.toStdString();
+        picker_ = -1;
+        store(list);
+    });
 }
 
 void QuickBelt::use(int index) {
-    if (index < 0 || index >= slots_->count()) return;
-    const QVariantMap row = slots_->rows().at(index);
-    if (!row.value(k("usable")).toBool()) return;
-    owner_->useItem(row.value(k("ref")).toString());
+    guarded("QuickBelt::use", [&] {
+        if (index < 0 || index >= slots_->count()) return;
+        const QVariantMap row = slots_->rows().at(index);
+        if (!row.value(k("usable")).toBool()) return;
+        owner_->useItem(row.value(k("ref")).toString());
+    });
 }
 
 }  // namespace vm::ui

@@ -1,5 +1,8 @@
 #include "companionsviewmodel.h"
 
+#include "shell/guard.h"
+#include "engine/numbers.h"
+
 #include "core/appstate.h"
 #include "engine/companions.h"
 #include "engine/entry_detail.h"
@@ -34,18 +37,22 @@ CompanionsViewModel::CompanionsViewModel(App* app, QObject* parent)
 void CompanionsViewModel::refresh() { build(); }
 
 void CompanionsViewModel::setPickerOpen(bool open) {
-    if (open == pickerOpen_) return;
-    pickerOpen_ = open;
-    if (!open) search_.clear();
-    buildFound();
-    Q_EMIT refreshed();
+    guarded("CompanionsViewModel::setPickerOpen", [&] {
+        if (open == pickerOpen_) return;
+        pickerOpen_ = open;
+        if (!open) search_.clear();
+        buildFound();
+        Q_EMIT refreshed();
+    });
 }
 
 void CompanionsViewModel::setSearch(const QString& text) {
-    if (text == search_) return;
-    search_ = text;
-    buildFound();
-    Q_EMIT refreshed();
+    guarded("CompanionsViewModel::setSearch", [&] {
+        if (text == search_) return;
+        search_ = text;
+        buildFound();
+        Q_EMIT refreshed();
+    });
 }
 
 void CompanionsViewModel::build() {
@@ -103,59 +110,77 @@ void CompanionsViewModel::editEntry(int index, Fn edit) {
 }
 
 void CompanionsViewModel::add(const QString& creatureId) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (!c || !lib || !app() || !app()->state() || !lib->get(TemplateKind::Creature, creatureId.toStdString())) return;
-    Character next = *c;
-    if (!next.companions) next.companions.emplace();
-    CompanionEntry entry;
-    entry.ref = creatureId.toStdString();
-    next.companions->push_back(std::move(entry));
-    pickerOpen_ = false;
-    search_.clear();
-    app()->state()->upsert(next);
+    guarded("CompanionsViewModel::add", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (!c || !lib || !app() || !app()->state() || !lib->get(TemplateKind::Creature, creatureId.toStdString())) return;
+        Character next = *c;
+        if (!next.companions) next.companions.emplace();
+        CompanionEntry entry;
+        entry.ref = creatureId.toStdString();
+        next.companions->push_back(std::move(entry));
+        pickerOpen_ = false;
+        search_.clear();
+        app()->state()->upsert(next);
+    });
 }
 
 void CompanionsViewModel::remove(int index) {
-    const Character* c = hero();
-    if (!c || !app() || !app()->state() || !c->companions) return;
-    if (index < 0 || index >= static_cast<int>(c->companions->size())) return;
-    Character next = *c;
-    next.companions->erase(next.companions->begin() + index);
-    editing_ = -1;
-    app()->state()->upsert(next);
+    guarded("CompanionsViewModel::remove", [&] {
+        const Character* c = hero();
+        if (!c || !app() || !app()->state() || !c->companions) return;
+        if (index < 0 || index >= static_cast<int>(c->companions->size())) return;
+        Character next = *c;
+        next.companions->erase(next.companions->begin() + index);
+        editing_ = -1;
+        app()->state()->upsert(next);
+    });
 }
 
 void CompanionsViewModel::stepHp(int index, int delta) {
-    const LibraryPtr lib = library();
-    if (!lib) return;
-    editEntry(index, [&](CompanionEntry& e) {
-        const CreatureTemplate* creature = lib->creature(e.ref);
-        const auto hp = creature ? changedCompanionHp(e, *creature, delta) : std::nullopt;
-        if (!hp) return false;
-        e.hp = *hp;
-        return true;
+    guarded("CompanionsViewModel::stepHp", [&] {
+        const LibraryPtr lib = library();
+        if (!lib) return;
+        editEntry(index, [&](CompanionEntry& e) {
+            const CreatureTemplate* creature = lib->creature(e.ref);
+            const auto hp = creature ? changedCompanionHp(e, *creature, delta) : std::nullopt;
+            if (!hp) return false;
+            e.hp = *hp;
+            return true;
+        });
     });
 }
 
 QString CompanionsViewModel::changeHp(int index, const QString& amount, bool heal) {
-    static const QRegularExpression digits(QStringLiteral("^\\d{1,4}$"));
-    const QString t = amount.trimmed();
-    const int n = digits.match(t).hasMatch() ? t.toInt() : 0;
-    if (n < 1 || n > kMaxAmount) return k("Введите целое число от 1 до 9999.");
-    stepHp(index, heal ? n : -n);
-    return {};
+    return guarded("CompanionsViewModel::changeHp", [&]() -> QString {
+        // Read like every number field; more than a creature can have is refused,
+        // not held at the bound.
+        const long long n = readTypedWhole(amount.toStdString(), 0, kMaxAmount + 1).value_or(0);
+        if (n < 1 || n > kMaxAmount) return k("Введите целое число от 1 до 9999.");
+        stepHp(index, static_cast<int>(heal ? n : -n));
+        return {};
+    });
 }
 
 void CompanionsViewModel::toggleEditing(int index) {
-    editing_ = editing_ == index ? -1 : index;
-    build();
-    Q_EMIT refreshed();
+    guarded("CompanionsViewModel::toggleEditing", [&] {
+        editing_ = editing_ == index ? -1 : index;
+        build();
+        Q_EMIT refreshed();
+    });
 }
 
-void CompanionsViewModel::setName(int index, const QString& name) { setText(index, &CompanionEntry::name, name); }
+void CompanionsViewModel::setName(int index, const QString& name) {
+    guarded("CompanionsViewModel::setName", [&] {
+        setText(index, &CompanionEntry::name, name);
+    });
+}
 
-void CompanionsViewModel::setLink(int index, const QString& link) { setText(index, &CompanionEntry::link, link); }
+void CompanionsViewModel::setLink(int index, const QString& link) {
+    guarded("CompanionsViewModel::setLink", [&] {
+        setText(index, &CompanionEntry::link, link);
+    });
+}
 
 void CompanionsViewModel::setText(int index, std::optional<std::string> CompanionEntry::*field, const QString& text) {
     const std::string value = text.trimmed().toStdString();
@@ -168,10 +193,12 @@ void CompanionsViewModel::setText(int index, std::optional<std::string> Companio
 }
 
 void CompanionsViewModel::setSummoned(int index, bool on) {
-    editEntry(index, [&](CompanionEntry& e) {
-        if (e.summoned.value_or(false) == on) return false;
-        e.summoned = on ? std::optional<bool>(true) : std::nullopt;
-        return true;
+    guarded("CompanionsViewModel::setSummoned", [&] {
+        editEntry(index, [&](CompanionEntry& e) {
+            if (e.summoned.value_or(false) == on) return false;
+            e.summoned = on ? std::optional<bool>(true) : std::nullopt;
+            return true;
+        });
     });
 }
 

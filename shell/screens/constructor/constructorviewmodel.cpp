@@ -1,5 +1,7 @@
 #include "constructorviewmodel.h"
 
+#include "shell/guard.h"
+
 #include "core/appstate.h"
 #include "core/storage.h"
 #include "engine/editor.h"
@@ -40,18 +42,20 @@ ConstructorViewModel::ConstructorViewModel(App* app, QObject* parent)
 bool ConstructorViewModel::hasLibrary() const { return app_ && app_->library(); }
 
 void ConstructorViewModel::reload() {
-    const LibraryPtr lib = app_ ? app_->library() : nullptr;
-    const AppState* state = app_ ? app_->state() : nullptr;
-    stored_.clear();
-    // A record is the user's own when the store holds it: the Library's record is
-    // not the compiled-in one.
-    if (lib && state)
-        for (TemplateKind kind : kAllKinds) {
-            const IdMap& builtin = state->builtin().of(kind);
-            for (const auto& t : lib->of(kind))
-                if (builtin.getPtr(t->id) != t) stored_.insert(t->id);
-        }
-    rebuild();
+    guarded("ConstructorViewModel::reload", [&] {
+        const LibraryPtr lib = app_ ? app_->library() : nullptr;
+        const AppState* state = app_ ? app_->state() : nullptr;
+        stored_.clear();
+        // A record is the user's own when the store holds it: the Library's record is
+        // not the compiled-in one.
+        if (lib && state)
+            for (TemplateKind kind : kAllKinds) {
+                const IdMap& builtin = state->builtin().of(kind);
+                for (const auto& t : lib->of(kind))
+                    if (builtin.getPtr(t->id) != t) stored_.insert(t->id);
+            }
+        rebuild();
+    });
 }
 
 void ConstructorViewModel::rebuild() {
@@ -75,15 +79,19 @@ void ConstructorViewModel::rebuild() {
 }
 
 void ConstructorViewModel::setSearch(const QString& text) {
-    if (text == search_) return;
-    search_ = text;
-    rebuild();
+    guarded("ConstructorViewModel::setSearch", [&] {
+        if (text == search_) return;
+        search_ = text;
+        rebuild();
+    });
 }
 
 void ConstructorViewModel::setSelectedList(const QString& list) {
-    if (list == selectedList_) return;
-    selectedList_ = list;
-    rebuild();
+    guarded("ConstructorViewModel::setSelectedList", [&] {
+        if (list == selectedList_) return;
+        selectedList_ = list;
+        rebuild();
+    });
 }
 
 QString ConstructorViewModel::editorTitle() const {
@@ -93,89 +101,103 @@ QString ConstructorViewModel::editorTitle() const {
 }
 
 void ConstructorViewModel::open(const QString& kind, const QString& id) {
-    if (!kindFromKey(kind.toStdString())) return;
-    mode_ = kind;
-    editId_ = id;
-    Q_EMIT changed();
+    guarded("ConstructorViewModel::open", [&] {
+        if (!kindFromKey(kind.toStdString())) return;
+        mode_ = kind;
+        editId_ = id;
+        Q_EMIT changed();
+    });
 }
 
 void ConstructorViewModel::openBulk() {
-    mode_ = k("bulk");
-    editId_.clear();
-    Q_EMIT changed();
+    guarded("ConstructorViewModel::openBulk", [&] {
+        mode_ = k("bulk");
+        editId_.clear();
+        Q_EMIT changed();
+    });
 }
 
 void ConstructorViewModel::home() {
-    mode_ = k("home");
-    editId_.clear();
-    Q_EMIT changed();
+    guarded("ConstructorViewModel::home", [&] {
+        mode_ = k("home");
+        editId_.clear();
+        Q_EMIT changed();
+    });
 }
 
 void ConstructorViewModel::remove(const QString& kind, const QString& id) {
-    auto k2 = kindFromKey(kind.toStdString());
-    AppState* state = app_ ? app_->state() : nullptr;
-    if (!k2 || !state) return;
-    try {
-        state->deleteTemplateAndReload(*k2, id.toStdString());
-    } catch (const std::exception& e) {
-        message_ = QString::fromUtf8(e.what());
-        Q_EMIT changed();
-    }
+    guarded("ConstructorViewModel::remove", [&] {
+        auto k2 = kindFromKey(kind.toStdString());
+        AppState* state = app_ ? app_->state() : nullptr;
+        if (!k2 || !state) return;
+        try {
+            state->deleteTemplateAndReload(*k2, id.toStdString());
+        } catch (const std::exception& e) {
+            message_ = QString::fromUtf8(e.what());
+            Q_EMIT changed();
+        }
+    });
 }
 
 void ConstructorViewModel::exportLibrary() {
-    AppState* state = app_ ? app_->state() : nullptr;
-    if (!state) return;
-    try {
-        const Json pack = state->storage().exportLibrary("Библиотека Вельморы");
-        const int total = packRecords(pack);
-        if (total == 0) {
-            message_ = k("Пока нечего выгружать — библиотека пуста.");
-        } else {
-            const QString path = chooseFile({true, k("Выгрузить библиотеку"), k("Файлы JSON (*.json)"),
-                                             qstr(libraryFileName(QDateTime::currentMSecsSinceEpoch()))});
-            if (path.isEmpty()) {
-                message_ = k("Выгрузка отменена — файл не записан.");
+    guarded("ConstructorViewModel::exportLibrary", [&] {
+        AppState* state = app_ ? app_->state() : nullptr;
+        if (!state) return;
+        try {
+            const Json pack = state->storage().exportLibrary("Библиотека Вельморы");
+            const int total = packRecords(pack);
+            if (total == 0) {
+                message_ = k("Пока нечего выгружать — библиотека пуста.");
             } else {
-                writeTextFile(path.toStdString(), dumpFile(pack));
-                message_ = k("Выгружено записей: %1.").arg(total);
+                const QString path = chooseFile({true, k("Выгрузить библиотеку"), k("Файлы JSON (*.json)"),
+                                                 qstr(libraryFileName(QDateTime::currentMSecsSinceEpoch()))});
+                if (path.isEmpty()) {
+                    message_ = k("Выгрузка отменена — файл не записан.");
+                } else {
+                    writeTextFile(path.toStdString(), dumpFile(pack));
+                    message_ = k("Выгружено записей: %1.").arg(total);
+                }
             }
+        } catch (const std::exception& e) {
+            logExchangeDetail(e);
+            message_ = QString::fromUtf8(e.what());
         }
-    } catch (const std::exception& e) {
-        logExchangeDetail(e);
-        message_ = QString::fromUtf8(e.what());
-    }
-    Q_EMIT changed();
+        Q_EMIT changed();
+    });
 }
 
 void ConstructorViewModel::importLibrary() {
-    AppState* state = app_ ? app_->state() : nullptr;
-    if (!state) return;
-    const QString path = chooseFile({false, k("Загрузить библиотеку"), k("Файлы JSON (*.json)"), {}});
-    if (path.isEmpty()) {
-        message_ = k("Загрузка отменена — библиотека не изменилась.");
+    guarded("ConstructorViewModel::importLibrary", [&] {
+        AppState* state = app_ ? app_->state() : nullptr;
+        if (!state) return;
+        const QString path = chooseFile({false, k("Загрузить библиотеку"), k("Файлы JSON (*.json)"), {}});
+        if (path.isEmpty()) {
+            message_ = k("Загрузка отменена — библиотека не изменилась.");
+            Q_EMIT changed();
+            return;
+        }
+        try {
+            const Json pack = parsePackText(readTextFile(path.toStdString(), "Не удалось загрузить файл"));
+            const ImportCounts counts = state->storage().importPack(pack);
+            state->reloadLibrary();
+            message_ = k("Загружено записей: %1.").arg(counts.total());
+        } catch (const std::exception& e) {
+            logExchangeDetail(e);
+            message_ = e.what()[0] ? QString::fromUtf8(e.what()) : k("Не удалось загрузить файл");
+        }
         Q_EMIT changed();
-        return;
-    }
-    try {
-        const Json pack = parsePackText(readTextFile(path.toStdString(), "Не удалось загрузить файл"));
-        const ImportCounts counts = state->storage().importPack(pack);
-        state->reloadLibrary();
-        message_ = k("Загружено записей: %1.").arg(counts.total());
-    } catch (const std::exception& e) {
-        logExchangeDetail(e);
-        message_ = e.what()[0] ? QString::fromUtf8(e.what()) : k("Не удалось загрузить файл");
-    }
-    Q_EMIT changed();
+    });
 }
 
 void ConstructorViewModel::findRepeats() {
-    const LibraryPtr lib = app_ ? app_->library() : nullptr;
-    if (!lib) return;
-    repeats_ = findRepeatGroups(*lib, stored_);
-    repeatsSearched_ = true;
-    message_.clear();
-    Q_EMIT changed();
+    guarded("ConstructorViewModel::findRepeats", [&] {
+        const LibraryPtr lib = app_ ? app_->library() : nullptr;
+        if (!lib) return;
+        repeats_ = findRepeatGroups(*lib, stored_);
+        repeatsSearched_ = true;
+        message_.clear();
+        Q_EMIT changed();
+    });
 }
 
 QVariantList ConstructorViewModel::repeatLines() const {
@@ -195,29 +217,31 @@ int ConstructorViewModel::repeatCount() const {
 }
 
 void ConstructorViewModel::removeRepeats() {
-    AppState* state = app_ ? app_->state() : nullptr;
-    if (!state || removing_) return;
-    removing_ = true;
-    Q_EMIT changed();
-    int removed = 0;
-    try {
-        for (const auto& g : repeats_) {
-            for (const auto& id : g.ids) {
-                // Heroes first: what they carry, know or are made of follows the kept record.
-                const std::vector<Character> heroes = state->characters();
-                for (Character c : heroes)
-                    if (repointReferences(c, g.kind, id, g.keepId)) state->upsert(c);
-                state->deleteTemplateAndReload(g.kind, id);
-                ++removed;
+    guarded("ConstructorViewModel::removeRepeats", [&] {
+        AppState* state = app_ ? app_->state() : nullptr;
+        if (!state || removing_) return;
+        removing_ = true;
+        Q_EMIT changed();
+        int removed = 0;
+        try {
+            for (const auto& g : repeats_) {
+                for (const auto& id : g.ids) {
+                    // Heroes first: what they carry, know or are made of follows the kept record.
+                    const std::vector<Character> heroes = state->characters();
+                    for (Character c : heroes)
+                        if (repointReferences(c, g.kind, id, g.keepId)) state->upsert(c);
+                    state->deleteTemplateAndReload(g.kind, id);
+                    ++removed;
+                }
             }
+            message_ = k("Удалено повторов: %1.").arg(removed);
+        } catch (const std::exception& e) {
+            message_ = QString::fromUtf8(e.what());
         }
-        message_ = k("Удалено повторов: %1.").arg(removed);
-    } catch (const std::exception& e) {
-        message_ = QString::fromUtf8(e.what());
-    }
-    repeats_.clear();
-    removing_ = false;
-    Q_EMIT changed();
+        repeats_.clear();
+        removing_ = false;
+        Q_EMIT changed();
+    });
 }
 
 }  // namespace vm::ui

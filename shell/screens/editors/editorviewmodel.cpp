@@ -1,5 +1,7 @@
 #include "editorviewmodel.h"
 
+#include "shell/guard.h"
+
 #include "core/appstate.h"
 #include "core/ids.h"
 #include "engine/editor.h"
@@ -96,15 +98,19 @@ QString EditorViewModel::saveLabel() const {
 }
 
 void EditorViewModel::setKind(const QString& kind) {
-    if (kind == kind_) return;
-    kind_ = kind;
-    load();
+    guarded("EditorViewModel::setKind", [&] {
+        if (kind == kind_) return;
+        kind_ = kind;
+        load();
+    });
 }
 
 void EditorViewModel::setRecordId(const QString& id) {
-    if (id == recordId_) return;
-    recordId_ = id;
-    load();
+    guarded("EditorViewModel::setRecordId", [&] {
+        if (id == recordId_) return;
+        recordId_ = id;
+        load();
+    });
 }
 
 void EditorViewModel::load() {
@@ -186,45 +192,51 @@ void EditorViewModel::update() {
 }
 
 void EditorViewModel::set(const QString& key, const QVariant& value) {
-    auto kind = templateKind();
-    if (!kind) return;
-    const std::string name = key.toStdString();
-    Json v = toJson(value);
-    if (v.is_string()) v = applyFieldFilter(editorFieldFilter(*kind, name), v.get<std::string>());
-    if (form_.contains(name) && form_[name] == v) {
-        // The filter may have refused what was typed: the field shows the form again.
-        if (value.typeId() == QMetaType::QString && value.toString() != qstr(v.get<std::string>())) Q_EMIT formChanged();
-        return;
-    }
-    form_[name] = v;
-    update();
+    guarded("EditorViewModel::set", [&] {
+        auto kind = templateKind();
+        if (!kind) return;
+        const std::string name = key.toStdString();
+        Json v = toJson(value);
+        if (v.is_string()) v = applyFieldFilter(editorFieldFilter(*kind, name), v.get<std::string>());
+        if (form_.contains(name) && form_[name] == v) {
+            // The filter may have refused what was typed: the field shows the form again.
+            if (value.typeId() == QMetaType::QString && value.toString() != qstr(v.get<std::string>())) Q_EMIT formChanged();
+            return;
+        }
+        form_[name] = v;
+        update();
+    });
 }
 
 void EditorViewModel::toggle(const QString& key, const QString& value) {
-    Json& list = form_[key.toStdString()];
-    if (!list.is_array()) list = Json::array();
-    const std::string v = value.toStdString();
-    auto it = std::find(list.begin(), list.end(), Json(v));
-    if (it != list.end())
-        list.erase(it);
-    else
-        list.push_back(v);
-    update();
+    guarded("EditorViewModel::toggle", [&] {
+        Json& list = form_[key.toStdString()];
+        if (!list.is_array()) list = Json::array();
+        const std::string v = value.toStdString();
+        auto it = std::find(list.begin(), list.end(), Json(v));
+        if (it != list.end())
+            list.erase(it);
+        else
+            list.push_back(v);
+        update();
+    });
 }
 
 void EditorViewModel::setRow(const QString& list, int index, const QString& key, const QVariant& value) {
-    Json& rows = form_[list.toStdString()];
-    if (!rows.is_array() || index < 0 || index >= static_cast<int>(rows.size())) return;
-    Json& row = rows[static_cast<std::size_t>(index)];
-    auto kind = templateKind();
-    const std::string v = kind ? applyFieldFilter(editorFieldFilter(*kind, key.toStdString()), value.toString().toStdString())
-                               : value.toString().toStdString();
-    if (js::str(row, key.toUtf8().constData()) == v) {
-        if (value.toString() != qstr(v)) update();  // a refused character: the row shows its value again
-        return;
-    }
-    row[key.toStdString()] = v;
-    update();
+    guarded("EditorViewModel::setRow", [&] {
+        Json& rows = form_[list.toStdString()];
+        if (!rows.is_array() || index < 0 || index >= static_cast<int>(rows.size())) return;
+        Json& row = rows[static_cast<std::size_t>(index)];
+        auto kind = templateKind();
+        const std::string v = kind ? applyFieldFilter(editorFieldFilter(*kind, key.toStdString()), value.toString().toStdString())
+                                   : value.toString().toStdString();
+        if (js::str(row, key.toUtf8().constData()) == v) {
+            if (value.toString() != qstr(v)) update();  // a refused character: the row shows its value again
+            return;
+        }
+        row[key.toStdString()] = v;
+        update();
+    });
 }
 
 Json* EditorViewModel::subRows(const QString& list, int index, const QString& sub) {
@@ -248,62 +260,78 @@ void EditorViewModel::setSubRow(const QString& list, int index, const QString& s
 }
 
 void EditorViewModel::addSubRow(const QString& list, int index, const QString& sub) {
-    Json* inner = subRows(list, index, sub);
-    if (!inner) return;
-    inner->push_back(editorNewRow(sub.toStdString()));
-    update();
+    guarded("EditorViewModel::addSubRow", [&] {
+        Json* inner = subRows(list, index, sub);
+        if (!inner) return;
+        inner->push_back(editorNewRow(sub.toStdString()));
+        update();
+    });
 }
 
 void EditorViewModel::removeSubRow(const QString& list, int index, const QString& sub, int subIndex) {
-    Json* inner = subRows(list, index, sub);
-    if (!inner || subIndex < 0 || subIndex >= static_cast<int>(inner->size())) return;
-    inner->erase(inner->begin() + subIndex);
-    update();
+    guarded("EditorViewModel::removeSubRow", [&] {
+        Json* inner = subRows(list, index, sub);
+        if (!inner || subIndex < 0 || subIndex >= static_cast<int>(inner->size())) return;
+        inner->erase(inner->begin() + subIndex);
+        update();
+    });
 }
 
 void EditorViewModel::addRow(const QString& list) {
-    Json& rows = form_[list.toStdString()];
-    if (!rows.is_array()) rows = Json::array();
-    rows.push_back(editorNewRow(list.toStdString()));
-    update();
+    guarded("EditorViewModel::addRow", [&] {
+        Json& rows = form_[list.toStdString()];
+        if (!rows.is_array()) rows = Json::array();
+        rows.push_back(editorNewRow(list.toStdString()));
+        update();
+    });
 }
 
 void EditorViewModel::removeRow(const QString& list, int index) {
-    Json& rows = form_[list.toStdString()];
-    if (!rows.is_array() || index < 0 || index >= static_cast<int>(rows.size())) return;
-    rows.erase(rows.begin() + index);
-    update();
+    guarded("EditorViewModel::removeRow", [&] {
+        Json& rows = form_[list.toStdString()];
+        if (!rows.is_array() || index < 0 || index >= static_cast<int>(rows.size())) return;
+        rows.erase(rows.begin() + index);
+        update();
+    });
 }
 
-QVariantList EditorViewModel::options(const QString& list) const { return optionList(editorOptions(list.toStdString())); }
+QVariantList EditorViewModel::options(const QString& list) const {
+    return guarded("EditorViewModel::options", [&]() -> QVariantList {
+        return optionList(editorOptions(list.toStdString()));
+    });
+}
 
 bool EditorViewModel::applyImport(const QString& text) {
-    auto kind = templateKind();
-    if (!kind || text.trimmed().isEmpty()) return false;
-    TextReader reader = textReaderFor(kindKey(*kind));
-    if (!reader) return false;
-    applyImportDraft(*kind, form_, reader(text.toStdString()));
-    update();
-    return true;
+    return guarded("EditorViewModel::applyImport", [&]() -> bool {
+        auto kind = templateKind();
+        if (!kind || text.trimmed().isEmpty()) return false;
+        TextReader reader = textReaderFor(kindKey(*kind));
+        if (!reader) return false;
+        applyImportDraft(*kind, form_, reader(text.toStdString()));
+        update();
+        return true;
+    });
 }
 
 bool EditorViewModel::save() {
-    auto kind = templateKind();
-    AppState* state = app_ ? app_->state() : nullptr;
-    if (!kind || !state || !blocker_.isEmpty()) return false;
-    const Template* edited = edited_ ? &*edited_ : nullptr;
-    Json record = editorRecord(*kind, form_, edited, newId(std::string(kindIdPrefix(*kind))));
-    try {
-        state->saveTemplateAndReload(*kind, record);
-    } catch (const std::exception& e) {
-        qWarning().noquote() << "[editor] не удалось сохранить запись:" << e.what();
-        blocker_ = k("Не удалось сохранить запись: ") + QString::fromUtf8(e.what());
-        Q_EMIT formChanged();
-        return false;
-    }
-    savedId_ = qstr(js::str(record, "id"));
-    Q_EMIT done();
-    return true;
+    return guarded("EditorViewModel::save", [&]() -> bool {
+        auto kind = templateKind();
+        AppState* state = app_ ? app_->state() : nullptr;
+        if (!kind || !state || !blocker_.isEmpty()) return false;
+        const Template* edited = edited_ ? &*edited_ : nullptr;
+        Json record = editorRecord(*kind, form_, edited, newId(std::string(kindIdPrefix(*kind))));
+        try {
+            state->saveTemplateAndReload(*kind, record);
+        } catch (const std::exception& e) {
+            qWarning().noquote() << "[editor] не удалось сохранить запись:" << e.what();
+            blocker_ = k("Не удалось сохранить запись: ") + QString::fromUtf8(e.what());
+            Q_EMIT formChanged();
+            return false;
+        }
+        savedId_ = qstr(js::str(record, "id"));
+        Q_EMIT done();
+        return true;
+    });
 }
 
 }  // namespace vm::ui

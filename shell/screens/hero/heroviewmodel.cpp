@@ -1,5 +1,7 @@
 #include "heroviewmodel.h"
 
+#include "shell/guard.h"
+
 #include "featrows.h"
 
 #include "core/appstate.h"
@@ -267,117 +269,149 @@ void HeroViewModel::patch(const Json& choicesPatch) {
 }
 
 void HeroViewModel::setColor(const QString& key) {
-    const Character* c = hero();
-    if (!c || !app()) return;
-    Character next = *c;
-    if (key.isEmpty()) next.color.reset();
-    else if (isHeroColorKey(key.toStdString())) next.color = key.toStdString();
-    else return;
-    if (next.color == c->color) return;
-    app()->state()->upsert(next);
+    guarded("HeroViewModel::setColor", [&] {
+        const Character* c = hero();
+        if (!c || !app()) return;
+        Character next = *c;
+        if (key.isEmpty()) next.color.reset();
+        else if (isHeroColorKey(key.toStdString())) next.color = key.toStdString();
+        else return;
+        if (next.color == c->color) return;
+        app()->state()->upsert(next);
+    });
 }
 
 void HeroViewModel::togglePactBoon(const QString& boonId) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (!c || !lib || !pactBoonCard(*c, *lib).open) return;
-    patch(pactBoonPatch(*c, boonId.toStdString()));
+    guarded("HeroViewModel::togglePactBoon", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (!c || !lib || !pactBoonCard(*c, *lib).open) return;
+        patch(pactBoonPatch(*c, boonId.toStdString()));
+    });
 }
 
 void HeroViewModel::toggleInvocation(const QString& id) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (c && lib) patch(toggleInvocationPatch(*c, *lib, id.toStdString()));
+    guarded("HeroViewModel::toggleInvocation", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (c && lib) patch(toggleInvocationPatch(*c, *lib, id.toStdString()));
+    });
 }
 
 void HeroViewModel::setFeatsOpen(bool open) {
-    if (open == featsOpen_) return;
-    featsOpen_ = open;
-    if (!open) featQuery_.clear();
-    buildFeats();
-    Q_EMIT refreshed();
+    guarded("HeroViewModel::setFeatsOpen", [&] {
+        if (open == featsOpen_) return;
+        featsOpen_ = open;
+        if (!open) featQuery_.clear();
+        buildFeats();
+        Q_EMIT refreshed();
+    });
 }
 
 void HeroViewModel::setFeatQuery(const QString& query) {
-    if (query == featQuery_) return;
-    featQuery_ = query;
-    buildFeats();
-    Q_EMIT refreshed();
+    guarded("HeroViewModel::setFeatQuery", [&] {
+        if (query == featQuery_) return;
+        featQuery_ = query;
+        buildFeats();
+        Q_EMIT refreshed();
+    });
 }
 
 void HeroViewModel::toggleFeat(const QString& id) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (c && lib) patch(toggleFeatPatch(*c, *lib, id.toStdString()));
+    guarded("HeroViewModel::toggleFeat", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (c && lib) patch(toggleFeatPatch(*c, *lib, id.toStdString()));
+    });
 }
 
 void HeroViewModel::setFeatAbility(const QString& featId, const QString& ability) {
-    if (const Character* c = hero()) patch(featAbilityPatch(*c, featId.toStdString(), ability.toStdString()));
+    guarded("HeroViewModel::setFeatAbility", [&] {
+        if (const Character* c = hero()) patch(featAbilityPatch(*c, featId.toStdString(), ability.toStdString()));
+    });
 }
 
 void HeroViewModel::removeOrphanFeats() {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (c && lib) patch(removeOrphanFeatsPatch(*c, *lib));
+    guarded("HeroViewModel::removeOrphanFeats", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (c && lib) patch(removeOrphanFeatsPatch(*c, *lib));
+    });
 }
 
 void HeroViewModel::setFeatClass(const QString& featId, const QString& classRef) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (c && lib && lib->cls(classRef.toStdString())) patch(featClassPatch(*c, featId.toStdString(), classRef.toStdString()));
+    guarded("HeroViewModel::setFeatClass", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (c && lib && lib->cls(classRef.toStdString())) patch(featClassPatch(*c, featId.toStdString(), classRef.toStdString()));
+    });
 }
 
 void HeroViewModel::setFeatSpell(const QString& featId, int kind, int index, const QString& spellId) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (c && lib) patch(featSpellPatch(*c, *lib, featId.toStdString(), kind, index, spellId.toStdString()));
+    guarded("HeroViewModel::setFeatSpell", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (c && lib) patch(featSpellPatch(*c, *lib, featId.toStdString(), kind, index, spellId.toStdString()));
+    });
 }
 
 void HeroViewModel::setSubclass(const QString& classId, const QString& subclassId) {
-    const Character* c = hero();
-    if (!c || !app()) return;
-    std::optional<std::string> sub;
-    if (!subclassId.isEmpty()) sub = subclassId.toStdString();
-    app()->state()->setSubclass(c->id, classId.toStdString(), sub);
+    guarded("HeroViewModel::setSubclass", [&] {
+        const Character* c = hero();
+        if (!c || !app()) return;
+        std::optional<std::string> sub;
+        if (!subclassId.isEmpty()) sub = subclassId.toStdString();
+        app()->state()->setSubclass(c->id, classId.toStdString(), sub);
+    });
 }
 
 void HeroViewModel::pickGear(int line, const QString& itemId) {
-    if (itemId.isEmpty()) gearPicks_.erase(line);
-    else gearPicks_[line] = itemId.toStdString();
-    buildBackground();
-    Q_EMIT refreshed();
+    guarded("HeroViewModel::pickGear", [&] {
+        if (itemId.isEmpty()) gearPicks_.erase(line);
+        else gearPicks_[line] = itemId.toStdString();
+        buildBackground();
+        Q_EMIT refreshed();
+    });
 }
 
 void HeroViewModel::grantGear() {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (!c || !lib || !app() || !c->choices.background) return;
-    const BackgroundTemplate* bg = lib->background(*c->choices.background);
-    if (!bg) return;
-    const GearGrant grant = gearGrant(*c, *bg, *lib, gearPicks_);
-    if (!grant.enabled) return;
-    const std::string id = c->id;  // `c` goes stale with the first write
-    for (const auto& ref : grant.adds) app()->state()->addInventoryItem(id, ref);
-    if (grant.money) app()->state()->patchMoney(id, *grant.money);
-    if (grant.markGranted) app()->state()->patchChoices(id, Json{{"gearGranted", true}});
+    guarded("HeroViewModel::grantGear", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (!c || !lib || !app() || !c->choices.background) return;
+        const BackgroundTemplate* bg = lib->background(*c->choices.background);
+        if (!bg) return;
+        const GearGrant grant = gearGrant(*c, *bg, *lib, gearPicks_);
+        if (!grant.enabled) return;
+        const std::string id = c->id;  // `c` goes stale with the first write
+        for (const auto& ref : grant.adds) app()->state()->addInventoryItem(id, ref);
+        if (grant.money) app()->state()->patchMoney(id, *grant.money);
+        if (grant.markGranted) app()->state()->patchChoices(id, Json{{"gearGranted", true}});
+    });
 }
 
 void HeroViewModel::setFightingStyle(int slot, const QString& styleId) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (c && lib) patch(fightingStylePatch(*c, *lib, slot, styleId.toStdString()));
+    guarded("HeroViewModel::setFightingStyle", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (c && lib) patch(fightingStylePatch(*c, *lib, slot, styleId.toStdString()));
+    });
 }
 
 void HeroViewModel::setFeatureOption(const QString& featureId, const QString& optionId) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (!c || !lib) return;
-    const Json p = featureOptionPatch(*c, *lib, featureId.toStdString(), optionId.toStdString());
-    if (!p.empty()) patch(p);
+    guarded("HeroViewModel::setFeatureOption", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (!c || !lib) return;
+        const Json p = featureOptionPatch(*c, *lib, featureId.toStdString(), optionId.toStdString());
+        if (!p.empty()) patch(p);
+    });
 }
 
 void HeroViewModel::setPersonality(const QString& label, const QString& text) {
-    patch(Json{{"personality", Json{{label.toStdString(), text.isEmpty() ? Json(nullptr) : Json(text.toStdString())}}}});
+    guarded("HeroViewModel::setPersonality", [&] {
+        patch(Json{{"personality", Json{{label.toStdString(), text.isEmpty() ? Json(nullptr) : Json(text.toStdString())}}}});
+    });
 }
 
 }  // namespace vm::ui

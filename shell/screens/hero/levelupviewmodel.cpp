@@ -1,5 +1,7 @@
 #include "levelupviewmodel.h"
 
+#include "shell/guard.h"
+
 #include "featrows.h"
 
 #include "core/appstate.h"
@@ -72,29 +74,37 @@ void LevelUpViewModel::build() {
 }
 
 void LevelUpViewModel::levelUp(const QString& classId) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (!c || !lib || !app()) return;
-    if (const auto next = vm::levelUp(*c, *lib, classId.toStdString())) app()->state()->upsert(*next);
+    guarded("LevelUpViewModel::levelUp", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (!c || !lib || !app()) return;
+        if (const auto next = vm::levelUp(*c, *lib, classId.toStdString())) app()->state()->upsert(*next);
+    });
 }
 
 void LevelUpViewModel::toggleFeat(const QString& id) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (c && lib && app()) app()->state()->patchChoices(c->id, toggleFeatPatch(*c, *lib, id.toStdString()));
+    guarded("LevelUpViewModel::toggleFeat", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (c && lib && app()) app()->state()->patchChoices(c->id, toggleFeatPatch(*c, *lib, id.toStdString()));
+    });
 }
 
 void LevelUpViewModel::setFeatAbility(const QString& featId, const QString& ability) {
-    const Character* c = hero();
-    const Json patch = c ? featAbilityPatch(*c, featId.toStdString(), ability.toStdString()) : Json::object();
-    if (c && app() && !patch.empty()) app()->state()->patchChoices(c->id, patch);
+    guarded("LevelUpViewModel::setFeatAbility", [&] {
+        const Character* c = hero();
+        const Json patch = c ? featAbilityPatch(*c, featId.toStdString(), ability.toStdString()) : Json::object();
+        if (c && app() && !patch.empty()) app()->state()->patchChoices(c->id, patch);
+    });
 }
 
 void LevelUpViewModel::setFeatQuery(const QString& query) {
-    if (query == featQuery_) return;
-    featQuery_ = query;
-    build();
-    Q_EMIT refreshed();
+    guarded("LevelUpViewModel::setFeatQuery", [&] {
+        if (query == featQuery_) return;
+        featQuery_ = query;
+        build();
+        Q_EMIT refreshed();
+    });
 }
 
 }  // namespace vm::ui

@@ -1,5 +1,7 @@
 #include "shell/screens/hub/hubviewmodel.h"
 
+#include "shell/guard.h"
+
 #include "core/appstate.h"
 #include "core/storage.h"
 #include "shell/app.h"
@@ -19,36 +21,46 @@ HubViewModel::HubViewModel(QObject* parent) : HubViewModel(App::instance(), pare
 HubViewModel::HubViewModel(App* app, QObject* parent) : QObject(parent), app_(app) {}
 
 void HubViewModel::importHeroDialog() {
-    const QString path = chooseFile({false, QStringLiteral("Импорт героя"), kJsonFilter, {}});
-    if (!path.isEmpty()) importHeroFile(path);
+    guarded("HubViewModel::importHeroDialog", [&] {
+        const QString path = chooseFile({false, QStringLiteral("Импорт героя"), kJsonFilter, {}});
+        if (!path.isEmpty()) importHeroFile(path);
+    });
 }
 
 void HubViewModel::importPackDialog() {
-    const QString path = chooseFile({false, QStringLiteral("Импорт пака"), kJsonFilter, {}});
-    if (!path.isEmpty()) importPackFile(path);
+    guarded("HubViewModel::importPackDialog", [&] {
+        const QString path = chooseFile({false, QStringLiteral("Импорт пака"), kJsonFilter, {}});
+        if (!path.isEmpty()) importPackFile(path);
+    });
 }
 
 void HubViewModel::importHeroFile(const QString& path) {
-    if (!app_ || !app_->state()) return;
-    app_->notices()->setHub(QString(), app_->session()->importHeroFile(path));
+    guarded("HubViewModel::importHeroFile", [&] {
+        if (!app_ || !app_->state()) return;
+        app_->notices()->setHub(QString(), app_->session()->importHeroFile(path));
+    });
 }
 
 void HubViewModel::importPackFile(const QString& path) {
-    if (!app_ || !app_->state()) return;
-    try {
-        const Json pack = parsePackText(readTextFile(path.toStdString(), "Не удалось импортировать пак"));
-        const ImportCounts counts = app_->storage().importPack(pack);
-        app_->state()->reloadLibrary();
-        app_->notices()->setHub(packImportNotice(counts), QString());
-    } catch (const std::exception& e) {
-        logExchangeDetail(e);
-        const QString msg = QString::fromUtf8(e.what());
-        app_->notices()->setHub(QString(), msg.isEmpty() ? QStringLiteral("Не удалось импортировать пак") : msg);
-    }
+    guarded("HubViewModel::importPackFile", [&] {
+        if (!app_ || !app_->state()) return;
+        try {
+            const Json pack = parsePackText(readTextFile(path.toStdString(), "Не удалось импортировать пак"));
+            const ImportCounts counts = app_->storage().importPack(pack);
+            app_->state()->reloadLibrary();
+            app_->notices()->setHub(packImportNotice(counts), QString());
+        } catch (const std::exception& e) {
+            logExchangeDetail(e);
+            const QString msg = QString::fromUtf8(e.what());
+            app_->notices()->setHub(QString(), msg.isEmpty() ? QStringLiteral("Не удалось импортировать пак") : msg);
+        }
+    });
 }
 
 void HubViewModel::createHero() {
-    if (app_) app_->nav()->setCreating(true);
+    guarded("HubViewModel::createHero", [&] {
+        if (app_) app_->nav()->setCreating(true);
+    });
 }
 
 }  // namespace vm::ui

@@ -1,5 +1,7 @@
 #include "bulkimportviewmodel.h"
 
+#include "shell/guard.h"
+
 #include "core/appstate.h"
 #include "core/storage.h"
 #include "shell/app.h"
@@ -37,17 +39,21 @@ TemplateKind BulkImportViewModel::kind() const { return bulkKinds()[static_cast<
 bool BulkImportViewModel::hasLibrary() const { return app_ && app_->library(); }
 
 void BulkImportViewModel::setKindIndex(int index) {
-    if (index < 0 || index >= static_cast<int>(bulkKinds().size()) || index == kindIndex_) return;
-    kindIndex_ = index;
-    result_ = {};
-    parsed_ = false;
-    refill();
+    guarded("BulkImportViewModel::setKindIndex", [&] {
+        if (index < 0 || index >= static_cast<int>(bulkKinds().size()) || index == kindIndex_) return;
+        kindIndex_ = index;
+        result_ = {};
+        parsed_ = false;
+        refill();
+    });
 }
 
 void BulkImportViewModel::setText(const QString& text) {
-    if (text == text_) return;
-    text_ = text;
-    Q_EMIT changed();
+    guarded("BulkImportViewModel::setText", [&] {
+        if (text == text_) return;
+        text_ = text;
+        Q_EMIT changed();
+    });
 }
 
 int BulkImportViewModel::checkedCount() const {
@@ -57,63 +63,73 @@ int BulkImportViewModel::checkedCount() const {
 }
 
 void BulkImportViewModel::parse() {
-    const LibraryPtr lib = app_ ? app_->library() : nullptr;
-    if (!lib || text_.trimmed().isEmpty()) return;
-    result_ = bulkParse(kind(), text_.toStdString(), *lib);
-    parsed_ = true;
-    savedCount_ = -1;
-    error_.clear();
-    refill();
+    guarded("BulkImportViewModel::parse", [&] {
+        const LibraryPtr lib = app_ ? app_->library() : nullptr;
+        if (!lib || text_.trimmed().isEmpty()) return;
+        result_ = bulkParse(kind(), text_.toStdString(), *lib);
+        parsed_ = true;
+        savedCount_ = -1;
+        error_.clear();
+        refill();
+    });
 }
 
 void BulkImportViewModel::chooseFiles() {
-    const QStringList paths = ui::chooseFiles({false, k("Из файлов"),
-                                           k("Страницы и тексты (*.txt *.html *.htm);;Все файлы (*)"), {}});
-    if (!paths.isEmpty()) loadFiles(paths);
+    guarded("BulkImportViewModel::chooseFiles", [&] {
+        const QStringList paths = ui::chooseFiles({false, k("Из файлов"),
+                                               k("Страницы и тексты (*.txt *.html *.htm);;Все файлы (*)"), {}});
+        if (!paths.isEmpty()) loadFiles(paths);
+    });
 }
 
 void BulkImportViewModel::loadFiles(const QStringList& paths) {
-    std::vector<std::string> texts;
-    for (const QString& path : paths) {
-        try {
-            const std::string content = readTextFile(path.toStdString(), "Не удалось прочитать файл");
-            texts.push_back(bulkFileText(path.toStdString(), content));
-        } catch (const std::exception& e) {
-            error_ = qstr(e.what()) + k(": ") + path;
-            qWarning().noquote() << "[bulk]" << error_;
-            Q_EMIT changed();
-            return;
+    guarded("BulkImportViewModel::loadFiles", [&] {
+        std::vector<std::string> texts;
+        for (const QString& path : paths) {
+            try {
+                const std::string content = readTextFile(path.toStdString(), "Не удалось прочитать файл");
+                texts.push_back(bulkFileText(path.toStdString(), content));
+            } catch (const std::exception& e) {
+                error_ = qstr(e.what()) + k(": ") + path;
+                qWarning().noquote() << "[bulk]" << error_;
+                Q_EMIT changed();
+                return;
+            }
         }
-    }
-    text_ = qstr(bulkJoinTexts(texts));
-    parse();
+        text_ = qstr(bulkJoinTexts(texts));
+        parse();
+    });
 }
 
 void BulkImportViewModel::toggle(int index) {
-    if (index < 0 || index >= static_cast<int>(result_.cards.size())) return;
-    auto& card = result_.cards[static_cast<std::size_t>(index)];
-    card.checked = !card.checked;
-    refill();
+    guarded("BulkImportViewModel::toggle", [&] {
+        if (index < 0 || index >= static_cast<int>(result_.cards.size())) return;
+        auto& card = result_.cards[static_cast<std::size_t>(index)];
+        card.checked = !card.checked;
+        refill();
+    });
 }
 
 bool BulkImportViewModel::save() {
-    AppState* state = app_ ? app_->state() : nullptr;
-    const std::vector<Json> records = bulkRecords(kind(), result_.cards);
-    if (!state || records.empty()) return false;
-    try {
-        state->saveTemplatesAndReload(kind(), records);
-    } catch (const std::exception& e) {
-        error_ = k("Не удалось сохранить записи: ") + qstr(e.what());
-        qWarning().noquote() << "[bulk]" << error_;
-        Q_EMIT changed();
-        return false;
-    }
-    savedCount_ = static_cast<int>(records.size());
-    result_ = {};
-    parsed_ = false;
-    text_.clear();
-    refill();
-    return true;
+    return guarded("BulkImportViewModel::save", [&]() -> bool {
+        AppState* state = app_ ? app_->state() : nullptr;
+        const std::vector<Json> records = bulkRecords(kind(), result_.cards);
+        if (!state || records.empty()) return false;
+        try {
+            state->saveTemplatesAndReload(kind(), records);
+        } catch (const std::exception& e) {
+            error_ = k("Не удалось сохранить записи: ") + qstr(e.what());
+            qWarning().noquote() << "[bulk]" << error_;
+            Q_EMIT changed();
+            return false;
+        }
+        savedCount_ = static_cast<int>(records.size());
+        result_ = {};
+        parsed_ = false;
+        text_.clear();
+        refill();
+        return true;
+    });
 }
 
 void BulkImportViewModel::refill() {

@@ -1,5 +1,7 @@
 #include "importcardmodel.h"
 
+#include "shell/guard.h"
+
 #include "engine/import/page_text.h"
 #include "ocr/ocr.h"
 #include "shell/filechooser.h"
@@ -23,52 +25,60 @@ ImportCardModel::~ImportCardModel() {
 }
 
 void ImportCardModel::setText(const QString& text) {
-    if (text == text_) return;
-    text_ = text;
-    Q_EMIT changed();
+    guarded("ImportCardModel::setText", [&] {
+        if (text == text_) return;
+        text_ = text;
+        Q_EMIT changed();
+    });
 }
 
 void ImportCardModel::chooseScreenshot() {
-    if (busy_) return;
-    const QString path = chooseFile({false, QStringLiteral("Скрин страницы"),
-                                     QStringLiteral("Картинки (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.webp *.gif);;"
-                                                    "Все файлы (*)"),
-                                     {}});
-    if (!path.isEmpty()) readScreenshot(path);
+    guarded("ImportCardModel::chooseScreenshot", [&] {
+        if (busy_) return;
+        const QString path = chooseFile({false, QStringLiteral("Скрин страницы"),
+                                         QStringLiteral("Картинки (*.png *.jpg *.jpeg *.bmp *.tif *.tiff *.webp *.gif);;"
+                                                        "Все файлы (*)"),
+                                         {}});
+        if (!path.isEmpty()) readScreenshot(path);
+    });
 }
 
 void ImportCardModel::readScreenshot(const QString& path) {
-    if (busy_) return;
-    error_.clear();
-    progress_ = 0;
-    busy_ = true;
-    cancel_ = std::make_shared<std::atomic<bool>>(false);
-    percent_ = std::make_shared<std::atomic<int>>(0);
-    Q_EMIT changed();
+    guarded("ImportCardModel::readScreenshot", [&] {
+        if (busy_) return;
+        error_.clear();
+        progress_ = 0;
+        busy_ = true;
+        cancel_ = std::make_shared<std::atomic<bool>>(false);
+        percent_ = std::make_shared<std::atomic<int>>(0);
+        Q_EMIT changed();
 
-    OcrRequest request;
-    request.image = path.toStdString();
-    request.dataPath = dataPath_.toStdString();
-    request.cancel = cancel_.get();
-    auto percent = percent_;
-    auto cancel = cancel_;
-    request.progress = [this, percent](int p) {
-        // From the worker: only the newest figure is shown.
-        if (percent->exchange(p) == p) return;
-        QMetaObject::invokeMethod(
-            this,
-            [this, percent] {
-                if (!busy_ || progress_ == percent->load()) return;
-                progress_ = percent->load();
-                Q_EMIT changed();
-            },
-            Qt::QueuedConnection);
-    };
-    watcher_->setFuture(QtConcurrent::run([request, cancel] { return recognizeScreenshot(request); }));
+        OcrRequest request;
+        request.image = path.toStdString();
+        request.dataPath = dataPath_.toStdString();
+        request.cancel = cancel_.get();
+        auto percent = percent_;
+        auto cancel = cancel_;
+        request.progress = [this, percent](int p) {
+            // From the worker: only the newest figure is shown.
+            if (percent->exchange(p) == p) return;
+            QMetaObject::invokeMethod(
+                this,
+                [this, percent] {
+                    if (!busy_ || progress_ == percent->load()) return;
+                    progress_ = percent->load();
+                    Q_EMIT changed();
+                },
+                Qt::QueuedConnection);
+        };
+        watcher_->setFuture(QtConcurrent::run([request, cancel] { return recognizeScreenshot(request); }));
+    });
 }
 
 void ImportCardModel::cancel() {
-    if (cancel_) cancel_->store(true);
+    guarded("ImportCardModel::cancel", [&] {
+        if (cancel_) cancel_->store(true);
+    });
 }
 
 void ImportCardModel::onDone() {
@@ -87,10 +97,12 @@ void ImportCardModel::onDone() {
 }
 
 void ImportCardModel::clear() {
-    text_.clear();
-    count_ = 0;
-    error_.clear();
-    Q_EMIT changed();
+    guarded("ImportCardModel::clear", [&] {
+        text_.clear();
+        count_ = 0;
+        error_.clear();
+        Q_EMIT changed();
+    });
 }
 
 }  // namespace vm::ui

@@ -1,5 +1,7 @@
 #include "inventoryviewmodel.h"
 
+#include "shell/guard.h"
+
 #include "core/appstate.h"
 #include "engine/combat.h"
 #include "engine/inventory.h"
@@ -144,66 +146,82 @@ void InventoryViewModel::buildFound() {
 }
 
 void InventoryViewModel::setAddOpen(bool open) {
-    if (open == addOpen_) return;
-    addOpen_ = open;
-    if (!open) search_.clear();
-    buildFound();
-    Q_EMIT refreshed();
+    guarded("InventoryViewModel::setAddOpen", [&] {
+        if (open == addOpen_) return;
+        addOpen_ = open;
+        if (!open) search_.clear();
+        buildFound();
+        Q_EMIT refreshed();
+    });
 }
 
 void InventoryViewModel::setSearch(const QString& text) {
-    if (text == search_) return;
-    search_ = text;
-    buildFound();
-    Q_EMIT refreshed();
+    guarded("InventoryViewModel::setSearch", [&] {
+        if (text == search_) return;
+        search_ = text;
+        buildFound();
+        Q_EMIT refreshed();
+    });
 }
 
 void InventoryViewModel::add(const QString& ref) {
-    const Character* c = hero();
-    const LibraryPtr lib = library();
-    if (!c || !lib || !app() || !lib->get(TemplateKind::Item, ref.toStdString())) return;
-    app()->state()->addInventoryItem(c->id, ref.toStdString());
+    guarded("InventoryViewModel::add", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (!c || !lib || !app() || !lib->get(TemplateKind::Item, ref.toStdString())) return;
+        app()->state()->addInventoryItem(c->id, ref.toStdString());
+    });
 }
 
 void InventoryViewModel::removeOne(const QString& ref) {
-    const Character* c = hero();
-    if (!c || !app()) return;
-    Character next = *c;
-    next.inventory = inventoryLessOne(c->inventory, ref.toStdString());
-    app()->state()->upsert(next);
+    guarded("InventoryViewModel::removeOne", [&] {
+        const Character* c = hero();
+        if (!c || !app()) return;
+        Character next = *c;
+        next.inventory = inventoryLessOne(c->inventory, ref.toStdString());
+        app()->state()->upsert(next);
+    });
 }
 
 void InventoryViewModel::setEquipped(const QString& ref, bool on) {
-    const Character* c = hero();
-    if (!c || !app() || !c->inventoryEntry(ref.toStdString())) return;
-    app()->state()->patchInventoryItem(c->id, ref.toStdString(), Json{{"equipped", on}});
+    guarded("InventoryViewModel::setEquipped", [&] {
+        const Character* c = hero();
+        if (!c || !app() || !c->inventoryEntry(ref.toStdString())) return;
+        app()->state()->patchInventoryItem(c->id, ref.toStdString(), Json{{"equipped", on}});
+    });
 }
 
 void InventoryViewModel::toggleAttuned(const QString& ref) {
-    const Character* c = hero();
-    const InventoryEntry* e = c ? c->inventoryEntry(ref.toStdString()) : nullptr;
-    if (!e || !app() || !sheet()) return;
-    if (!canToggleAttunement(*e, sheet()->attunement.used, sheet()->attunement.max)) return;
-    app()->state()->patchInventoryItem(c->id, ref.toStdString(), Json{{"attuned", !e->attuned}});
+    guarded("InventoryViewModel::toggleAttuned", [&] {
+        const Character* c = hero();
+        const InventoryEntry* e = c ? c->inventoryEntry(ref.toStdString()) : nullptr;
+        if (!e || !app() || !sheet()) return;
+        if (!canToggleAttunement(*e, sheet()->attunement.used, sheet()->attunement.max)) return;
+        app()->state()->patchInventoryItem(c->id, ref.toStdString(), Json{{"attuned", !e->attuned}});
+    });
 }
 
 void InventoryViewModel::stepCoin(const QString& key, int delta) {
-    const Character* c = hero();
-    if (!c || !app() || !coinField(key)) return;
-    coinError_.clear();
-    app()->state()->patchMoney(c->id, Json{{key.toStdString(), std::max(0, coin(key) + delta)}});
+    guarded("InventoryViewModel::stepCoin", [&] {
+        const Character* c = hero();
+        if (!c || !app() || !coinField(key)) return;
+        coinError_.clear();
+        app()->state()->patchMoney(c->id, Json{{key.toStdString(), std::max(0, coin(key) + delta)}});
+    });
 }
 
 void InventoryViewModel::setCoin(const QString& key, const QString& text) {
-    const Character* c = hero();
-    if (!c || !app() || !coinField(key)) return;
-    const std::optional<int> amount = coinAmount(text.toStdString());
-    coinError_ = amount ? QString() : k("Не число: «") + text.trimmed().left(20) + k("». Введите целое число монет — сумма не изменилась.");
-    if (!amount || *amount == coin(key)) {
-        Q_EMIT refreshed();  // the field shows the stored amount again
-        return;
-    }
-    app()->state()->patchMoney(c->id, Json{{key.toStdString(), *amount}});
+    guarded("InventoryViewModel::setCoin", [&] {
+        const Character* c = hero();
+        if (!c || !app() || !coinField(key)) return;
+        const std::optional<int> amount = coinAmount(text.toStdString());
+        coinError_ = amount ? QString() : k("Не число: «") + text.trimmed().left(20) + k("». Введите целое число монет — сумма не изменилась.");
+        if (!amount || *amount == coin(key)) {
+            Q_EMIT refreshed();  // the field shows the stored amount again
+            return;
+        }
+        app()->state()->patchMoney(c->id, Json{{key.toStdString(), *amount}});
+    });
 }
 
 }  // namespace vm::ui

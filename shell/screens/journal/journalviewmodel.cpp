@@ -1,5 +1,7 @@
 #include "journalviewmodel.h"
 
+#include "shell/guard.h"
+
 #include "core/appstate.h"
 #include "core/ids.h"
 #include "engine/journal.h"
@@ -55,66 +57,80 @@ bool JournalViewModel::stored() const {
 }
 
 void JournalViewModel::setTitle(const QString& t) {
-    if (t == title_) return;
-    title_ = t;
-    Q_EMIT refreshed();
+    guarded("JournalViewModel::setTitle", [&] {
+        if (t == title_) return;
+        title_ = t;
+        Q_EMIT refreshed();
+    });
 }
 
 void JournalViewModel::setText(const QString& t) {
-    if (t == text_) return;
-    text_ = t;
-    Q_EMIT refreshed();
+    guarded("JournalViewModel::setText", [&] {
+        if (t == text_) return;
+        text_ = t;
+        Q_EMIT refreshed();
+    });
 }
 
 void JournalViewModel::newEntry() {
-    if (!hero()) return;
-    editing_ = true;
-    draftId_ = newId("jr");
-    title_.clear();
-    text_.clear();
-    Q_EMIT refreshed();
+    guarded("JournalViewModel::newEntry", [&] {
+        if (!hero()) return;
+        editing_ = true;
+        draftId_ = newId("jr");
+        title_.clear();
+        text_.clear();
+        Q_EMIT refreshed();
+    });
 }
 
 void JournalViewModel::open(const QString& id) {
-    for (const JournalEntry& e : journal())
-        if (qstr(e.id) == id) {
-            editing_ = true;
-            draftId_ = e.id;
-            title_ = qstr(e.title);
-            text_ = qstr(e.text);
-            Q_EMIT refreshed();
-            return;
-        }
+    guarded("JournalViewModel::open", [&] {
+        for (const JournalEntry& e : journal())
+            if (qstr(e.id) == id) {
+                editing_ = true;
+                draftId_ = e.id;
+                title_ = qstr(e.title);
+                text_ = qstr(e.text);
+                Q_EMIT refreshed();
+                return;
+            }
+    });
 }
 
 void JournalViewModel::back() {
-    editing_ = false;
-    draftId_.clear();
-    Q_EMIT refreshed();
+    guarded("JournalViewModel::back", [&] {
+        editing_ = false;
+        draftId_.clear();
+        Q_EMIT refreshed();
+    });
 }
 
 void JournalViewModel::save() {
-    const Character* c = hero();
-    if (!editing_ || !c || !app() || !app()->state()) return;
-    JournalEntry entry;
-    for (const JournalEntry& e : journal())
-        if (e.id == draftId_) entry = e;  // keeps what the editor does not show
-    entry.id = draftId_;
-    entry.title = title_.toStdString();
-    entry.text = text_.toStdString();
-    const auto next = saveJournalEntry(journal(), std::move(entry), clock_());
-    editing_ = false;
-    draftId_.clear();
-    app()->state()->setJournal(c->id, next);
+    guarded("JournalViewModel::save", [&] {
+        const Character* c = hero();
+        if (!editing_ || !c || !app() || !app()->state()) return;
+        JournalEntry entry;
+        for (const JournalEntry& e : journal())
+            if (e.id == draftId_) entry = e;  // keeps what the editor does not show
+        entry.id = draftId_;
+        entry.title = title_.toStdString();
+        entry.text = text_.toStdString();
+        const auto next = saveJournalEntry(journal(), std::move(entry), clock_());
+        editing_ = false;
+        draftId_.clear();
+        app()->state()->setJournal(c->id, next);
+    });
 }
 
 void JournalViewModel::remove() {
-    const Character* c = hero();
-    if (!stored() || !c || !app() || !app()->state()) return;
-    const auto next = removeJournalEntry(journal(), draftId_);
-    editing_ = false;
-    draftId_.clear();
-    app()->state()->setJournal(c->id, next);
+    guarded("JournalViewModel::remove", [&] {
+        const Character* c = hero();
+        if (!stored() || !c || !app() || !app()->state()) return;
+        const auto next = removeJournalEntry(journal(), draftId_);
+        editing_ = false;
+        draftId_.clear();
+        app()->state()->setJournal(c->id, next);
+    });
 }
 
 }  // namespace vm::ui

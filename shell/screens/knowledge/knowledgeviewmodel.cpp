@@ -1,5 +1,7 @@
 #include "knowledgeviewmodel.h"
 
+#include "shell/guard.h"
+
 #include "core/appstate.h"
 #include "shell/app.h"
 #include "shell/qstr.h"
@@ -31,34 +33,36 @@ QString KnowledgeViewModel::kind() const {
 }
 
 void KnowledgeViewModel::rebuild() {
-    const LibraryPtr lib = app_ ? app_->library() : nullptr;
-    const AppState* state = app_ ? app_->state() : nullptr;
-    const KbType* type = findKbType(type_.toStdString());
-    QList<QVariantMap> typeRows;
-    for (const KbType& t : kbTypes())
-        typeRows.push_back({{k("key"), qstr(t.key)},
-                            {k("label"), qstr(t.label)},
-                            {k("icon"), qstr(t.icon)},
-                            {k("count"), lib ? static_cast<int>(kbCount(*lib, t.kind)) : 0},
-                            {k("on"), type && t.key == type->key}});
-    types_->setRows(typeRows);
+    guarded("KnowledgeViewModel::rebuild", [&] {
+        const LibraryPtr lib = app_ ? app_->library() : nullptr;
+        const AppState* state = app_ ? app_->state() : nullptr;
+        const KbType* type = findKbType(type_.toStdString());
+        QList<QVariantMap> typeRows;
+        for (const KbType& t : kbTypes())
+            typeRows.push_back({{k("key"), qstr(t.key)},
+                                {k("label"), qstr(t.label)},
+                                {k("icon"), qstr(t.icon)},
+                                {k("count"), lib ? static_cast<int>(kbCount(*lib, t.kind)) : 0},
+                                {k("on"), type && t.key == type->key}});
+        types_->setRows(typeRows);
 
-    list_ = {};
-    rows_.clear();
-    if (lib && state && type) {
-        list_ = kbList(*lib, state->builtin(), type->kind);
-        rows_.reserve(list_.entries.size());
-        for (const KbEntry& e : list_.entries) {
-            QVariantMap row{{k("entryId"), qstr(e.t->id)},
-                            {k("name"), qstr(e.t->name)},
-                            {k("summary"), qstr(e.summary)},
-                            {k("builtin"), e.builtin},
-                            {k("selected"), false}};
-            rows_.push_back(std::move(row));
+        list_ = {};
+        rows_.clear();
+        if (lib && state && type) {
+            list_ = kbList(*lib, state->builtin(), type->kind);
+            rows_.reserve(list_.entries.size());
+            for (const KbEntry& e : list_.entries) {
+                QVariantMap row{{k("entryId"), qstr(e.t->id)},
+                                {k("name"), qstr(e.t->name)},
+                                {k("summary"), qstr(e.summary)},
+                                {k("builtin"), e.builtin},
+                                {k("selected"), false}};
+                rows_.push_back(std::move(row));
+            }
         }
-    }
-    updateChips();
-    refilter();
+        updateChips();
+        refilter();
+    });
 }
 
 void KnowledgeViewModel::updateChips() {
@@ -89,43 +93,55 @@ void KnowledgeViewModel::refilter() {
 }
 
 void KnowledgeViewModel::setType(const QString& key) {
-    if (!findKbType(key.toStdString())) return;
-    type_ = key;
-    // A new type starts without selection, search or chips; the sort and the
-    // source stay.
-    selected_.clear();
-    query_.search.clear();
-    query_.chips.clear();
-    rebuild();
+    guarded("KnowledgeViewModel::setType", [&] {
+        if (!findKbType(key.toStdString())) return;
+        type_ = key;
+        // A new type starts without selection, search or chips; the sort and the
+        // source stay.
+        selected_.clear();
+        query_.search.clear();
+        query_.chips.clear();
+        rebuild();
+    });
 }
 
 void KnowledgeViewModel::setSearch(const QString& text) {
-    if (text.toStdString() == query_.search) return;
-    query_.search = text.toStdString();
-    refilter();
+    guarded("KnowledgeViewModel::setSearch", [&] {
+        if (text.toStdString() == query_.search) return;
+        query_.search = text.toStdString();
+        refilter();
+    });
 }
 
 void KnowledgeViewModel::setSource(const QString& key) {
-    if (key != k("all") && key != k("srd") && key != k("import") && key != k("home")) return;
-    query_.source = key.toStdString();
-    refilter();
+    guarded("KnowledgeViewModel::setSource", [&] {
+        if (key != k("all") && key != k("srd") && key != k("import") && key != k("home")) return;
+        query_.source = key.toStdString();
+        refilter();
+    });
 }
 
 void KnowledgeViewModel::setDescending(bool on) {
-    query_.descending = on;
-    refilter();
+    guarded("KnowledgeViewModel::setDescending", [&] {
+        query_.descending = on;
+        refilter();
+    });
 }
 
 void KnowledgeViewModel::setSelected(const QString& id) {
-    selected_ = selected_ == id ? QString() : id;  // a second tap closes it
-    refilter();
+    guarded("KnowledgeViewModel::setSelected", [&] {
+        selected_ = selected_ == id ? QString() : id;  // a second tap closes it
+        refilter();
+    });
 }
 
 void KnowledgeViewModel::toggleChip(const QString& key) {
-    const std::string c = key.toStdString();
-    if (!query_.chips.erase(c)) query_.chips.insert(c);
-    updateChips();
-    refilter();
+    guarded("KnowledgeViewModel::toggleChip", [&] {
+        const std::string c = key.toStdString();
+        if (!query_.chips.erase(c)) query_.chips.insert(c);
+        updateChips();
+        refilter();
+    });
 }
 
 const KbEntry* KnowledgeViewModel::entry(const QString& id) const {
@@ -135,22 +151,28 @@ const KbEntry* KnowledgeViewModel::entry(const QString& id) const {
 }
 
 QString KnowledgeViewModel::deleteQuestion(const QString& id) const {
-    const KbEntry* e = entry(id);
-    return e ? QStringLiteral("Удалить «%1»? Отменить нельзя.").arg(qstr(e->t->name)) : QString();
+    return guarded("KnowledgeViewModel::deleteQuestion", [&]() -> QString {
+        const KbEntry* e = entry(id);
+        return e ? QStringLiteral("Удалить «%1»? Отменить нельзя.").arg(qstr(e->t->name)) : QString();
+    });
 }
 
 void KnowledgeViewModel::remove(const QString& id) {
-    const KbEntry* e = entry(id);
-    if (!e || e->builtin || !app_ || !app_->state()) return;
-    const TemplateKind kind = e->t->kind;
-    const std::string key = e->t->id;
-    selected_.clear();
-    app_->state()->deleteTemplateAndReload(kind, key);
+    guarded("KnowledgeViewModel::remove", [&] {
+        const KbEntry* e = entry(id);
+        if (!e || e->builtin || !app_ || !app_->state()) return;
+        const TemplateKind kind = e->t->kind;
+        const std::string key = e->t->id;
+        selected_.clear();
+        app_->state()->deleteTemplateAndReload(kind, key);
+    });
 }
 
 void KnowledgeViewModel::show(const QString& typeKey, const QString& id) {
-    setType(typeKey);
-    if (!id.isEmpty()) setSelected(id);
+    guarded("KnowledgeViewModel::show", [&] {
+        setType(typeKey);
+        if (!id.isEmpty()) setSelected(id);
+    });
 }
 
 }  // namespace vm::ui

@@ -1,5 +1,7 @@
 #include "spellbookviewmodel.h"
 
+#include "shell/guard.h"
+
 #include "core/appstate.h"
 #include "engine/formula.h"
 #include "engine/sheet.h"
@@ -191,83 +193,107 @@ void SpellbookViewModel::refilter() {
 }
 
 void SpellbookViewModel::setSearch(const QString& text) {
-    const std::string s = text.toStdString();
-    if (s == filter_.search) return;
-    filter_.search = s;
-    changed();
+    guarded("SpellbookViewModel::setSearch", [&] {
+        const std::string s = text.toStdString();
+        if (s == filter_.search) return;
+        filter_.search = s;
+        changed();
+    });
 }
 
 void SpellbookViewModel::setSource(const QString& key) {
-    if (key != k("all") && key != k("srd") && key != k("import") && key != k("home")) return;
-    filter_.source = key.toStdString();
-    changed();
+    guarded("SpellbookViewModel::setSource", [&] {
+        if (key != k("all") && key != k("srd") && key != k("import") && key != k("home")) return;
+        filter_.source = key.toStdString();
+        changed();
+    });
 }
 
 void SpellbookViewModel::setScope(const QString& key) {
-    if (key != k("mine") && key != k("all")) return;
-    filter_.scope = key.toStdString();
-    changed();
+    guarded("SpellbookViewModel::setScope", [&] {
+        if (key != k("mine") && key != k("all")) return;
+        filter_.scope = key.toStdString();
+        changed();
+    });
 }
 
 void SpellbookViewModel::setOnlyAvailable(bool on) {
-    filter_.onlyAvailable = on;
-    changed();
+    guarded("SpellbookViewModel::setOnlyAvailable", [&] {
+        filter_.onlyAvailable = on;
+        changed();
+    });
 }
 
 void SpellbookViewModel::setEditMode(bool on) {
-    if (on && !caster_.casts) return;
-    filter_.editMode = on;
-    chipsChanged();
+    guarded("SpellbookViewModel::setEditMode", [&] {
+        if (on && !caster_.casts) return;
+        filter_.editMode = on;
+        chipsChanged();
+    });
 }
 
 void SpellbookViewModel::setSelected(const QString& id) {
-    if (id == selected_) return;
-    selected_ = id;
-    changed();
+    guarded("SpellbookViewModel::setSelected", [&] {
+        if (id == selected_) return;
+        selected_ = id;
+        changed();
+    });
 }
 
 void SpellbookViewModel::toggleCircle(int level) {
-    toggleIn(filter_.circles, level);
-    chipsChanged();
+    guarded("SpellbookViewModel::toggleCircle", [&] {
+        toggleIn(filter_.circles, level);
+        chipsChanged();
+    });
 }
 
 void SpellbookViewModel::toggleSchool(const QString& key) {
-    toggleIn(filter_.schools, key.toStdString());
-    chipsChanged();
+    guarded("SpellbookViewModel::toggleSchool", [&] {
+        toggleIn(filter_.schools, key.toStdString());
+        chipsChanged();
+    });
 }
 
 void SpellbookViewModel::toggleTag(const QString& tag) {
-    toggleIn(filter_.tags, tag.toStdString());
-    chipsChanged();
+    guarded("SpellbookViewModel::toggleTag", [&] {
+        toggleIn(filter_.tags, tag.toStdString());
+        chipsChanged();
+    });
 }
 
 void SpellbookViewModel::toggleClass(const QString& classId) {
-    toggleIn(filter_.classes, classId.toStdString());
-    chipsChanged();
+    guarded("SpellbookViewModel::toggleClass", [&] {
+        toggleIn(filter_.classes, classId.toStdString());
+        chipsChanged();
+    });
 }
 
 void SpellbookViewModel::pick(const QString& spellId) {
-    const Character* c = hero();
-    if (!c || !filter_.editMode || !app() || !app()->state()) return;
-    for (const SpellbookRow& row : rows_)
-        if (qstr(row.spell->id) == spellId) {
-            const Json p = pickPatch(*c, row, caster_);
-            if (!p.empty()) app()->state()->patchChoices(c->id, p);
-            return;
-        }
+    guarded("SpellbookViewModel::pick", [&] {
+        const Character* c = hero();
+        if (!c || !filter_.editMode || !app() || !app()->state()) return;
+        for (const SpellbookRow& row : rows_)
+            if (qstr(row.spell->id) == spellId) {
+                const Json p = pickPatch(*c, row, caster_);
+                if (!p.empty()) app()->state()->patchChoices(c->id, p);
+                return;
+            }
+    });
 }
 
 void SpellbookViewModel::open(const QString& spellId) {
-    opened_.clear();
-    openedStatus_.clear();
-    openedUnlock_ = 0;
-    for (const SpellbookRow& row : rows_)
-        if (!spellId.isEmpty() && qstr(row.spell->id) == spellId) {
-            opened_ = spellId;
-            openedStatus_ = qstr(row.status.status);
-            openedUnlock_ = row.status.unlockLevel.value_or(0);
-        }
-    Q_EMIT refreshed();
+    guarded("SpellbookViewModel::open", [&] {
+        opened_.clear();
+        openedStatus_.clear();
+        openedUnlock_ = 0;
+        for (const SpellbookRow& row : rows_)
+            if (!spellId.isEmpty() && qstr(row.spell->id) == spellId) {
+                opened_ = spellId;
+                openedStatus_ = qstr(row.status.status);
+                openedUnlock_ = row.status.unlockLevel.value_or(0);
+            }
+        Q_EMIT refreshed();
+    });
 }
 
 }  // namespace vm::ui

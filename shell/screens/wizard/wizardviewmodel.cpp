@@ -1,5 +1,7 @@
 #include "wizardviewmodel.h"
 
+#include "shell/guard.h"
+
 #include "pickergroups.h"
 #include "shell/screens/hero/featrows.h"
 
@@ -81,17 +83,22 @@ QStringList WizardViewModel::stepTitles() const {
 QString WizardViewModel::name() const { return qstr(draft_.name); }
 
 void WizardViewModel::setName(const QString& name) {
-    if (name.toStdString() == draft_.name) return;
-    draft_.name = name.toStdString();
-    // Only the first step's blocker reads the name; the lists stay as they are.
-    const LibraryPtr lib = app_ ? app_->library() : nullptr;
-    if (lib) blocker_ = qstr(wizardStepBlocker(draft_, *lib, draft_.step));
-    Q_EMIT changed();
+    guarded("WizardViewModel::setName", [&] {
+        if (name.toStdString() == draft_.name) return;
+        draft_.name = name.toStdString();
+        // Only the first step's blocker reads the name; the lists stay as they are.
+        const LibraryPtr lib = app_ ? app_->library() : nullptr;
+        if (lib) blocker_ = qstr(wizardStepBlocker(draft_, *lib, draft_.step));
+        Q_EMIT changed();
+    });
 }
 
 bool WizardViewModel::atMax() const { return wizardTotalLevel(draft_) >= kMaxTotalLevel; }
 
-int WizardViewModel::remaining() const { return pointBuyRemaining(draft_.scores); }
+// Manual scores (1..20) have no budget: the point counter is only read in point-buy.
+int WizardViewModel::remaining() const {
+    return guarded("WizardViewModel::remaining", [&] { return draft_.pointBuy ? pointBuyRemaining(draft_.scores) : 0; });
+}
 
 QString WizardViewModel::raceName() const {
     const LibraryPtr lib = app_ ? app_->library() : nullptr;
@@ -329,22 +336,26 @@ void WizardViewModel::buildSkills() {
 // ---- actions ----
 
 void WizardViewModel::next() {
-    if (!blocker_.isEmpty()) return;
-    if (draft_.step + 1 >= kWizardSteps) {
-        create();
-        return;
-    }
-    ++draft_.step;
-    rebuild();
+    guarded("WizardViewModel::next", [&] {
+        if (!blocker_.isEmpty()) return;
+        if (draft_.step + 1 >= kWizardSteps) {
+            create();
+            return;
+        }
+        ++draft_.step;
+        rebuild();
+    });
 }
 
 void WizardViewModel::back() {
-    if (draft_.step == 0) {
-        if (app_) app_->nav()->setCreating(false);
-        return;
-    }
-    --draft_.step;
-    rebuild();
+    guarded("WizardViewModel::back", [&] {
+        if (draft_.step == 0) {
+            if (app_) app_->nav()->setCreating(false);
+            return;
+        }
+        --draft_.step;
+        rebuild();
+    });
 }
 
 QString WizardViewModel::create() {
@@ -362,15 +373,19 @@ QString WizardViewModel::create() {
 }
 
 void WizardViewModel::setQuery(const QString& picker, const QString& query) {
-    if (queries_.value(picker) == query) return;
-    queries_[picker] = query;
-    rebuild();
+    guarded("WizardViewModel::setQuery", [&] {
+        if (queries_.value(picker) == query) return;
+        queries_[picker] = query;
+        rebuild();
+    });
 }
 
 void WizardViewModel::toggleFavorite(const QString& picker, const QString& id) {
-    if (!favorites_ || (picker != k("race") && picker != k("class") && picker != k("background"))) return;
-    favorites_->toggle(picker.toStdString(), id.toStdString());
-    rebuild();
+    guarded("WizardViewModel::toggleFavorite", [&] {
+        if (!favorites_ || (picker != k("race") && picker != k("class") && picker != k("background"))) return;
+        favorites_->toggle(picker.toStdString(), id.toStdString());
+        rebuild();
+    });
 }
 
 template <class F> void WizardViewModel::edit(F&& change) {
@@ -381,82 +396,120 @@ template <class F> void WizardViewModel::edit(F&& change) {
 }
 
 void WizardViewModel::chooseRace(const QString& id) {
-    edit([&](const Library& lib) { wizardSetRace(draft_, lib, id.toStdString()); });
+    guarded("WizardViewModel::chooseRace", [&] {
+        edit([&](const Library& lib) { wizardSetRace(draft_, lib, id.toStdString()); });
+    });
 }
 void WizardViewModel::chooseSubrace(const QString& id) {
-    edit([&](const Library& lib) { wizardSetSubrace(draft_, lib, id.toStdString()); });
+    guarded("WizardViewModel::chooseSubrace", [&] {
+        edit([&](const Library& lib) { wizardSetSubrace(draft_, lib, id.toStdString()); });
+    });
 }
 void WizardViewModel::chooseClass(const QString& id) {
-    edit([&](const Library& lib) { wizardSetClass(draft_, lib, id.toStdString()); });
+    guarded("WizardViewModel::chooseClass", [&] {
+        edit([&](const Library& lib) { wizardSetClass(draft_, lib, id.toStdString()); });
+    });
 }
 void WizardViewModel::setLevel(int level) {
-    edit([&](const Library& lib) { wizardSetLevel(draft_, lib, level); });
+    guarded("WizardViewModel::setLevel", [&] {
+        edit([&](const Library& lib) { wizardSetLevel(draft_, lib, level); });
+    });
 }
 void WizardViewModel::chooseSubclass(const QString& id) {
-    edit([&](const Library& lib) { wizardSetSubclass(draft_, lib, id.toStdString()); });
+    guarded("WizardViewModel::chooseSubclass", [&] {
+        edit([&](const Library& lib) { wizardSetSubclass(draft_, lib, id.toStdString()); });
+    });
 }
 void WizardViewModel::addClass(const QString& id) {
-    edit([&](const Library& lib) { wizardAddClass(draft_, lib, id.toStdString()); });
+    guarded("WizardViewModel::addClass", [&] {
+        edit([&](const Library& lib) { wizardAddClass(draft_, lib, id.toStdString()); });
+    });
 }
 void WizardViewModel::setExtraLevel(int index, int level) {
-    edit([&](const Library& lib) { wizardSetExtraLevel(draft_, lib, index, level); });
+    guarded("WizardViewModel::setExtraLevel", [&] {
+        edit([&](const Library& lib) { wizardSetExtraLevel(draft_, lib, index, level); });
+    });
 }
 void WizardViewModel::setExtraSubclass(int index, const QString& id) {
-    edit([&](const Library& lib) { wizardSetExtraSubclass(draft_, lib, index, id.toStdString()); });
+    guarded("WizardViewModel::setExtraSubclass", [&] {
+        edit([&](const Library& lib) { wizardSetExtraSubclass(draft_, lib, index, id.toStdString()); });
+    });
 }
 void WizardViewModel::toggleSkill(bool background, const QString& skill) {
-    edit([&](const Library& lib) { wizardToggleSkill(draft_, lib, background, skill.toStdString()); });
+    guarded("WizardViewModel::toggleSkill", [&] {
+        edit([&](const Library& lib) { wizardToggleSkill(draft_, lib, background, skill.toStdString()); });
+    });
 }
 void WizardViewModel::toggleFeat(const QString& id) {
-    edit([&](const Library& lib) { wizardToggleFeat(draft_, lib, id.toStdString()); });
+    guarded("WizardViewModel::toggleFeat", [&] {
+        edit([&](const Library& lib) { wizardToggleFeat(draft_, lib, id.toStdString()); });
+    });
 }
 
 void WizardViewModel::removeClass(int index) {
-    wizardRemoveClass(draft_, index);
-    rebuild();
+    guarded("WizardViewModel::removeClass", [&] {
+        wizardRemoveClass(draft_, index);
+        rebuild();
+    });
 }
 
 void WizardViewModel::chooseBackground(const QString& id) {
-    wizardSetBackground(draft_, id.toStdString());
-    rebuild();
+    guarded("WizardViewModel::chooseBackground", [&] {
+        wizardSetBackground(draft_, id.toStdString());
+        rebuild();
+    });
 }
 
 void WizardViewModel::pickGear(int line, const QString& itemId) {
-    if (itemId.isEmpty()) draft_.gearPicks.erase(line);
-    else draft_.gearPicks[line] = itemId.toStdString();
-    rebuild();
+    guarded("WizardViewModel::pickGear", [&] {
+        if (itemId.isEmpty()) draft_.gearPicks.erase(line);
+        else draft_.gearPicks[line] = itemId.toStdString();
+        rebuild();
+    });
 }
 
 void WizardViewModel::setPersonality(const QString& label, const QString& text) {
-    if (text.isEmpty()) draft_.personality.erase(label.toStdString());
-    else draft_.personality[label.toStdString()] = text.toStdString();
-    rebuild();
+    guarded("WizardViewModel::setPersonality", [&] {
+        if (text.isEmpty()) draft_.personality.erase(label.toStdString());
+        else draft_.personality[label.toStdString()] = text.toStdString();
+        rebuild();
+    });
 }
 
 void WizardViewModel::setPointBuy(bool on) {
-    wizardSetPointBuy(draft_, on);
-    rebuild();
+    guarded("WizardViewModel::setPointBuy", [&] {
+        wizardSetPointBuy(draft_, on);
+        rebuild();
+    });
 }
 
 void WizardViewModel::stepScore(int ability, int delta) {
-    if (wizardStepScore(draft_, ability, delta)) rebuild();
+    guarded("WizardViewModel::stepScore", [&] {
+        if (wizardStepScore(draft_, ability, delta)) rebuild();
+    });
 }
 
 void WizardViewModel::standardArray() {
-    if (draft_.pointBuy) return;
-    draft_.scores = kStandardArray;
-    rebuild();
+    guarded("WizardViewModel::standardArray", [&] {
+        if (draft_.pointBuy) return;
+        draft_.scores = kStandardArray;
+        rebuild();
+    });
 }
 
 void WizardViewModel::setFeatAbility(const QString& featId, const QString& ability) {
-    wizardSetFeatAbility(draft_, featId.toStdString(), ability.toStdString());
-    rebuild();
+    guarded("WizardViewModel::setFeatAbility", [&] {
+        wizardSetFeatAbility(draft_, featId.toStdString(), ability.toStdString());
+        rebuild();
+    });
 }
 
 void WizardViewModel::setFeatQuery(const QString& query) {
-    if (query == featQuery_) return;
-    featQuery_ = query;
-    rebuild();
+    guarded("WizardViewModel::setFeatQuery", [&] {
+        if (query == featQuery_) return;
+        featQuery_ = query;
+        rebuild();
+    });
 }
 
 }  // namespace vm::ui
