@@ -5,8 +5,14 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QWindow>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vm::ui {
 
@@ -31,6 +37,33 @@ bool focusInTextField() {
 }
 }  // namespace
 
+void ensureFocusVisible(QQuickItem* item) {
+    if (!item) return;
+    const QRectF own(0, 0, item->width(), item->height());
+    // From the innermost scrolling ancestor outwards: each brings the item (as it
+    // now stands) into its own viewport, with a little room around it.
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable")) continue;
+        auto* content = p->property("contentItem").value<QQuickItem*>();
+        if (!content) continue;
+        const QRectF r = item->mapRectToItem(content, own);
+        const qreal viewH = p->height();
+        const qreal y = p->property("contentY").toReal();
+        const qreal originY = p->property("originY").toReal();
+        const qreal contentH = p->property("contentHeight").toReal();
+        const qreal margin = std::min<qreal>(24, std::max<qreal>(0, (viewH - r.height()) / 2));
+        qreal next = y;
+        if (r.height() + 2 * margin > viewH || r.top() - margin < y) next = r.top() - margin;
+        else if (r.bottom() + margin > y + viewH) next = r.bottom() + margin - viewH;
+        const qreal maxY = originY + std::max<qreal>(0, contentH - viewH);
+        next = std::clamp(next, originY, maxY);
+        if (std::abs(next - y) < 0.5) continue;
+        // A list that keeps itself at its beginning lets go once it is scrolled.
+        if (p->metaObject()->indexOfProperty("pinnedToTop") >= 0) p->setProperty("pinnedToTop", false);
+        p->setProperty("contentY", next);
+    }
+}
+
 bool isPaletteChord(const QKeyEvent& e) {
     const auto mods = e.modifiers();
     if (!(mods & (Qt::ControlModifier | Qt::MetaModifier))) return false;
@@ -52,6 +85,14 @@ bool isHelpKey(const QKeyEvent& e) {
 bool ShortcutFilter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !qobject_cast<QWindow*>(watched)) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
+    if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) {
+        // Once the window has moved the focus, scroll it into view.
+        QPointer<QQuickWindow> window = qobject_cast<QQuickWindow*>(watched);
+        QTimer::singleShot(0, this, [window] {
+            if (window) ensureFocusVisible(window->activeFocusItem());
+        });
+        return false;
+    }
     const bool heroOpen = app_.heroShown();
     if (ke->key() == Qt::Key_Escape && !ke->isAutoRepeat()) return app_.nav()->closeTopmost();
     if (!heroOpen) return false;

@@ -13,7 +13,26 @@ Overlay {
     padding: 12
 
     readonly property var commands: App.palette
-    onAboutToShow: search.text = ""
+    // Where the pointer rested when the palette opened: the row under a pointer
+    // that has not moved since is not chosen, so Enter runs the first entry.
+    property point restingAt: Qt.point(-1, -1)
+    property bool pointerMoved: false
+    onAboutToShow: {
+        search.text = ""
+        restingAt = Qt.point(-1, -1)
+        pointerMoved = false
+    }
+    function hoverRow(index, scenePoint) {
+        if (!pointerMoved) {
+            if (restingAt.x < 0) {
+                restingAt = scenePoint
+                return
+            }
+            if (Math.abs(scenePoint.x - restingAt.x) + Math.abs(scenePoint.y - restingAt.y) < 3) return
+            pointerMoved = true
+        }
+        commands.selected = index
+    }
 
     contentItem: ColumnLayout {
         objectName: "paletteContent"
@@ -49,12 +68,14 @@ Overlay {
                 readonly property bool isSelected: index === paletteOverlay.commands.selected
                 width: ListView.view.width
                 implicitHeight: 44
-                hoverEnabled: true
+                hoverEnabled: false
                 focusPolicy: Qt.NoFocus
                 Accessible.role: Accessible.ListItem
                 Accessible.name: label
                 Accessible.selected: isSelected
-                onHoveredChanged: if (hovered) paletteOverlay.commands.selected = index
+                HoverHandler {
+                    onPointChanged: if (hovered) paletteOverlay.hoverRow(row.index, point.scenePosition)
+                }
                 onClicked: paletteOverlay.commands.run(index)
                 background: Rectangle {
                     radius: Theme.radiusXs

@@ -6,7 +6,9 @@ import Velmora.Shell
 // A labelled choice among texts: the face shows the chosen option (or the
 // placeholder); pressing it opens the options under it. `options` is a list of
 // {value, text}; with `allowEmpty` the placeholder is offered as the first option
-// and reports an empty value.
+// and reports an empty value. The options open under the face when they fit
+// there, else above it when there is more room above; either way the list is no
+// taller than the room it has and scrolls.
 T.Button {
     id: select
     property var options: []
@@ -61,15 +63,30 @@ T.Button {
 
     MenuPopup {
         id: popup
-        y: select.height + 4
+        // The room for the list, measured when the popup opens (the face may sit
+        // anywhere in a scrolled page).
+        property real room: 320
+        property bool above: false
+        readonly property real chrome: topPadding + bottomPadding
+        y: above ? -height - 4 : select.height + 4
         width: Math.max(select.width, 220)
         trapFocus: true
         accessibleName: select.accessibleName
         onDismissed: shown = false
+        onAboutToShow: {
+            const win = select.Window.window
+            if (!win) return
+            const top = select.mapToItem(null, 0, 0).y
+            const below = win.height - (top + select.height + 4) - 8
+            const aboveRoom = top - 4 - 8
+            const wanted = Math.min(Math.max(list.contentHeight, list.count * Theme.control), 320) + chrome
+            above = wanted > below && aboveRoom > below
+            room = Math.max(Theme.control, Math.min(320, (above ? aboveRoom : below) - chrome))
+        }
 
         contentItem: ListViewK {
             id: list
-            implicitHeight: Math.min(contentHeight, 320)
+            implicitHeight: Math.min(contentHeight, popup.room)
             clip: true
             model: (select.allowEmpty ? [{value: "", text: select.placeholder}] : []).concat(select.options)
             delegate: MenuItemRow {
