@@ -59,8 +59,7 @@ int play(Context& ctx) {
     const Character& hero = l.hero;
     const PlayState& state = hero.state;
     if (what == "roll-effects") {
-        RollEffects fx = mergeRollEffects({conditionRollEffects(state.conditions),
-                                           armorProficiencyEffects(hero, *l.library)});
+        RollEffects fx = mergeRollEffects({stateRollEffects(state), armorProficiencyEffects(hero, *l.library)});
         ctx.out << out(rollEffectsToJson(fx)) << "\n";
         return 0;
     }

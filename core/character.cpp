@@ -311,6 +311,7 @@ PlayState playStateFromJson(const Json& j) {
     }
     s.quickSlots = optStrings(r, "quickSlots");
     s.inspiration = js::optBool(r, "inspiration");
+    if (auto e = optI(r, "exhaustion")) s.exhaustion = std::clamp(*e, 0, 6);
     return s;
 }
 
@@ -337,6 +338,7 @@ Json playStateToJson(const PlayState& s) {
     }
     setOpt(o, "quickSlots", s.quickSlots);
     setOpt(o, "inspiration", s.inspiration);
+    setOpt(o, "exhaustion", s.exhaustion);
     return o;
 }
 

@@ -110,6 +110,9 @@ struct PlayState {
     std::optional<std::vector<TimedEffect>> effects;
     std::optional<std::vector<std::string>> quickSlots;
     std::optional<bool> inspiration;
+    // The level of exhaustion, 1..6; absent (or 0) is none. Heroes stored before
+    // levels existed carry only the condition "exhaustion": read as level 1.
+    std::optional<int> exhaustion;
     Json raw = Json::object();
 };
 

@@ -46,7 +46,7 @@ Json deathSavesToJson(const DeathSaves& saves) {
     return Json{{"successes", saves.successes}, {"failures", saves.failures}};
 }
 
-Json applyDamage(const PlayState& state, int maxHp, double amount) {
+Json applyDamage(const PlayState& state, int maxHp, double amount, bool critical) {
     const long long dmg = wholeAmount(amount);
     if (dmg <= 0) return Json::object();
     const long long hp = nonNegative(state.hp);
@@ -60,13 +60,22 @@ Json applyDamage(const PlayState& state, int maxHp, double amount) {
     patch["hp"] = newHp;
     if (remaining == 0 || newHp > 0) return patch;
 
+    // At 0 hit points the hero falls unconscious and loses its concentration.
+    if (std::find(state.conditions.begin(), state.conditions.end(), "unconscious") == state.conditions.end()) {
+        std::vector<std::string> conditions = state.conditions;
+        conditions.push_back("unconscious");
+        patch["conditions"] = conditions;
+    }
+    if (state.concentration) patch["concentration"] = nullptr;
+
     DeathSaves saves = deathSavesOf(state);
     if (remaining - hp >= static_cast<long long>(maxHp)) {
         patch["deathSaves"] = deathSavesToJson({0, 3});
     } else if (saves.successes >= 3) {
-        patch["deathSaves"] = deathSavesToJson({0, 1});
+        patch["deathSaves"] = deathSavesToJson({0, critical ? 2 : 1});
     } else if (hp == 0) {
-        patch["deathSaves"] = deathSavesToJson({saves.successes, std::min(3, saves.failures + 1)});
+        // A critical hit on a hero at 0 counts as two failures.
+        patch["deathSaves"] = deathSavesToJson({saves.successes, std::min(3, saves.failures + (critical ? 2 : 1))});
     }
     return patch;
 }
@@ -78,7 +87,15 @@ Json applyHealing(const PlayState& state, int maxHp, double amount) {
     // Healing stops at the maximum but never takes away hit points a fallen
     // maximum left above it.
     const long long healed = std::max(hp, std::min(static_cast<long long>(maxHp), hp + heal));
-    return Json{{"hp", healed}, {"deathSaves", deathSavesToJson({0, 0})}};
+    Json patch{{"hp", healed}, {"deathSaves", deathSavesToJson({0, 0})}};
+    // Regaining hit points from 0 ends the unconsciousness the fall brought.
+    if (hp == 0 && healed > 0) {
+        std::vector<std::string> conditions;
+        for (const auto& id : state.conditions)
+            if (id != "unconscious") conditions.push_back(id);
+        if (conditions.size() != state.conditions.size()) patch["conditions"] = conditions;
+    }
+    return patch;
 }
 
 std::string dyingStatus(const DeathSaves& saves) {
@@ -225,6 +242,8 @@ Json longRest(const PlayState& state, const CombatNumbers& sheet, const std::vec
     patch["deathSaves"] = deathSavesToJson({0, 0});
     patch["resourcesUsed"] = stringIntMapToJson(used);
     patch["hitDiceUsed"] = intMapToJson(recoverHitDiceOnLongRest(sheet.hitDice, state.hitDiceUsed));
+    // A long rest lowers exhaustion by one level.
+    if (const int level = exhaustionLevel(state); level > 0) patch.update(exhaustionPatch(state, level - 1));
     return patch;
 }
 

@@ -43,10 +43,13 @@ CombatNumbers combatNumbers(const Sheet& sheet);
 // Temporary hit points absorb first; at 0 hit points the death saves change
 // (massive damage kills outright, a stable hero starts dying again, further damage
 // adds a failure). A non-finite or non-positive amount gives an empty patch.
-Json applyDamage(const PlayState& state, int maxHp, double amount);
+// At 0 hit points the condition "unconscious" is set and concentration ends; a
+// `critical` hit on a hero already at 0 adds two failures instead of one.
+Json applyDamage(const PlayState& state, int maxHp, double amount, bool critical = false);
 
 // Raises hit points up to the maximum (never lowering hit points that are already
-// above it) and resets the death saves. A non-finite or non-positive amount gives an
+// above it) and resets the death saves; a hero lifted from 0 is no longer
+// unconscious. A non-finite or non-positive amount gives an
 // empty patch.
 Json applyHealing(const PlayState& state, int maxHp, double amount);
 

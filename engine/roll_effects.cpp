@@ -43,8 +43,9 @@ constexpr ConditionRow kConditionRows[] = {
     {"stunned", {}, {}, {}, {}, kAdv, "ошеломлён", "Ошеломлён: авто-провал спасбросков СИЛ и ЛОВ."},
     {"unconscious", {}, {}, {}, {}, kAdv, "без сознания",
      "Без сознания: авто-провал спасбросков СИЛ и ЛОВ; попадания с 5 фт — криты."},
-    {"exhaustion", {}, kDis, {}, {}, {}, "истощение",
-     "Истощение растёт уровнями: 2+ — скорость ½, 3+ — помеха на атаки и спасброски, 5+ — скорость 0."},
+    // Exhaustion acts by its level (exhaustionRollEffects); the bare condition of a
+    // hero stored before levels existed is level 1.
+    {"exhaustion", {}, kDis, {}, {}, {}, "Истощение 1", {}},
 };
 
 RollEffect entry(std::string_view mode, std::string source) {
@@ -55,6 +56,48 @@ RollEffect entry(std::string_view mode, std::string source) {
 }
 
 }  // namespace
+
+int exhaustionLevel(const PlayState& state) {
+    if (state.exhaustion) return std::clamp(*state.exhaustion, 0, kMaxExhaustion);
+    return std::find(state.conditions.begin(), state.conditions.end(), "exhaustion") != state.conditions.end() ? 1 : 0;
+}
+
+Json exhaustionPatch(const PlayState& state, int level) {
+    level = std::clamp(level, 0, kMaxExhaustion);
+    Json patch = Json::object();
+    patch["exhaustion"] = level > 0 ? Json(level) : Json(nullptr);
+    std::vector<std::string> conditions;
+    for (const auto& id : state.conditions)
+        if (id != "exhaustion") conditions.push_back(id);
+    if (level > 0) conditions.push_back("exhaustion");
+    if (conditions != state.conditions) patch["conditions"] = conditions;
+    return patch;
+}
+
+RollEffects exhaustionRollEffects(int level) {
+    RollEffects fx;
+    if (level >= 1) fx.check.push_back(entry(kDis, "Истощение 1"));
+    if (level >= 3) {
+        fx.attack.push_back(entry(kDis, "Истощение 3"));
+        fx.save.push_back(entry(kDis, "Истощение 3"));
+    }
+    if (level >= 6)
+        fx.notes.emplace_back("Истощение 6: смерть.");
+    else if (level >= 1)
+        fx.notes.emplace_back("Истощение " + std::to_string(level) + ": помеха на проверки характеристик" +
+                              std::string(level >= 2 ? "; скорость ×½" : "") +
+                              std::string(level >= 3 ? "; помеха на атаки и спасброски" : "") +
+                              std::string(level >= 4 ? "; максимум хитов ×½" : "") +
+                              std::string(level >= 5 ? "; скорость 0" : "") + ". Долгий отдых снимает один уровень.");
+    return fx;
+}
+
+RollEffects stateRollEffects(const PlayState& state) {
+    std::vector<std::string> others;
+    for (const auto& id : state.conditions)
+        if (id != "exhaustion") others.push_back(id);
+    return mergeRollEffects({conditionRollEffects(others), exhaustionRollEffects(exhaustionLevel(state))});
+}
 
 RollEffects conditionRollEffects(const std::vector<std::string>& conditionIds) {
     RollEffects fx;
@@ -164,7 +207,7 @@ std::vector<RollEffect> checkRollEffects(const RollEffects& effects, std::string
 std::vector<RollEffect> saveRollEffects(const RollEffects& effects, std::string_view ability) {
     std::vector<RollEffect> out;
     for (const auto& e : effects.save)
-        if (e.ability && *e.ability == ability) out.push_back(e);
+        if (!e.ability || *e.ability == ability) out.push_back(e);  // no ability: every save
     return out;
 }
 

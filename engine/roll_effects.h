@@ -17,7 +17,7 @@ namespace vm {
 struct RollEffect {
     std::string mode;    // advantage | disadvantage
     std::string source;  // Russian cause: "отравлен", "Кольчуга (нет владения)"
-    std::optional<std::string> ability;                 // save entries: the one save affected
+    std::optional<std::string> ability;                 // save entries: the one save affected (absent: every save)
     std::optional<std::vector<std::string>> abilities;  // check entries: absent = every check
 
     bool operator==(const RollEffect&) const = default;
@@ -35,6 +35,22 @@ struct RollEffects {
 
 // The fixed table of condition effects; ids without a row add nothing.
 RollEffects conditionRollEffects(const std::vector<std::string>& conditionIds);
+
+// ---- exhaustion (six levels) ----
+// 1 disadvantage on ability checks; 2 speed halved; 3 disadvantage on attacks and
+// saving throws; 4 hit point maximum halved; 5 speed 0; 6 death. Each level has
+// the effects of the levels below it.
+inline constexpr int kMaxExhaustion = 6;
+// The level 0..6: the stored level, else 1 for a hero that carries only the
+// condition "exhaustion" (stored before levels existed).
+int exhaustionLevel(const PlayState& state);
+// The state patch that sets the level (0..6): `exhaustion` (removed at 0) and the
+// condition "exhaustion" kept in step with it.
+Json exhaustionPatch(const PlayState& state, int level);
+// The roll effects of a level, with sources "Истощение {n}".
+RollEffects exhaustionRollEffects(int level);
+// The conditions' effects and the exhaustion level's, as the combat sheet rolls.
+RollEffects stateRollEffects(const PlayState& state);
 
 // Disadvantages from equipped armour and shields the hero has no proficiency with
 // (inventoryProficiencies: classes, multiclassing, features, feats).

@@ -2,6 +2,7 @@
 
 #include "engine/fighting_styles.h"
 #include "engine/formula.h"
+#include "engine/roll_effects.h"
 #include "engine/sheet_internal.h"
 #include "engine/sheet_text.h"
 #include "engine/spellcasting.h"
@@ -341,8 +342,14 @@ ModList gatherMods(const Character& c, const Library& lib, const Worn& worn) {
     if (worn.armor)
         for (const FightingStyle* style : chosenFightingStyles(c))
             if (style->id == "defense") list.addNumber(ModKind::Ac, -1, 1, kDefenseStyle);
+    // One shield counts: the first one worn, and only one of its inventory entries
+    // (two equipped entries of the same shield are still one shield).
+    bool shieldCounted = false;
     forEachActiveItem(c, lib, [&](const Template& t, const ItemTemplate& item) {
-        if (item.kind == "shield" && &t != worn.shield) return;
+        if (item.kind == "shield") {
+            if (&t != worn.shield || shieldCounted) return;
+            shieldCounted = true;
+        }
         for (const auto& m : item.modifiers) list.add(m, t.name, total, worn);
     });
     forEachFeat(c, lib, [&](const std::string& id, const Template& t, const FeatTemplate& f) {
@@ -584,14 +591,32 @@ bool ignoresArmorSpeed(const RaceView& race) {
     return race.race && (has(race.race->traits) || (race.subrace && has(race.subrace->traits)));
 }
 
-void computeSpeed(Sheet& sh, const RaceView& race, const Worn& worn, const ModList& mods) {
+// A source that brings a value to `target`, labelled by its cause.
+void setSourcedTo(SourcedValue& v, const std::string& label, double target) {
+    if (v.value == target) return;
+    v.sources.push_back({label, target - v.value});
+    v.value = target;
+}
+
+bool hasCondition(const Character& c, std::string_view id) {
+    return std::find(c.state.conditions.begin(), c.state.conditions.end(), id) != c.state.conditions.end();
+}
+
+void computeSpeed(Sheet& sh, const Character& c, const RaceView& race, const Worn& worn, const ModList& mods) {
     SourcedValueBuilder b;
     b.addAlways("база", race.race ? race.speed : 30);
     if (worn.armor && worn.armor->strength && sh.abilityScores[0].value < *worn.armor->strength &&
         !ignoresArmorSpeed(race))
         b.add(worn.armorItem->name + " (нужна Сила " + std::to_string(*worn.armor->strength) + ")", -10);
     addMods(b, mods, ModKind::Speed);
-    sh.speed = std::move(b).build();
+    SourcedValue speed = std::move(b).build();
+    // Conditions and exhaustion act on the speed the hero has, last.
+    const int exhaustion = exhaustionLevel(c.state);
+    if (hasCondition(c, "grappled")) setSourcedTo(speed, "Схвачен: скорость 0", 0);
+    if (hasCondition(c, "restrained")) setSourcedTo(speed, "Опутан: скорость 0", 0);
+    if (exhaustion >= 5) setSourcedTo(speed, "Истощение 5: скорость 0", 0);
+    else if (exhaustion >= 2) setSourcedTo(speed, "Истощение 2: скорость ×½", std::floor(speed.value / 2));
+    sh.speed = std::move(speed);
 }
 
 // Armour class: the worn armour, else 10 + DEX and the unarmoured defence gained
@@ -648,6 +673,7 @@ void computeMaxHp(Sheet& sh, const Character& c, const Library& lib, const ModLi
         hp.sources.push_back({"минимум: 1 за уровень", sh.totalLevel - hp.value});
         hp.value = sh.totalLevel;
     }
+    if (exhaustionLevel(c.state) >= 4) setSourcedTo(hp, "Истощение 4: максимум ×½", std::floor(hp.value / 2));
     sh.maxHp = std::move(hp);
 }
 
@@ -740,7 +766,7 @@ Sheet computeSheet(const Character& c, const Library& lib) {
     computeSkills(sh, c, lib, race, mods);
     computePassives(sh);
     computeInitiative(sh, mods);
-    computeSpeed(sh, race, worn, mods);
+    computeSpeed(sh, c, race, worn, mods);
     computeArmorClass(sh, worn, mods);
     computeMaxHp(sh, c, lib, mods);
     computeHitDice(sh, c, lib);

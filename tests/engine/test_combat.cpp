@@ -39,6 +39,25 @@ TEST_P(Damage, Patch) {
     EXPECT_EQ(applyDamage(state(Json::parse(c.state)), c.maxHp, c.amount), Json::parse(c.patch));
 }
 
+TEST(CombatDamage, CriticalAtZeroAddsTwoFailures) {
+    const struct {
+        const char* state;
+        bool critical;
+        int failures;
+    } cases[] = {
+        {R"({"hp":0,"conditions":["unconscious"],"deathSaves":{"successes":1,"failures":0}})", false, 1},
+        {R"({"hp":0,"conditions":["unconscious"],"deathSaves":{"successes":1,"failures":0}})", true, 2},
+        {R"({"hp":0,"conditions":["unconscious"],"deathSaves":{"successes":0,"failures":2}})", true, 3},
+        {R"({"hp":0,"conditions":["unconscious"],"deathSaves":{"successes":3,"failures":0}})", true, 2},  // stable, then hit
+        {R"({"hp":5,"deathSaves":{"successes":0,"failures":0}})", true, 0},  // the drop itself adds none
+    };
+    for (const auto& c : cases) {
+        const Json patch = applyDamage(state(Json::parse(c.state)), 30, 6, c.critical);
+        const int failures = patch.contains("deathSaves") ? patch["deathSaves"]["failures"].get<int>() : 0;
+        EXPECT_EQ(failures, c.failures) << c.state << (c.critical ? " critical" : "");
+    }
+}
+
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
@@ -48,22 +67,29 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"TempTakesAll", R"({"hp":10,"tempHp":5})", 30, 3, R"({"tempHp":2,"hp":10})"},
         DamageCase{"TempThenHp", R"({"hp":10,"tempHp":5})", 30, 8, R"({"tempHp":0,"hp":7})"},
         DamageCase{"MassiveOnTheDrop", R"({"hp":10})", 30, 40,
-                   R"({"tempHp":0,"hp":0,"deathSaves":{"successes":0,"failures":3}})"},
-        DamageCase{"OneShortOfMassive", R"({"hp":10})", 30, 39, R"({"tempHp":0,"hp":0})"},
+                   R"({"tempHp":0,"hp":0,"conditions":["unconscious"],"deathSaves":{"successes":0,"failures":3}})"},
+        DamageCase{"OneShortOfMassive", R"({"hp":10})", 30, 39, R"({"tempHp":0,"hp":0,"conditions":["unconscious"]})"},
         DamageCase{"DropKeepsSaves", R"({"hp":4,"deathSaves":{"successes":1,"failures":1}})", 30, 6,
-                   R"({"tempHp":0,"hp":0})"},
-        DamageCase{"AtZeroAddsFailure", R"({"hp":0,"deathSaves":{"successes":1,"failures":1}})", 30, 5,
+                   R"({"tempHp":0,"hp":0,"conditions":["unconscious"]})"},
+        DamageCase{"AtZeroAddsFailure", R"({"hp":0,"conditions":["unconscious"],"deathSaves":{"successes":1,"failures":1}})", 30, 5,
                    R"({"tempHp":0,"hp":0,"deathSaves":{"successes":1,"failures":2}})"},
         DamageCase{"StableStartsDyingAgain", R"({"hp":0,"deathSaves":{"successes":3,"failures":0}})", 30, 5,
-                   R"({"tempHp":0,"hp":0,"deathSaves":{"successes":0,"failures":1}})"},
+                   R"({"tempHp":0,"hp":0,"conditions":["unconscious"],"deathSaves":{"successes":0,"failures":1}})"},
         DamageCase{"ThirdFailure", R"({"hp":0,"deathSaves":{"successes":0,"failures":2}})", 30, 5,
-                   R"({"tempHp":0,"hp":0,"deathSaves":{"successes":0,"failures":3}})"},
+                   R"({"tempHp":0,"hp":0,"conditions":["unconscious"],"deathSaves":{"successes":0,"failures":3}})"},
         DamageCase{"FailuresCapAtThree", R"({"hp":0,"deathSaves":{"successes":0,"failures":3}})", 30, 5,
-                   R"({"tempHp":0,"hp":0,"deathSaves":{"successes":0,"failures":3}})"},
+                   R"({"tempHp":0,"hp":0,"conditions":["unconscious"],"deathSaves":{"successes":0,"failures":3}})"},
         DamageCase{"MassiveAtZeroBeatsStable", R"({"hp":0,"deathSaves":{"successes":3,"failures":0}})", 30, 30,
-                   R"({"tempHp":0,"hp":0,"deathSaves":{"successes":0,"failures":3}})"},
+                   R"({"tempHp":0,"hp":0,"conditions":["unconscious"],"deathSaves":{"successes":0,"failures":3}})"},
         DamageCase{"AtZeroTempAbsorbsAll", R"({"hp":0,"tempHp":5,"deathSaves":{"successes":1,"failures":1}})", 30, 3,
                    R"({"tempHp":2,"hp":0})"},
+        // At 0 the hero falls unconscious (once) and loses its concentration; a
+        // critical hit at 0 adds two failures.
+        DamageCase{"DropEndsConcentration", R"({"hp":4,"conditions":["prone"],"concentration":"bless"})", 30, 6,
+                   R"({"tempHp":0,"hp":0,"conditions":["prone","unconscious"],"concentration":null})"},
+        DamageCase{"AlreadyUnconscious", R"({"hp":0,"conditions":["unconscious"],"deathSaves":{"successes":0,"failures":0}})",
+                   30, 2, R"({"tempHp":0,"hp":0,"deathSaves":{"successes":0,"failures":1}})"},
+        DamageCase{"AboveZeroKeepsConcentration", R"({"hp":10,"concentration":"bless"})", 30, 6, R"({"tempHp":0,"hp":4})"},
         DamageCase{"FractionRoundsDown", R"({"hp":10})", 30, 3.9, R"({"tempHp":0,"hp":7})"},
         DamageCase{"Zero", R"({"hp":10})", 30, 0, "{}"},
         DamageCase{"Negative", R"({"hp":10})", 30, -4, "{}"},
@@ -100,6 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         HealCase{"AboveFallenMaximumKept", R"({"hp":28,"hpMaxSeen":25})", 25, 5,
                  R"({"hp":28,"deathSaves":{"successes":0,"failures":0}})"},
         HealCase{"TempUntouched", R"({"hp":3,"tempHp":4})", 30, 2,
+                 R"({"hp":5,"deathSaves":{"successes":0,"failures":0}})"},
+        HealCase{"FromZeroWakes", R"({"hp":0,"conditions":["prone","unconscious"]})", 30, 2,
+                 R"({"hp":2,"deathSaves":{"successes":0,"failures":0},"conditions":["prone"]})"},
+        HealCase{"AboveZeroKeepsConditions", R"({"hp":3,"conditions":["unconscious"]})", 30, 2,
                  R"({"hp":5,"deathSaves":{"successes":0,"failures":0}})"},
         HealCase{"Zero", R"({"hp":0})", 30, 0, "{}"},
         HealCase{"Negative", R"({"hp":0})", 30, -3, "{}"},
@@ -355,11 +385,11 @@ TEST(CombatRollEffects, RestrainedHampersOnlyDexSaves) {
 
 TEST(CombatRollEffects, ConditionNotesInListOrder) {
     RollEffects fx = conditionRollEffects({"prone", "exhaustion", "grappled"});
-    ASSERT_EQ(fx.notes.size(), 3u);
+    ASSERT_EQ(fx.notes.size(), 2u);
     EXPECT_EQ(fx.notes[0], "Сбит с ног: атаки по вам — преимущество с 5 фт, помеха издалека.");
-    EXPECT_EQ(fx.notes[2], "Схвачен: скорость 0.");
+    EXPECT_EQ(fx.notes[1], "Схвачен: скорость 0.");
     ASSERT_EQ(fx.check.size(), 1u);
-    EXPECT_EQ(fx.check[0].source, "истощение");
+    EXPECT_EQ(fx.check[0].source, "Истощение 1") << "the bare condition is level 1";
     // Every built-in condition id has a row in the table.
     for (const auto& t : builtinIndex().of(TemplateKind::Condition)) {
         RollEffects one = conditionRollEffects({t->id});

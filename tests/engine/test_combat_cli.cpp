@@ -26,9 +26,9 @@ TEST(CombatCli, UsesTheSheetsMaximum) {
     PlayCli cli;
     EXPECT_EQ(cli.json("play " + cli.hero + " heal 100"), Json::parse(R"({"hp":39,"deathSaves":{"successes":0,"failures":0}})"));
     // Massive damage needs 39 past the remaining 10 hit points.
-    EXPECT_EQ(cli.json("play " + cli.hero + " damage 48"), Json::parse(R"({"tempHp":0,"hp":0})"));
+    EXPECT_EQ(cli.json("play " + cli.hero + " damage 48"), Json::parse(R"({"tempHp":0,"hp":0,"conditions":["frightened","unconscious"]})"));
     EXPECT_EQ(cli.json("play " + cli.hero + " damage 49"),
-              Json::parse(R"({"tempHp":0,"hp":0,"deathSaves":{"successes":0,"failures":3}})"));
+              Json::parse(R"({"tempHp":0,"hp":0,"conditions":["frightened","unconscious"],"deathSaves":{"successes":0,"failures":3}})"));
     EXPECT_EQ(cli.json("play " + cli.hero + " damage много"), Json::object());
     EXPECT_EQ(cli.json("play " + cli.hero + " long-rest"), Json::parse(R"({"hp":39,"tempHp":0,"slotsUsed":{},
         "pactSlotsUsed":0,"concentration":null,"deathSaves":{"successes":0,"failures":0},

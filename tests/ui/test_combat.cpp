@@ -44,7 +44,7 @@ TEST(Combat, DamageHealingAndUndo) {
         {"unreadable amounts change nothing", Json{{"hp", 10}},
          {{"damage", ""}, {"damage", "abc"}, {"heal", "0"}, {"damage", "-3"}}, 10, 0, 0, false, 0},
         {"healing on full hit points leaves nothing to undo", Json{{"hp", 999}}, {{"heal", "5"}}, 999, 0, 0, false, 999},
-        {"undo brings the blow back", concentrating, {{"damage", "7"}, {"undo", ""}}, 10, 5, 10, false, 0},
+        {"undo brings the blow back and takes back its check", concentrating, {{"damage", "7"}, {"undo", ""}}, 10, 5, 0, false, 0},
         {"minus one and plus one", Json{{"hp", 10}}, {{"damageOne", ""}, {"damageOne", ""}, {"healOne", ""}}, 9, 0, 0, true, 8},
     };
     for (const auto& c : cases) {
@@ -66,6 +66,33 @@ TEST(Combat, DamageHealingAndUndo) {
             EXPECT_EQ(f.vm.hpCard().value("undoHp").toInt(), c.undoHp) << c.what;
         }
     }
+}
+
+// A blow to 0 makes the hero unconscious and ends its concentration (named, with
+// no check to roll); healing wakes it; the undo puts the spell and the conditions back.
+TEST(Combat, FallingToZeroEndsConcentration) {
+    CombatFixture f(Json{{"hp", 5}, {"concentration", "bless"}, {"conditions", Json::array({"prone"})}});
+    f.vm.damage("9");
+    EXPECT_EQ(f.st().hp, 0);
+    EXPECT_EQ(f.st().conditions, (std::vector<std::string>{"prone", "unconscious"}));
+    EXPECT_FALSE(f.st().concentration);
+    EXPECT_EQ(f.pendingDC(), 0);
+    EXPECT_TRUE(f.vm.concentration().value("droppedShown").toBool());
+    EXPECT_EQ(f.vm.concentration().value("droppedSpell").toString(), QString::fromUtf8("Благословение"));
+    EXPECT_EQ(f.vm.concentration().value("droppedReason").toString(), QString::fromUtf8("0 хитов"));
+    f.vm.undo();
+    EXPECT_EQ(f.st().hp, 5);
+    EXPECT_EQ(f.st().conditions, std::vector<std::string>{"prone"});
+    EXPECT_EQ(f.st().concentration, std::optional<std::string>("bless"));
+    EXPECT_FALSE(f.vm.concentration().value("droppedShown").toBool());
+
+    // At 0 a critical hit counts two failures; healing ends the unconsciousness.
+    f.vm.damage("9");
+    f.vm.damageCritical("3");
+    EXPECT_EQ(f.st().deathSaves->failures, 2);
+    f.vm.heal("4");
+    EXPECT_EQ(f.st().hp, 4);
+    EXPECT_EQ(f.st().conditions, std::vector<std::string>{"prone"});
 }
 
 TEST(Combat, UndoRestoresTheDeathSavesToo) {

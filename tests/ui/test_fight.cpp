@@ -38,8 +38,9 @@ TEST(BattleTracker, TurnsAndTheEnemysDamage) {
         int hp;
         int dc;  // the concentration check the blow raised
     };
-    // Empty, 0 and negative fields only pass the turn; a fraction is cut.
-    const Case cases[] = {{"", 20, 0}, {"0", 20, 0}, {"-3", 20, 0}, {"2.9", 18, 10}, {"24", 0, 12}};
+    // Empty, 0 and negative fields only pass the turn; a fraction is cut; a blow to
+    // 0 ends the concentration without a check.
+    const Case cases[] = {{"", 20, 0}, {"0", 20, 0}, {"-3", 20, 0}, {"2.9", 18, 10}, {"24", 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.field);
         CombatFixture f(Json{{"hp", 20}, {"concentration", "bless"}});
@@ -57,7 +58,7 @@ TEST(BattleTracker, TurnsAndTheEnemysDamage) {
         b->takeDamage();
         EXPECT_EQ(f.st().hp, c.hp);
         EXPECT_EQ(f.pendingDC(), c.dc);
-        EXPECT_EQ(f.vm.hpCard().value("undoShown").toBool(), c.dc > 0);
+        EXPECT_EQ(f.vm.hpCard().value("undoShown").toBool(), f.st().hp < 20);
         EXPECT_EQ(b->damageText(), "");
         EXPECT_EQ(b->turn(), "mine");
         EXPECT_EQ(b->round(), 2);

@@ -231,7 +231,8 @@ void CombatViewModel::build() {
                       {k("spell"), concSpell ? qstr(concSpell->name) : QString()},
                       {k("pendingDC"), concSpell ? pendingDC_ : 0},
                       {k("droppedShown"), !concSpell && dropped_.has_value()},
-                      {k("droppedSpell"), droppedSpell ? qstr(droppedSpell->name) : QString()}};
+                      {k("droppedSpell"), droppedSpell ? qstr(droppedSpell->name) : QString()},
+                      {k("droppedReason"), qstr(droppedReason_)}};
 
     // Vitals.
     auto pill = [this](const SourcedValue& v) { return sourcesOn_ ? sourcesOf(v) : QVariantList(); };
@@ -249,7 +250,7 @@ void CombatViewModel::build() {
         {k("insight"), QVariantMap{{k("value"), whole(sh->passives.insight)}, {k("sources"), pill(sh->passives.insight)}}}};
 
     // Effects on rolls.
-    effects_ = mergeRollEffects({conditionRollEffects(st.conditions), armorProficiencyEffects(*c, *lib)});
+    effects_ = mergeRollEffects({stateRollEffects(st), armorProficiencyEffects(*c, *lib)});
     QStringList attacked;
     for (const auto& e : effects_.attacked)
         attacked << QStringLiteral("%1 (%2)").arg(e.mode == "advantage" ? k("преимущество") : k("помеха"), qstr(e.source));
@@ -449,7 +450,8 @@ void CombatViewModel::build() {
 void CombatViewModel::takeSnapshot() {
     const Character* c = hero();
     if (!c) return;
-    snapshot_ = Snapshot{c->state.hp, c->state.tempHp.value_or(0), c->state.deathSaves};
+    snapshot_ = Snapshot{c->state.hp, c->state.tempHp.value_or(0), c->state.deathSaves, c->state.concentration,
+                         c->state.conditions, pendingDC_};
 }
 
 void CombatViewModel::damage(const QString& amount) {
@@ -471,16 +473,28 @@ void CombatViewModel::healOne() {
     guarded("CombatViewModel::healOne", [&] { healBy(1); });
 }
 
-void CombatViewModel::damageBy(int amount) {
+void CombatViewModel::damageBy(int amount, bool critical) {
     const Character* c = hero();
     if (!c || !sheet() || amount < 1) return;
     takeSnapshot();
+    const Json p = applyDamage(c->state, maxHp(), amount, critical);
     if (c->state.concentration) {
-        // From the whole amount, before temporary hit points take their share.
-        pendingDC_ = concentrationCheckDC(amount);
-        dropped_.reset();
+        if (p.contains("concentration")) {
+            // Fallen to 0: the spell ends, no check to roll.
+            pendingDC_ = 0;
+            dropped_ = *c->state.concentration;
+            droppedReason_ = "0 хитов";
+        } else {
+            // From the whole amount, before temporary hit points take their share.
+            pendingDC_ = concentrationCheckDC(amount);
+            dropped_.reset();
+        }
     }
-    patch(applyDamage(c->state, maxHp(), amount));
+    patch(p);
+}
+
+void CombatViewModel::damageCritical(const QString& amount) {
+    guarded("CombatViewModel::damageCritical", [&] { damageBy(wholeAmount(amount), true); });
 }
 
 void CombatViewModel::healBy(int amount) {
@@ -497,6 +511,14 @@ void CombatViewModel::undo() {
         snapshot_.reset();
         Json p{{"hp", s.hp}, {"tempHp", s.tempHp}};
         p["deathSaves"] = s.deathSaves ? deathSavesToJson(*s.deathSaves) : Json(nullptr);
+        // The blow is taken back whole: the check it raised, and what a fall to 0 took.
+        const Character* c = hero();
+        if (c->state.conditions != s.conditions) p["conditions"] = s.conditions;
+        if (c->state.concentration != s.concentration) {
+            p["concentration"] = s.concentration ? Json(*s.concentration) : Json(nullptr);
+            if (s.concentration && dropped_ == s.concentration) dropped_.reset();
+        }
+        pendingDC_ = s.pendingDC;
         patch(p);
     });
 }
@@ -599,6 +621,7 @@ void CombatViewModel::rollConcentration() {
         // A saving throw: a natural 20 is no automatic success.
         if (roll.total < dc) {
             dropped_ = *c->state.concentration;
+            droppedReason_ = "провал спасброска";
             patch({{"concentration", nullptr}});
         } else {
             changed();

@@ -98,9 +98,11 @@ public:
     // empty, unreadable or below 1 changes nothing.
     Q_INVOKABLE void damage(const QString& amount);
     Q_INVOKABLE void heal(const QString& amount);
-    void damageBy(int amount);
+    void damageBy(int amount, bool critical = false);
     void healBy(int amount);
     Q_INVOKABLE void damageOne();
+    // Damage from a critical hit: on a hero already at 0 it counts two failures.
+    Q_INVOKABLE void damageCritical(const QString& amount);
     Q_INVOKABLE void healOne();
     Q_INVOKABLE void undo();
     Q_INVOKABLE void spendHitDie(int die);
@@ -144,10 +146,15 @@ protected:
     void refresh() override;
 
 private:
+    // What a blow or a heal may change, to be put back by the undo: the hit points
+    // and death saves, and the concentration and conditions a fall to 0 takes.
     struct Snapshot {
         int hp = 0;
         int tempHp = 0;
         std::optional<DeathSaves> deathSaves;
+        std::optional<std::string> concentration;
+        std::vector<std::string> conditions;
+        int pendingDC = 0;  // the check waiting before the blow
     };
     void resetView();
     void build();
@@ -184,6 +191,7 @@ private:
     std::optional<Snapshot> snapshot_;
     int pendingDC_ = 0;
     std::optional<std::string> dropped_;
+    std::string droppedReason_;  // "провал спасброска" | "0 хитов"
     std::map<std::string, bool> crit_;
     std::set<std::string> chipsOn_;
     QSet<QString> openFeatures_;
