@@ -9,15 +9,26 @@ import Velmora.Shell
 // lists shrink all the time.
 // A list opens at its beginning and stays there while its header grows (a header
 // whose chips and texts load after the rows would otherwise push itself out of
-// view) until the list is scrolled by the player or to the focused control.
+// view), until anything scrolls it: the player, the focus, a script.
 ListView {
     id: view
     property bool pinnedToTop: true
+    property bool repinning: false
     clip: true
     cacheBuffer: 0
     boundsBehavior: Flickable.StopAtBounds
     T.ScrollBar.vertical: ScrollBarK {}
+    function repin() {
+        repinning = true
+        positionViewAtBeginning()
+        repinning = false
+    }
     onMovementStarted: pinnedToTop = false
-    onOriginYChanged: if (pinnedToTop) positionViewAtBeginning()
-    onContentHeightChanged: if (pinnedToTop && contentY !== originY) positionViewAtBeginning()
+    // A header that grows moves the origin, not contentY: a change of contentY is a
+    // scroll, unless it is this list putting itself back at its beginning.
+    onContentYChanged: if (!repinning && pinnedToTop && Math.abs(contentY - originY) > 0.5 && !growing.running) pinnedToTop = false
+    onOriginYChanged: if (pinnedToTop) { growing.restart(); repin() }
+    onContentHeightChanged: if (pinnedToTop && contentY !== originY) repin()
+    // While the header is still settling the view may shift contentY itself.
+    Timer { id: growing; interval: 100 }
 }

@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora.Shell
 
-// A popup menu under its button: follows `shown`, closes on a click outside
-// (Escape is handled window-wide); with `trapFocus` the keyboard focus moves into
-// it on open, stays inside and returns on close.
+// A popup menu under its button: follows `shown`, closes on a click outside and
+// on Escape (the window-wide Escape closes the menus it knows first); with
+// `trapFocus` the keyboard focus moves into it on open, stays inside and returns
+// on close.
 T.Popup {
     id: menu
     property bool shown: false
@@ -17,7 +18,7 @@ T.Popup {
     Component.onCompleted: if (shown) open()
 
     focus: trapFocus
-    closePolicy: T.Popup.CloseOnPressOutsideParent
+    closePolicy: T.Popup.CloseOnPressOutsideParent | T.Popup.CloseOnEscape
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset, contentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset, contentHeight + topPadding + bottomPadding)
     padding: 6

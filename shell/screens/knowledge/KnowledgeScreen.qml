@@ -336,6 +336,7 @@ Item {
         maxWidth: 420
         shown: screen.confirmId !== ""
         onDismissed: screen.confirmId = ""
+        closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
         contentItem: ColumnLayout {
             spacing: Theme.gap
             Text {
