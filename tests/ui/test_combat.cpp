@@ -273,6 +273,13 @@ TEST(Combat, ChecksSavesAndSkillsRollTheirNumbers) {
     }
     EXPECT_TRUE(f.vm.saves()->get(4).value("proficient").toBool()) << "a cleric's Wisdom save";
     EXPECT_FALSE(f.vm.saves()->get(0).value("proficient").toBool());
+
+    // A poisoned caster's spell attack rolls with disadvantage, like any attack: the
+    // lower of the two dice counts.
+    CombatFixture poisoned(Json{{"hp", 20}, {"conditions", Json::array({"poisoned"})}});
+    poisoned.dice({face(17, 20), face(4, 20)});
+    poisoned.vm.rollSpellAttack();
+    EXPECT_EQ(poisoned.last().total, 4 + static_cast<int>(sh->spellcasting[0].spellAttack.value));
 }
 
 TEST(Combat, ResourcesAndRests) {

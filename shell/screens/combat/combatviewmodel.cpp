@@ -761,7 +761,8 @@ void CombatViewModel::rollSpellAttack() {
     guarded("CombatViewModel::rollSpellAttack", [&] {
         const Sheet* sh = sheet();
         if (!sh || sh->spellcasting.empty() || !app()) return;
-        app()->rolls()->check("Атака заклинанием", whole(sh->spellcasting.front().spellAttack), {});
+        // Conditions and the situational chips act on a spell attack as on any attack.
+        app()->rolls()->check("Атака заклинанием", whole(sh->spellcasting.front().spellAttack), attackHints());
     });
 }
 
