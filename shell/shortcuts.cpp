@@ -41,26 +41,34 @@ void ensureFocusVisible(QQuickItem* item) {
     if (!item) return;
     const QRectF own(0, 0, item->width(), item->height());
     // From the innermost scrolling ancestor outwards: each brings the item (as it
-    // now stands) into its own viewport, with a little room around it.
-    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
-        if (!p->inherits("QQuickFlickable")) continue;
-        auto* content = p->property("contentItem").value<QQuickItem*>();
-        if (!content) continue;
-        const QRectF r = item->mapRectToItem(content, own);
-        const qreal viewH = p->height();
-        const qreal y = p->property("contentY").toReal();
-        const qreal originY = p->property("originY").toReal();
-        const qreal contentH = p->property("contentHeight").toReal();
-        const qreal margin = std::min<qreal>(24, std::max<qreal>(0, (viewH - r.height()) / 2));
-        qreal next = y;
-        if (r.height() + 2 * margin > viewH || r.top() - margin < y) next = r.top() - margin;
-        else if (r.bottom() + margin > y + viewH) next = r.bottom() + margin - viewH;
-        const qreal maxY = originY + std::max<qreal>(0, contentH - viewH);
-        next = std::clamp(next, originY, maxY);
-        if (std::abs(next - y) < 0.5) continue;
-        // A list that keeps itself at its beginning lets go once it is scrolled.
-        if (p->metaObject()->indexOfProperty("pinnedToTop") >= 0) p->setProperty("pinnedToTop", false);
-        p->setProperty("contentY", next);
+    // now stands) into its own viewport, with a little room around it. A list lays
+    // out the delegates it scrolls to and may move the item while doing so (rows of
+    // unequal height are placed by estimate), so the walk repeats until nothing moves.
+    for (int pass = 0; pass < 4; ++pass) {
+        bool moved = false;
+        for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable")) continue;
+            auto* content = p->property("contentItem").value<QQuickItem*>();
+            if (!content) continue;
+            const QRectF r = item->mapRectToItem(content, own);
+            const qreal viewH = p->height();
+            const qreal y = p->property("contentY").toReal();
+            const qreal originY = p->property("originY").toReal();
+            const qreal contentH = p->property("contentHeight").toReal();
+            const qreal margin = std::min<qreal>(24, std::max<qreal>(0, (viewH - r.height()) / 2));
+            qreal next = y;
+            if (r.height() + 2 * margin > viewH || r.top() - margin < y) next = r.top() - margin;
+            else if (r.bottom() + margin > y + viewH) next = r.bottom() + margin - viewH;
+            const qreal maxY = originY + std::max<qreal>(0, contentH - viewH);
+            next = std::clamp(next, originY, maxY);
+            if (std::abs(next - y) < 0.5) continue;
+            // A list that keeps itself at its beginning lets go once it is scrolled.
+            if (p->metaObject()->indexOfProperty("pinnedToTop") >= 0) p->setProperty("pinnedToTop", false);
+            p->setProperty("contentY", next);
+            if (p->inherits("QQuickItemView")) QMetaObject::invokeMethod(p, "forceLayout");
+            moved = true;
+        }
+        if (!moved) break;
     }
 }
 

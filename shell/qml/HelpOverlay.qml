@@ -68,19 +68,20 @@ Overlay {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             T.ScrollBar.vertical: ScrollBarK {}
-            ColumnLayout {
+            Column {
                 id: groupsColumn
                 width: parent.width - 8
                 spacing: 14
                 Repeater {
                     model: help.groups
-                    ColumnLayout {
+                    Column {
+                        id: group
                         required property var modelData
-                        Layout.fillWidth: true
+                        width: groupsColumn.width
                         spacing: 6
                         Text {
                             textFormat: Text.PlainText
-                            text: modelData.title
+                            text: group.modelData.title
                             font.family: Theme.ui
                             font.bold: true
                             font.pixelSize: Theme.fs12
@@ -89,10 +90,10 @@ Overlay {
                             color: Theme.muted
                         }
                         Repeater {
-                            model: modelData.rows
+                            model: group.modelData.rows
                             RowLayout {
                                 required property var modelData
-                                Layout.fillWidth: true
+                                width: group.width
                                 spacing: 12
                                 Row {
                                     Layout.preferredWidth: 118

@@ -62,71 +62,77 @@ T.AbstractButton {
         width: 300
         contentItem: ColumnLayout {
             spacing: 2
-            Repeater {
-                model: App.heroes
-                T.AbstractButton {
-                    id: entry
-                    required property string heroId
-                    required property string name
-                    required property string crestIcon
-                    required property string colorKey
-                    required property string line
-                    readonly property bool current: heroId === App.session.heroId
-                    Layout.fillWidth: true
-                    implicitHeight: 52
-                    hoverEnabled: true
-                    focusPolicy: Qt.StrongFocus
-                    Accessible.role: Accessible.MenuItem
-                    Accessible.name: name
-                    onClicked: App.session.selectHero(heroId)
-                    Keys.onReturnPressed: clicked()
-                    background: Rectangle {
-                        radius: Theme.radiusXs
-                        color: entry.down ? Theme.pressed : entry.hovered || entry.activeFocus ? Theme.hover : "transparent"
-                        border.width: entry.visualFocus ? 2 : 0
-                        border.color: Theme.accent
-                    }
-                    contentItem: Item {}
-                    RowLayout {
-                        anchors.fill: parent
-                        anchors.leftMargin: 8
-                        anchors.rightMargin: 10
-                        spacing: 10
-                        Crest {
-                            icon: entry.crestIcon
-                            colorKey: entry.colorKey
-                            size: 34
+            Column {
+                Layout.fillWidth: true
+                spacing: 2
+                visible: heroRows.count > 0
+                Repeater {
+                    id: heroRows
+                    model: App.heroes
+                    T.AbstractButton {
+                        id: entry
+                        required property string heroId
+                        required property string name
+                        required property string crestIcon
+                        required property string colorKey
+                        required property string line
+                        readonly property bool current: heroId === App.session.heroId
+                        width: parent.width
+                        implicitHeight: 52
+                        hoverEnabled: true
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.role: Accessible.MenuItem
+                        Accessible.name: name
+                        onClicked: App.session.selectHero(heroId)
+                        Keys.onReturnPressed: clicked()
+                        background: Rectangle {
+                            radius: Theme.radiusXs
+                            color: entry.down ? Theme.pressed : entry.hovered || entry.activeFocus ? Theme.hover : "transparent"
+                            border.width: entry.visualFocus ? 2 : 0
+                            border.color: Theme.accent
                         }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 0
-                            Text {
-                                textFormat: Text.PlainText
+                        contentItem: Item {}
+                        RowLayout {
+                            anchors.fill: parent
+                            anchors.leftMargin: 8
+                            anchors.rightMargin: 10
+                            spacing: 10
+                            Crest {
+                                icon: entry.crestIcon
+                                colorKey: entry.colorKey
+                                size: 34
+                            }
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                text: entry.name
-                                elide: Text.ElideRight
+                                spacing: 0
+                                Text {
+                                    textFormat: Text.PlainText
+                                    Layout.fillWidth: true
+                                    text: entry.name
+                                    elide: Text.ElideRight
+                                    font.family: Theme.ui
+                                    font.bold: true
+                                    font.pixelSize: Theme.fs15
+                                    color: Theme.text
+                                }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    Layout.fillWidth: true
+                                    text: entry.line
+                                    elide: Text.ElideRight
+                                    font.family: Theme.ui
+                                    font.pixelSize: Theme.fs12
+                                    color: Theme.muted
+                                }
+                            }
+                            Text {
+                                visible: entry.current
+                                text: "✓"
                                 font.family: Theme.ui
                                 font.bold: true
-                                font.pixelSize: Theme.fs15
-                                color: Theme.text
+                                font.pixelSize: Theme.fs17
+                                color: Theme.accent
                             }
-                            Text {
-                                textFormat: Text.PlainText
-                                Layout.fillWidth: true
-                                text: entry.line
-                                elide: Text.ElideRight
-                                font.family: Theme.ui
-                                font.pixelSize: Theme.fs12
-                                color: Theme.muted
-                            }
-                        }
-                        Text {
-                            visible: entry.current
-                            text: "✓"
-                            font.family: Theme.ui
-                            font.bold: true
-                            font.pixelSize: Theme.fs17
-                            color: Theme.accent
                         }
                     }
                 }

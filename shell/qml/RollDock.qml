@@ -95,44 +95,50 @@ Item {
                         }
                     }
 
-                    Repeater {
-                        model: dock.rolls
-                        RowLayout {
-                            required property string label
-                            required property string detail
-                            required property int total
-                            required property string crit
-                            Layout.fillWidth: true
-                            spacing: 10
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                spacing: 0
-                                Text {
-                                    textFormat: Text.PlainText
+                    Column {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        visible: rollRows.count > 0
+                        Repeater {
+                            id: rollRows
+                            model: dock.rolls
+                            RowLayout {
+                                required property string label
+                                required property string detail
+                                required property int total
+                                required property string crit
+                                width: parent.width
+                                spacing: 10
+                                ColumnLayout {
                                     Layout.fillWidth: true
-                                    text: label
-                                    elide: Text.ElideRight
-                                    font.family: Theme.ui
-                                    font.pixelSize: Theme.fs13
-                                    color: Theme.text
+                                    spacing: 0
+                                    Text {
+                                        textFormat: Text.PlainText
+                                        Layout.fillWidth: true
+                                        text: label
+                                        elide: Text.ElideRight
+                                        font.family: Theme.ui
+                                        font.pixelSize: Theme.fs13
+                                        color: Theme.text
+                                    }
+                                    Text {
+                                        textFormat: Text.PlainText
+                                        Layout.fillWidth: true
+                                        text: detail
+                                        elide: Text.ElideRight
+                                        font.family: Theme.dice
+                                        font.pixelSize: Theme.fs12
+                                        color: Theme.muted
+                                    }
                                 }
                                 Text {
                                     textFormat: Text.PlainText
-                                    Layout.fillWidth: true
-                                    text: detail
-                                    elide: Text.ElideRight
-                                    font.family: Theme.dice
-                                    font.pixelSize: Theme.fs12
-                                    color: Theme.muted
+                                    text: total
+                                    font.family: Theme.numbers
+                                    font.weight: Font.Bold
+                                    font.pixelSize: Theme.fs22
+                                    color: crit === "nat20" ? Theme.gold : crit === "nat1" ? Theme.danger : Theme.text
                                 }
-                            }
-                            Text {
-                                textFormat: Text.PlainText
-                                text: total
-                                font.family: Theme.numbers
-                                font.weight: Font.Bold
-                                font.pixelSize: Theme.fs22
-                                color: crit === "nat20" ? Theme.gold : crit === "nat1" ? Theme.danger : Theme.text
                             }
                         }
                     }

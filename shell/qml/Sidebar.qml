@@ -17,7 +17,7 @@ Rectangle {
         color: Theme.hairline
     }
 
-    ColumnLayout {
+    Column {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
@@ -27,17 +27,18 @@ Rectangle {
 
         Repeater {
             model: Screens.sidebarGroups
-            ColumnLayout {
+            Column {
+                id: group
                 required property var modelData
                 required property int index
-                Layout.fillWidth: true
-                Layout.topMargin: index > 0 ? 14 : 4
+                width: parent.width
+                topPadding: index > 0 ? 14 : 4
                 spacing: 2
                 Text {
                     textFormat: Text.PlainText
-                    Layout.leftMargin: 10
-                    Layout.bottomMargin: 4
-                    text: modelData.title
+                    x: 10
+                    bottomPadding: 4
+                    text: group.modelData.title
                     font.family: Theme.ui
                     font.bold: true
                     font.pixelSize: Theme.fs12
@@ -46,12 +47,12 @@ Rectangle {
                     color: Theme.faint
                 }
                 Repeater {
-                    model: modelData.items
+                    model: group.modelData.items
                     T.AbstractButton {
                         id: entry
                         required property var modelData
                         readonly property bool current: modelData.id === App.nav.destination
-                        Layout.fillWidth: true
+                        width: group.width
                         implicitHeight: Theme.controlSm + 4
                         hoverEnabled: true
                         focusPolicy: Qt.StrongFocus

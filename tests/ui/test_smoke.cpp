@@ -33,6 +33,7 @@
 #include "shell/qsettingsbackend.h"
 #include "shell/shortcuts.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -931,6 +932,268 @@ TEST(Smoke, Licence) {
     });
 }
 
+// ---- popups under resizing ----
+
+// Whether the item and its ancestors are shown.
+bool shownItem(QQuickItem* item) {
+    for (QQuickItem* p = item; p; p = p->parentItem())
+        if (!p->isVisible() || p->opacity() <= 0) return false;
+    return item->width() > 0 && item->height() > 0;
+}
+
+std::string accessibleName(QQuickItem* item) {
+    for (QObject* c : item->children())
+        if (c->inherits("QQuickAccessibleAttached")) return c->property("name").toString().toStdString();
+    return {};
+}
+
+int accessibleRole(QQuickItem* item) {
+    for (QObject* c : item->children())
+        if (c->inherits("QQuickAccessibleAttached")) return c->property("role").toInt();
+    return -1;
+}
+
+// The last shown item (in tree order) whose accessible name is `name` (and role,
+// when given), popups included (they sit under the window's overlay, after the page).
+QQuickItem* shownNamed(const std::string& name, int role = -1) {
+    QQuickItem* found = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+        if (!i->isVisible()) return;
+        if (accessibleName(i) == name && (role < 0 || accessibleRole(i) == role) && shownItem(i)) found = i;
+        for (QQuickItem* c : i->childItems()) walk(c);
+    };
+    walk(env->window->contentItem());
+    return found;
+}
+
+void clickAt(QPointF scene) {
+    QTest::mouseClick(env->window, Qt::LeftButton, Qt::NoModifier, scene.toPoint());
+    settle();
+}
+
+void clickNamed(const std::string& name, int role = -1) {
+    QQuickItem* item = shownNamed(name, role);
+    ASSERT_TRUE(item) << "no shown control named " << name;
+    vm::ui::ensureFocusVisible(item);  // scrolled into view first, as a player would
+    settle();
+    clickAt(item->mapToScene(QPointF(item->width() / 2, item->height() / 2)));
+}
+
+// Popups open now (their items are shown children of the window's overlay).
+int openPopups() {
+    int n = 0;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+        if (i->inherits("QQuickPopupItem") && i->isVisible()) ++n;
+        for (QQuickItem* c : i->childItems()) walk(c);
+    };
+    walk(env->window->contentItem());
+    return n;
+}
+
+// Sets a property of the first shown item that declares it (a screen's own state,
+// such as the hero page's `levelOpen`).
+void setItemProperty(const char* name, const QVariant& value) {
+    QQuickItem* found = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+        if (found || !i->isVisible()) return;
+        if (i->metaObject()->indexOfProperty(name) >= 0) found = i;
+        for (QQuickItem* c : i->childItems()) walk(c);
+    };
+    walk(env->window->contentItem());
+    ASSERT_TRUE(found) << "no shown item has " << name;
+    found->setProperty(name, value);
+    settle();
+}
+
+struct PopupCase {
+    std::string name;
+    std::function<void()> open;
+    // The ways it closes: "Escape", "backdrop" (a press outside it) or the
+    // accessible name of the control inside it that closes it.
+    std::vector<std::string> closers;
+};
+
+void openScreen(const char* hero, const char* screen) {
+    env->app->session()->openHero(QString::fromLatin1(hero));
+    env->app->nav()->navigate(QString::fromLatin1(screen));
+    settle(250);
+}
+
+// Every popup, dialog, overlay and menu: opened, closed by each of its ways, then
+// the window resized across every breakpoint. A popup closed but still alive must
+// not keep anything the resize reads after it is gone (this crashed the program).
+TEST(Popups, ClosedByEachWayThenResizedAcrossEveryBreakpoint) {
+    const std::vector<PopupCase> cases = {
+        {"settings menu", [] { openScreen("corvus", "combat"); env->app->nav()->setMenuOpen(true); },
+         {"Escape", "настройки", "backdrop"}},
+        {"hero switcher", [] { openScreen("corvus", "combat"); env->app->nav()->setSwitcherOpen(true); },
+         {"Escape", "сменить героя", "backdrop"}},
+        {"command palette", [] { openScreen("corvus", "combat"); env->app->nav()->setPaletteOpen(true); },
+         {"Escape", "backdrop"}},
+        {"help", [] { openScreen("corvus", "combat"); env->app->nav()->setHelpOpen(true); },
+         {"Escape", "закрыть", "backdrop"}},
+        {"licence", [] { env->app->session()->backToHub(); settle(); env->app->nav()->setLicenseOpen(true); },
+         {"Escape", "закрыть", "backdrop"}},
+        {"spell card on the combat sheet", [] { openScreen("corvus", "combat"); clickNamed("Мистический заряд"); },
+         {"Escape", "Закрыть", "backdrop"}},
+        {"spell detail in the spellbook", [] {
+             openScreen("thorn", "spellbook");
+             findObject<vm::ui::SpellbookViewModel>(env->window->contentItem())->open("moonbeam");
+             settle();
+         },
+         {"Escape", "Закрыть", "backdrop"}},
+        {"reference sheet: a spell", [] { openScreen("corvus", "combat"); env->app->nav()->openRef("spell", "fireball"); },
+         {"Escape", "Закрыть", "backdrop"}},
+        {"reference sheet: a creature", [] { openScreen("corvus", "combat"); env->app->nav()->openRef("creature", "imp"); },
+         {"Escape", "закрыть", "backdrop"}},
+        {"level-up window", [] { openScreen("thorn", "hero"); setItemProperty("levelOpen", true); },
+         {"Escape", "Готово", "backdrop"}},
+        {"a select's options", [] { openScreen("thorn", "hero"); clickNamed("Круг земли: Заклинания круга", QAccessible::ComboBox); },
+         {"Escape", "backdrop"}},
+        {"a value's sources", [] { openScreen("corvus", "combat"); clickNamed("КД 16"); },
+         {"Escape", "КД 16", "backdrop"}},
+        {"journal: delete a note", [] {
+             openScreen("corvus", "journal");
+             auto* j = findObject<vm::ui::JournalViewModel>(env->window->contentItem());
+             j->newEntry();
+             j->setTitle(QStringLiteral("Заметка"));
+             j->save();
+             j->open(j->entries()->rows().front().value("entryId").toString());
+             settle();
+             setItemProperty("confirming", true);
+         },
+         {"Escape", "Отмена", "backdrop"}},
+        {"knowledge base: delete a record", [] {
+             static QString id;  // one homebrew record for every round
+             if (id.isEmpty()) {
+                 vm::ui::EditorViewModel e(env->app.get(), nullptr);
+                 e.setKind("spell");
+                 e.set("name", QString::fromUtf8("Шёпот болот"));
+                 e.toggle("classes", "wizard");
+                 ASSERT_TRUE(e.save());
+                 id = e.savedId();
+             }
+             openScreen("corvus", "knowledge");
+             setItemProperty("confirmId", id);
+         },
+         {"Escape", "Отмена", "backdrop"}},
+    };
+    const int breakpoints[] = {420, 960, 1080, 1200, 420};
+    for (const char* theme : kThemes) {
+        setTheme(theme);
+        for (const PopupCase& c : cases)
+            for (const std::string& way : c.closers) {
+                const std::string at = c.name + " / " + way + " / " + theme;
+                for (int start : {420, 1200}) {
+                    setWidth(env->window, start);
+                    c.open();
+                    settle(250);
+                    ASSERT_GT(openPopups(), 0) << at << ": did not open";
+                    if (way == "Escape") {
+                        press(Qt::Key_Escape);
+                    } else if (way == "backdrop") {
+                        clickAt(QPointF(env->window->width() - 3, env->window->height() - 3));
+                    } else {
+                        clickNamed(way);
+                    }
+                    settle(300);
+                    EXPECT_EQ(openPopups(), 0) << at << ": still open";
+                    for (int w : breakpoints) setWidth(env->window, w);
+                    settle(50);
+                    expectNoWarnings(at);
+                }
+            }
+    }
+    env->app->nav()->clearRef();
+    env->app->session()->backToHub();
+    settle();
+}
+
+// A select opens where its options can be read: inside the window, showing all of
+// them or at least five, even when its face sits at the bottom of the page.
+TEST(Popups, SelectsOpenWhereTheirOptionsFit) {
+    struct Case {
+        std::string name;
+        std::function<void()> open;  // shows the screen holding the select
+    };
+    auto wizardAt = [](int step) {
+        env->app->nav()->setCreating(false);  // a fresh wizard every time
+        env->app->session()->backToHub();
+        settle();
+        env->app->nav()->setCreating(true);
+        settle(250);
+        auto* w = findObject<vm::ui::WizardViewModel>(env->window->contentItem());
+        ASSERT_TRUE(w);
+        w->setName(QString::fromUtf8("Проба"));
+        w->chooseRace("human");
+        if (step >= 1) {
+            w->next();
+            w->chooseClass("fighter");
+        }
+        if (step >= 2) {
+            w->next();
+            w->chooseBackground("acolyte");
+        }
+        settle(250);
+    };
+    const std::vector<Case> cases = {
+        {"Добавить класс", [&] { wizardAt(1); }},
+        {"Слабость", [&] { wizardAt(2); }},
+        {"Идеал", [&] { wizardAt(2); }},
+        {"Круг земли: Заклинания круга", [] {
+             env->app->nav()->setCreating(false);
+             openScreen("thorn", "hero");
+         }},
+    };
+    for (int width : {420, 1000})
+        for (const Case& c : cases) {
+            const std::string at = c.name + " " + std::to_string(width);
+            setWidth(env->window, width);
+            c.open();
+            if (QQuickItem* page = pageScroller()) page->setProperty("contentY", page->property("originY"));
+            settle();
+            QQuickItem* face = shownNamed(c.name, QAccessible::ComboBox);
+            ASSERT_TRUE(face) << at;
+            vm::ui::ensureFocusVisible(face);  // below the fold: it comes to the bottom edge
+            settle();
+            // Pressed as the keyboard would: at the bottom edge the roll dock may lie over it.
+            QMetaObject::invokeMethod(face, "clicked");
+            settle(250);
+            QQuickItem* popup = nullptr;
+            std::function<void(QQuickItem*)> findPopup = [&](QQuickItem* i) {
+                if (i->inherits("QQuickPopupItem") && i->isVisible()) popup = i;
+                for (QQuickItem* ch : i->childItems()) findPopup(ch);
+            };
+            findPopup(env->window->contentItem());
+            ASSERT_TRUE(popup) << at << ": no options shown";
+            const QRectF r = popup->mapRectToScene(QRectF(0, 0, popup->width(), popup->height()));
+            EXPECT_GE(r.top(), 0) << at;
+            EXPECT_LE(r.bottom(), env->window->height()) << at;
+            QQuickItem* list = nullptr;
+            std::function<void(QQuickItem*)> findList = [&](QQuickItem* i) {
+                if (!list && i->inherits("QQuickListView")) list = i;
+                for (QQuickItem* ch : i->childItems()) findList(ch);
+            };
+            findList(popup);
+            ASSERT_TRUE(list) << at;
+            const int options = list->property("count").toInt();
+            int whole = 0;
+            for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+                if (!row->isVisible()) continue;
+                const QRectF rr = row->mapRectToItem(list, QRectF(0, 0, row->width(), row->height()));
+                if (rr.top() >= -0.5 && rr.bottom() <= list->height() + 0.5) ++whole;
+            }
+            EXPECT_GE(whole, std::min(options, 5)) << at << ": " << whole << " of " << options << " options can be read";
+            press(Qt::Key_Escape);
+            settle(250);
+            EXPECT_EQ(openPopups(), 0) << at;
+            expectNoWarnings(at);
+        }
+    env->app->nav()->setCreating(false);
+    env->app->session()->backToHub();
+    settle();
+}
+
 TEST(Keys, CtrlKByRussianLayoutQuestionMarkAndEscapeOrder) {
     setWidth(env->window, 1200);
     env->app->session()->openHero("thorn");
@@ -1003,6 +1266,126 @@ TEST(Keys, PaletteArrowsEnterAndHeroCommands) {
     settle(250);
     EXPECT_EQ(env->app->nav()->destination(), "inventory");
     expectNoWarnings("palette");
+}
+
+// Why a focused item cannot be seen: outside a scrolling ancestor's viewport or the
+// window; empty when it is shown whole (or, taller than the viewport, from its top).
+std::string outOfView(QQuickItem* item) {
+    const QRectF own(0, 0, item->width(), item->height());
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+        if (!p->inherits("QQuickFlickable")) continue;
+        const QRectF r = item->mapRectToItem(p, own);
+        if (r.top() < -1 || (r.bottom() > p->height() + 1 && r.height() <= p->height()))
+            return "at y " + std::to_string(int(r.top())) + " of a " + std::to_string(int(p->height())) + " px view";
+    }
+    const QRectF w = item->mapRectToScene(own);
+    if (w.top() < -1 || (w.bottom() > env->window->height() + 1 && w.height() <= env->window->height())) return "outside the window at y " + std::to_string(int(w.top())) + ".." + std::to_string(int(w.bottom()));
+    return {};
+}
+
+std::string focusName(QQuickItem* item) {
+    for (QQuickItem* p = item; p; p = p->parentItem()) {
+        for (QObject* c : p->children())
+            if (c->inherits("QQuickAccessibleAttached") && !c->property("name").toString().isEmpty())
+                return c->property("name").toString().toStdString();
+    }
+    return item->metaObject()->className();
+}
+
+// Every screen of a hero opens at its top, and Tab and Shift+Tab through all of its
+// controls bring each focused one into view.
+TEST(Keys, EveryScreenOpensAtItsTopAndTabKeepsTheFocusInView) {
+    for (int width : {420, 1000}) {
+        setWidth(env->window, width);
+        for (const auto& row : vm::ui::screenTable()) {
+            const std::string at = std::string(row.id) + " " + std::to_string(width);
+            env->app->session()->backToHub();
+            settle();
+            env->app->session()->openHero("corvus");
+            env->app->nav()->navigate(QString::fromLatin1(row.id));
+            settle(250);
+            if (QQuickItem* page = pageScroller()) {
+                EXPECT_NEAR(page->property("contentY").toDouble(), page->property("originY").toDouble(), 1) << at << ": opens scrolled";
+            }
+            for (int key : {int(Qt::Key_Tab), int(Qt::Key_Backtab)}) {
+                env->window->contentItem()->forceActiveFocus();
+                QQuickItem* first = nullptr;
+                int stops = 0, unseen = 0;
+                std::string firstUnseen;
+                for (int i = 0; i < 200; ++i) {
+                    QTest::keyClick(env->window, Qt::Key(key));
+                    settle();
+                    QQuickItem* f = env->window->activeFocusItem();
+                    if (!f || f == env->window->contentItem()) break;
+                    if (f == first) break;
+                    if (!first) first = f;
+                    ++stops;
+                    const std::string why = outOfView(f);
+                    if (!why.empty() && unseen++ == 0) firstUnseen = focusName(f) + " " + why;
+                }
+                EXPECT_EQ(unseen, 0) << at << (key == Qt::Key_Tab ? " Tab" : " Shift+Tab") << ": " << unseen << " of "
+                                     << stops << " stops out of view, first: " << firstUnseen;
+            }
+        }
+    }
+    env->app->session()->backToHub();
+    settle();
+    expectNoWarnings("tab focus");
+}
+
+// The palette opens on its first entry even when the pointer rests where a later
+// row appears; moving the pointer then chooses the row under it.
+TEST(Keys, PaletteStartsAtItsFirstEntryUnderARestingPointer) {
+    setWidth(env->window, 1200);
+    env->app->session()->openHero("thorn");
+    env->app->nav()->navigate("hero");
+    settle();
+    press(Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
+    settle(250);
+    QQuickItem* content = findItem(env->window->contentItem(), QStringLiteral("paletteContent"));
+    if (!content) content = findItem(env->window->property("contentItem").value<QQuickItem*>(), QStringLiteral("paletteContent"));
+    QQuickItem* listView = nullptr;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* i) {
+        if (!listView && i->inherits("QQuickListView")) listView = i;
+        for (QQuickItem* c : i->childItems()) walk(c);
+    };
+    ASSERT_TRUE(content);
+    walk(content);
+    ASSERT_TRUE(listView);
+    auto* rows = listView->property("contentItem").value<QQuickItem*>();
+    QQuickItem* third = nullptr;
+    for (QQuickItem* r : rows->childItems())
+        if (r->property("index").toInt() == 3) third = r;
+    ASSERT_TRUE(third);
+    const QPoint at = third->mapToScene(QPointF(third->width() / 2, third->height() / 2)).toPoint();
+    press(Qt::Key_Escape);
+    settle(250);
+    ASSERT_FALSE(env->app->nav()->paletteOpen());
+
+    QTest::mouseMove(env->window, at);
+    settle();
+    press(Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
+    settle(250);
+    for (int i = 0; i < 3; ++i) {
+        QTest::mouseMove(env->window, at);  // the window's own hover updates at rest
+        settle(20);
+    }
+    EXPECT_EQ(env->app->palette()->selected(), 0) << "a resting pointer chooses nothing";
+    QTest::mouseMove(env->window, at + QPoint(0, 6));
+    settle();
+    EXPECT_EQ(env->app->palette()->selected(), 3) << "a moving pointer chooses its row";
+    QTest::mouseMove(env->window, at);
+    press(Qt::Key_Escape);
+    settle(250);
+    QTest::mouseMove(env->window, at);
+    press(Qt::Key_K, Qt::ControlModifier, QStringLiteral("k"));
+    settle(250);
+    QTest::keyClick(env->window, Qt::Key_Return);
+    settle(250);
+    EXPECT_EQ(env->app->nav()->destination(), "combat") << "Enter runs the first entry, «Бой»";
+    QTest::mouseMove(env->window, QPoint(2, 2));
+    settle();
+    expectNoWarnings("palette pointer");
 }
 
 TEST(Keys, SettingsMenuTrapsAndReturnsFocus) {

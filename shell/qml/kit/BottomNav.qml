@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import QtQuick.Templates as T
 import Velmora.Shell
 
@@ -21,18 +20,23 @@ Rectangle {
         color: Theme.hairline
     }
 
-    RowLayout {
+    // Equal tabs across the bar, their edges on whole pixels.
+    Row {
+        id: tabsRow
         anchors.fill: parent
         anchors.topMargin: 1
         spacing: 0
         Repeater {
+            id: tabsRep
             model: nav.items
             T.AbstractButton {
                 id: tab
                 required property var modelData
+                required property int index
                 readonly property bool selected: modelData.id === nav.current
-                Layout.fillWidth: true
-                Layout.fillHeight: true
+                readonly property real share: tabsRow.width / Math.max(1, tabsRep.count)
+                width: Math.round((index + 1) * share) - Math.round(index * share)
+                height: tabsRow.height
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
                 Accessible.role: Accessible.PageTab

@@ -25,6 +25,10 @@ Card {
     accent: block.school ? block.school : "wine"
     Accessible.name: shownName
 
+    // The width the card's column gives its rows, known before the column has laid
+    // them out: the grids below size their cells from it, never from their own width.
+    readonly property real innerWidth: Math.round(width - 2 * pad)
+
     // 1. Head.
     RowLayout {
         Layout.fillWidth: true
@@ -131,19 +135,24 @@ Card {
         }
     }
 
-    // 3. Abilities.
-    GridLayout {
+    // 3. Abilities: equal tiles across the block, edges on whole pixels.
+    Grid {
+        id: abilityGrid
         visible: statBlock.abilities.length > 0
         Layout.fillWidth: true
         columns: statBlock.width < 440 ? 3 : 6
         columnSpacing: 6
         rowSpacing: 6
+        readonly property int shown: Math.min(columns, statBlock.abilities.length)
+        readonly property real share: (statBlock.innerWidth - columnSpacing * Math.max(0, shown - 1)) / Math.max(1, shown)
         Repeater {
             model: statBlock.abilities
             AbilityTile {
                 required property var modelData
-                Layout.fillWidth: true
-                Layout.preferredWidth: 56
+                required property int index
+                readonly property int column: index % abilityGrid.columns
+                width: Math.round(column * (abilityGrid.share + abilityGrid.columnSpacing) + abilityGrid.share)
+                       - Math.round(column * (abilityGrid.share + abilityGrid.columnSpacing))
                 implicitHeight: 80
                 ability: modelData.ability
                 score: modelData.score
@@ -151,22 +160,33 @@ Card {
         }
     }
 
-    // Everything else the record holds (defences, senses, languages…).
-    GridLayout {
+    // Everything else the record holds (defences, senses, languages…): labels at
+    // their own width (at most 180), the values in the rest.
+    Grid {
+        id: extrasGrid
         visible: statBlock.extras.length > 0
         Layout.fillWidth: true
         columns: 2
         columnSpacing: 10
         rowSpacing: 4
+        readonly property real labelColumn: {
+            void extrasGrid.children  // read again when rows come and go
+            let widest = 0
+            for (let i = 0; i < extrasRep.count; i += 2) {
+                const label = extrasRep.itemAt(i)
+                if (label) widest = Math.max(widest, label.width)
+            }
+            return widest
+        }
         Repeater {
+            id: extrasRep
             model: statBlock.extras.length * 2
             Text {
                 required property int index
                 readonly property var row: statBlock.extras[Math.floor(index / 2)]
                 readonly property bool isLabel: index % 2 === 0
-                Layout.fillWidth: !isLabel
-                Layout.alignment: Qt.AlignTop
-                Layout.maximumWidth: isLabel ? 180 : -1
+                width: isLabel ? Math.min(180, Math.ceil(implicitWidth))
+                               : Math.max(0, statBlock.innerWidth - extrasGrid.labelColumn - extrasGrid.columnSpacing)
                 text: isLabel ? row.label : row.value
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
@@ -179,109 +199,123 @@ Card {
     }
 
     // 4. Traits.
-    Repeater {
-        model: statBlock.traits
-        Column {
-            id: trait
-            required property var modelData
-            Layout.fillWidth: true
-            spacing: 2
-            Text {
-                textFormat: Text.PlainText
-                visible: trait.modelData.name !== ""
-                width: trait.width
-                text: trait.modelData.name + "."
-                wrapMode: Text.WordWrap
-                font.family: Theme.rule
-                font.weight: Font.Bold
-                font.pixelSize: Theme.fs15
-                color: Theme.text
-            }
-            RefTextView {
-                width: trait.width
-                ruleText: trait.modelData.text
-                excludeId: statBlock.block.id || ""
+    Column {
+        Layout.fillWidth: true
+        spacing: statBlock.spacing
+        visible: traitsRep.count > 0
+        Repeater {
+            id: traitsRep
+            model: statBlock.traits
+            Column {
+                id: trait
+                required property var modelData
+                width: parent.width
+                // Whole pixels, so the blocks below sit on the pixel grid.
+                height: Math.ceil(implicitHeight)
+                spacing: 2
+                Text {
+                    textFormat: Text.PlainText
+                    visible: trait.modelData.name !== ""
+                    width: trait.width
+                    text: trait.modelData.name + "."
+                    wrapMode: Text.WordWrap
+                    font.family: Theme.rule
+                    font.weight: Font.Bold
+                    font.pixelSize: Theme.fs15
+                    color: Theme.text
+                }
+                RefTextView {
+                    width: trait.width
+                    ruleText: trait.modelData.text
+                    excludeId: statBlock.block.id || ""
+                }
             }
         }
     }
 
     // 5. Actions.
-    Repeater {
-        model: statBlock.actions
-        ColumnLayout {
-            id: action
-            required property var modelData
-            Layout.fillWidth: true
-            spacing: 4
-            // "Реакции", "Легендарные действия" over the first of their group.
-            Text {
-                textFormat: Text.PlainText
-                visible: (action.modelData.section || "") !== ""
-                Layout.fillWidth: true
-                Layout.topMargin: 6
-                text: action.modelData.section || ""
-                wrapMode: Text.WordWrap
-                font.family: Theme.display
-                font.weight: Font.DemiBold
-                font.pixelSize: Theme.fs17
-                color: statBlock.accentColor
-                Accessible.role: Accessible.Heading
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 8
+    Column {
+        Layout.fillWidth: true
+        spacing: statBlock.spacing
+        visible: actionsRep.count > 0
+        Repeater {
+            id: actionsRep
+            model: statBlock.actions
+            ColumnLayout {
+                id: action
+                required property var modelData
+                width: parent.width
+                spacing: 4
+                // "Реакции", "Легендарные действия" over the first of their group.
                 Text {
                     textFormat: Text.PlainText
+                    visible: (action.modelData.section || "") !== ""
                     Layout.fillWidth: true
-                    text: action.modelData.name
+                    Layout.topMargin: 6
+                    text: action.modelData.section || ""
                     wrapMode: Text.WordWrap
-                    font.family: Theme.ui
-                    font.weight: Font.Bold
-                    font.pixelSize: Theme.fs15
-                    color: Theme.text
+                    font.family: Theme.display
+                    font.weight: Font.DemiBold
+                    font.pixelSize: Theme.fs17
+                    color: statBlock.accentColor
+                    Accessible.role: Accessible.Heading
                 }
-                Tag { text: action.modelData.kindLabel; tone: "outline"; tagColor: statBlock.accentColor }
-            }
-            Flow {
-                visible: action.modelData.stats.length > 0
-                Layout.fillWidth: true
-                spacing: 10
-                Repeater {
-                    model: action.modelData.stats
-                    Row {
-                        id: stat
-                        required property var modelData
-                        spacing: 4
-                        Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: stat.modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
-                        ValuePill {
-                            size: "sm"
-                            value: stat.modelData.value
-                            prefix: stat.modelData.prefix
-                            sources: stat.modelData.sources
-                            label: (action ? action.modelData.name + ": " : "") + stat.modelData.label
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 8
+                    Text {
+                        textFormat: Text.PlainText
+                        Layout.fillWidth: true
+                        text: action.modelData.name
+                        wrapMode: Text.WordWrap
+                        font.family: Theme.ui
+                        font.weight: Font.Bold
+                        font.pixelSize: Theme.fs15
+                        color: Theme.text
+                    }
+                    Tag { text: action.modelData.kindLabel; tone: "outline"; tagColor: statBlock.accentColor }
+                }
+                Flow {
+                    visible: action.modelData.stats.length > 0
+                    Layout.fillWidth: true
+                    spacing: 10
+                    Repeater {
+                        model: action.modelData.stats
+                        Row {
+                            id: stat
+                            required property var modelData
+                            spacing: 4
+                            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: stat.modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                            ValuePill {
+                                size: "sm"
+                                value: stat.modelData.value
+                                prefix: stat.modelData.prefix
+                                sources: stat.modelData.sources
+                                label: (action ? action.modelData.name + ": " : "") + stat.modelData.label
+                            }
                         }
                     }
                 }
-            }
-            Text {
-                textFormat: Text.PlainText
-                visible: action.modelData.note !== ""
-                Layout.fillWidth: true
-                text: action.modelData.note
-                wrapMode: Text.WordWrap
-                font.family: Theme.ui
-                font.pixelSize: Theme.fs12
-                color: Theme.danger
-            }
-            Text {
-                visible: action.modelData.text !== ""
-                Layout.fillWidth: true
-                text: action.modelData.text
-                textFormat: Text.PlainText
-                wrapMode: Text.WordWrap
-                font.family: Theme.rule
-                font.pixelSize: Theme.fs15
-                color: Theme.text
+                Text {
+                    textFormat: Text.PlainText
+                    visible: action.modelData.note !== ""
+                    Layout.fillWidth: true
+                    text: action.modelData.note
+                    wrapMode: Text.WordWrap
+                    font.family: Theme.ui
+                    font.pixelSize: Theme.fs12
+                    color: Theme.danger
+                }
+                Text {
+                    visible: action.modelData.text !== ""
+                    Layout.fillWidth: true
+                    text: action.modelData.text
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.family: Theme.rule
+                    font.pixelSize: Theme.fs15
+                    color: Theme.text
+                }
             }
         }
     }

@@ -4,7 +4,7 @@ import Velmora.Shell
 
 // The detail view of a Library record from its display blocks (rule texts with
 // links; the record's own name is no link).
-ColumnLayout {
+Column {
     id: blocksView
     property var blocks: []
     property string excludeId: ""
@@ -17,7 +17,7 @@ ColumnLayout {
         Loader {
             id: block
             required property var modelData
-            Layout.fillWidth: true
+            width: blocksView.width
             sourceComponent: {
                 switch (modelData.t) {
                 case "text": return textBlock
@@ -71,17 +71,29 @@ ColumnLayout {
             }
             Component {
                 id: defsBlock
-                GridLayout {
+                // Labels at their own width, the values wrapped in the rest.
+                Grid {
+                    id: defs
                     columns: 2
                     columnSpacing: 12
                     rowSpacing: 4
+                    readonly property real labelColumn: {
+                        void defs.children  // read again when rows come and go
+                        let widest = 0
+                        for (let i = 0; i < defsRep.count; i += 2) {
+                            const label = defsRep.itemAt(i)
+                            if (label) widest = Math.max(widest, label.width)
+                        }
+                        return widest
+                    }
                     Repeater {
+                        id: defsRep
                         model: block.modelData.rows.length * 2
                         Text {
                             required property int index
                             readonly property var row: block.modelData.rows[Math.floor(index / 2)]
-                            Layout.fillWidth: index % 2 === 1
-                            Layout.alignment: Qt.AlignTop
+                            width: index % 2 === 0 ? Math.ceil(implicitWidth)
+                                                   : Math.max(0, defs.width - defs.labelColumn - defs.columnSpacing)
                             wrapMode: Text.WordWrap
                             textFormat: Text.PlainText
                             text: index % 2 === 0 ? row.label : row.value

@@ -166,19 +166,56 @@ T.AbstractButton {
             }
         }
 
-        GridLayout {
+        // Time, range, components, duration: two to a row, the width shared between
+        // the columns in proportion to their widest entries, edges on whole pixels.
+        Grid {
+            id: detailsGrid
             Layout.fillWidth: true
             visible: !card.compact && (card.details.time || card.details.range || card.details.components || card.details.duration) ? true : false
             columns: 2
             columnSpacing: 12
             rowSpacing: 2
+            verticalItemAlignment: Grid.AlignVCenter
+            readonly property var cells: {
+                void detailsGrid.children  // read again when entries come and go
+                const widths = []
+                for (let i = 0; i < detailsRep.count; ++i) {
+                    const entry = detailsRep.itemAt(i)
+                    const c = i % columns
+                    if (widths.length <= c) widths.push(0)
+                    if (entry) widths[c] = Math.max(widths[c], Math.ceil(entry.implicitWidth))
+                }
+                const sum = widths.reduce((a, b) => a + b, 0)
+                // The column's width, not the grid's own: that follows its cells until
+                // the column has laid it out.
+                const avail = Math.round(body.width) - columnSpacing * Math.max(0, widths.length - 1)
+                let shares
+                if (avail <= 0) shares = widths.map(() => 0)
+                else if (sum <= 0) shares = widths.map(() => avail / widths.length)
+                else if (avail >= sum) shares = widths.map(w => w * avail / sum)
+                else {
+                    // Too narrow: the wider column gives up more.
+                    const f = widths.map(w => w * Math.pow(avail / sum, w / sum))
+                    const fs = f.reduce((a, b) => a + b, 0)
+                    shares = f.map(x => avail * x / fs)
+                }
+                const out = []
+                let pos = 0
+                for (let c = 0; c < shares.length; ++c) {
+                    out.push(Math.round(pos + shares[c]) - Math.round(pos))
+                    pos += shares[c] + columnSpacing
+                }
+                return out
+            }
             Repeater {
+                id: detailsRep
                 model: [["Время", card.details.time], ["Дистанция", card.details.range],
                         ["Компоненты", card.details.components], ["Длительность", card.details.duration]]
                         .filter(p => p[1] !== undefined && p[1] !== "")
                 Column {
                     required property var modelData
-                    Layout.fillWidth: true
+                    required property int index
+                    width: detailsGrid.cells[index % detailsGrid.columns] ?? implicitWidth
                     Text {
                         textFormat: Text.PlainText
                         text: modelData[0]

@@ -96,6 +96,7 @@ T.AbstractButton {
         implicitHeight: contentHeight + topPadding + bottomPadding
         padding: 12
         closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutsideParent
+        focus: true  // takes the keys while open, so Escape closes it
         onClosed: {
             if (pill.controlled) { if (pill.open) pill.toggled() }
             else pill.open = false
@@ -110,27 +111,41 @@ T.AbstractButton {
         contentItem: ColumnLayout {
             id: table
             spacing: 4
-            Repeater {
-                model: pill.breakdown.rows
-                RowLayout {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    spacing: 16
-                    Text {
-                        textFormat: Text.PlainText
-                        Layout.fillWidth: true
-                        text: modelData.label
-                        font.family: Theme.ui
-                        font.pixelSize: Theme.fs13
-                        color: Theme.muted
-                    }
-                    Text {
-                        textFormat: Text.PlainText
-                        text: modelData.value
-                        font.family: Theme.ui
-                        font.pixelSize: Theme.fs13
-                        font.bold: true
-                        color: Theme.text
+            // The source rows; the widest row's natural width sizes the popup.
+            Column {
+                id: sourceRows
+                Layout.fillWidth: true
+                Layout.preferredWidth: {
+                    let widest = 0
+                    for (let i = 0; i < sourceRows.children.length; ++i)
+                        widest = Math.max(widest, sourceRows.children[i].implicitWidth)
+                    return widest
+                }
+                spacing: 4
+                visible: sourceRowsRep.count > 0
+                Repeater {
+                    id: sourceRowsRep
+                    model: pill.breakdown.rows
+                    RowLayout {
+                        required property var modelData
+                        width: sourceRows.width
+                        spacing: 16
+                        Text {
+                            textFormat: Text.PlainText
+                            Layout.fillWidth: true
+                            text: modelData.label
+                            font.family: Theme.ui
+                            font.pixelSize: Theme.fs13
+                            color: Theme.muted
+                        }
+                        Text {
+                            textFormat: Text.PlainText
+                            text: modelData.value
+                            font.family: Theme.ui
+                            font.pixelSize: Theme.fs13
+                            font.bold: true
+                            color: Theme.text
+                        }
                     }
                 }
             }

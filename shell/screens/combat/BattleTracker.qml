@@ -78,39 +78,46 @@ Card {
         font.letterSpacing: 0.5
         color: Theme.muted
     }
-    Repeater {
-        model: tracker.card.effects
-        RowLayout {
-            id: effectRow
-            required property int index
-            required property string name
-            required property bool expired
-            required property string roundsText
-            Layout.fillWidth: true
-            spacing: 6
-            Text {
-                textFormat: Text.PlainText
-                Layout.fillWidth: true
-                text: effectRow.name
-                elide: Text.ElideRight
-                font.family: Theme.ui
-                font.pixelSize: Theme.fs15
-                font.strikeout: effectRow.expired
-                color: effectRow.expired ? Theme.muted : Theme.text
+    Column {
+        id: effectList
+        Layout.fillWidth: true
+        spacing: tracker.spacing
+        visible: effectRepeater.count > 0
+        Repeater {
+            id: effectRepeater
+            model: tracker.card.effects
+            RowLayout {
+                id: effectRow
+                required property int index
+                required property string name
+                required property bool expired
+                required property string roundsText
+                width: effectList.width
+                spacing: 6
+                Text {
+                    textFormat: Text.PlainText
+                    Layout.fillWidth: true
+                    text: effectRow.name
+                    elide: Text.ElideRight
+                    font.family: Theme.ui
+                    font.pixelSize: Theme.fs15
+                    font.strikeout: effectRow.expired
+                    color: effectRow.expired ? Theme.muted : Theme.text
+                }
+                KButton { text: "−"; size: "sm"; variant: "ghost"; Accessible.name: effectRow.name + ": минус раунд"; onClicked: tracker.card.stepEffect(effectRow.index, -1) }
+                Text {
+                    textFormat: Text.PlainText
+                    Layout.minimumWidth: 44
+                    horizontalAlignment: Text.AlignHCenter
+                    text: effectRow.roundsText
+                    font.family: Theme.numbers
+                    font.pixelSize: Theme.fs13
+                    font.bold: effectRow.expired
+                    color: effectRow.expired ? Theme.gold : Theme.text
+                }
+                KButton { text: "+"; size: "sm"; variant: "ghost"; Accessible.name: effectRow.name + ": плюс раунд"; onClicked: tracker.card.stepEffect(effectRow.index, 1) }
+                KButton { text: "✕"; size: "sm"; variant: "ghost"; iconOnly: true; iconName: "ra-cancel"; Accessible.name: "снять " + effectRow.name; onClicked: tracker.card.removeEffect(effectRow.index) }
             }
-            KButton { text: "−"; size: "sm"; variant: "ghost"; Accessible.name: effectRow.name + ": минус раунд"; onClicked: tracker.card.stepEffect(effectRow.index, -1) }
-            Text {
-                textFormat: Text.PlainText
-                Layout.minimumWidth: 44
-                horizontalAlignment: Text.AlignHCenter
-                text: effectRow.roundsText
-                font.family: Theme.numbers
-                font.pixelSize: Theme.fs13
-                font.bold: effectRow.expired
-                color: effectRow.expired ? Theme.gold : Theme.text
-            }
-            KButton { text: "+"; size: "sm"; variant: "ghost"; Accessible.name: effectRow.name + ": плюс раунд"; onClicked: tracker.card.stepEffect(effectRow.index, 1) }
-            KButton { text: "✕"; size: "sm"; variant: "ghost"; iconOnly: true; iconName: "ra-cancel"; Accessible.name: "снять " + effectRow.name; onClicked: tracker.card.removeEffect(effectRow.index) }
         }
     }
     Flow {

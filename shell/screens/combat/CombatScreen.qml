@@ -17,6 +17,55 @@ Item {
     readonly property var conc: vm.concentration
     readonly property var death: vm.deathSaves
 
+    // Widths of the columns of a grid whose cells fill their width: each column gets
+    // its minimum, then the rest up to the preferred widths (the widest cell's) goes
+    // to the columns by how much each still lacks; room beyond the preferred widths is
+    // shared in proportion to them (equally among columns that prefer none). Column
+    // edges fall on whole pixels.
+    function gridColumns(total, spacing, mins, prefs) {
+        const n = mins.length
+        const min = mins.map(m => Math.ceil(m))
+        const pref = prefs.map((p, i) => Math.max(p, min[i]))
+        const sumMin = min.reduce((a, b) => a + b, 0) + spacing * (n - 1)
+        const sumPref = pref.reduce((a, b) => a + b, 0) + spacing * (n - 1)
+        total = Math.max(sumMin, total)
+        let sizes
+        if (total < sumPref) {
+            sizes = min.slice()
+            const avail = total - sumMin
+            if (avail > 0) {
+                const desired = pref.map((p, i) => p - min[i])
+                const sumDesired = sumPref - sumMin
+                const factors = desired.map(d => d * Math.pow(avail / sumDesired, d / sumDesired))
+                const sumFactors = factors.reduce((a, b) => a + b, 0)
+                sizes = sizes.map((s, i) => s + avail * factors[i] / sumFactors)
+            }
+        } else {
+            sizes = pref.slice()
+            const avail = total - sumPref
+            if (avail > 0) {
+                const factors = sizes.map(s => s === 0 ? 1 : s)
+                const sumFactors = factors.reduce((a, b) => a + b, 0)
+                sizes = sizes.map((s, i) => s + avail * factors[i] / sumFactors)
+            }
+        }
+        let pos = 0
+        const starts = []
+        for (let i = 0; i < n; ++i) {
+            starts.push(pos)
+            pos += sizes[i] + spacing
+        }
+        for (let i = 0; i < n; ++i) {
+            const snapped = Math.round(starts[i])
+            const delta = snapped - starts[i]
+            starts[i] = snapped
+            sizes[i] -= delta
+            if (i > 0) sizes[i - 1] += delta
+        }
+        sizes[n - 1] = total - starts[n - 1]
+        return sizes.map((s, i) => Math.max(min[i], Math.round(s)))
+    }
+
     Flickable {
         id: scroller
         anchors.fill: parent
@@ -71,6 +120,7 @@ Item {
 
                     // 2. Hit points.
                     Card {
+                        id: hpCard
                         Layout.fillWidth: true
                         accent: screen.hp.low ? Theme.danger : undefined
                         GridLayout {
@@ -168,22 +218,29 @@ Item {
                                 onClicked: vm.undo()
                             }
                         }
-                        Repeater {
-                            model: vm.hitDice
-                            RowLayout {
-                                required property int die
-                                required property string text
-                                required property bool canSpend
-                                Layout.fillWidth: true
-                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: parent.text; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
-                                KButton {
-                                    size: "sm"
-                                    variant: "ghost"
-                                    iconName: "ra-perspective-dice-six"
-                                    text: "потратить"
-                                    Accessible.name: "потратить кость хитов к" + die
-                                    enabled: canSpend
-                                    onClicked: vm.spendHitDie(die)
+                        Column {
+                            id: hitDiceList
+                            Layout.fillWidth: true
+                            spacing: hpCard.spacing
+                            visible: hitDiceRepeater.count > 0
+                            Repeater {
+                                id: hitDiceRepeater
+                                model: vm.hitDice
+                                RowLayout {
+                                    required property int die
+                                    required property string text
+                                    required property bool canSpend
+                                    width: hitDiceList.width
+                                    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: parent.text; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
+                                    KButton {
+                                        size: "sm"
+                                        variant: "ghost"
+                                        iconName: "ra-perspective-dice-six"
+                                        text: "потратить"
+                                        Accessible.name: "потратить кость хитов к" + die
+                                        enabled: canSpend
+                                        onClicked: vm.spendHitDie(die)
+                                    }
                                 }
                             }
                         }
@@ -191,41 +248,50 @@ Item {
 
                     // 3. Death saves.
                     Card {
+                        id: deathCard
                         visible: screen.hp.dying === true
                         Layout.fillWidth: true
                         title: "При смерти"
                         accent: Theme.danger
-                        Repeater {
-                            model: [{ which: "successes", label: "Успехи", pip: "успех", group: "успехи спасбросков от смерти", tone: Theme.positive },
-                                    { which: "failures", label: "Провалы", pip: "провал", group: "провалы спасбросков от смерти", tone: Theme.danger }]
-                            RowLayout {
-                                required property var modelData
-                                spacing: 8
-                                Accessible.role: Accessible.Grouping
-                                Accessible.name: modelData.group
-                                Text { textFormat: Text.PlainText; text: modelData.label; Layout.preferredWidth: 80; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
-                                Repeater {
-                                    model: 3
-                                    T.AbstractButton {
-                                        id: pipButton
-                                        required property int index
-                                        readonly property var row: parent.modelData
-                                        readonly property bool lit: (row.which === "successes" ? screen.death.successes : screen.death.failures) > index
-                                        implicitWidth: Theme.controlSm
-                                        implicitHeight: Theme.controlSm
-                                        focusPolicy: Qt.StrongFocus
-                                        Accessible.role: Accessible.Button
-                                        Accessible.name: row.pip + " " + (index + 1)
-                                        onClicked: vm.setDeathPip(row.which, index + 1)
-                                        Keys.onReturnPressed: vm.setDeathPip(row.which, index + 1)
-                                        background: Item {}
-                                        contentItem: Item {}
-                                        Rectangle {
-                                            anchors.centerIn: parent
-                                            width: 20; height: 20; radius: 10
-                                            color: pipButton.lit ? pipButton.row.tone : "transparent"
-                                            border.width: pipButton.visualFocus ? 3 : 2
-                                            border.color: pipButton.visualFocus ? Theme.accent : pipButton.row.tone
+                        Column {
+                            Layout.fillWidth: true
+                            spacing: deathCard.spacing
+                            Repeater {
+                                model: [{ which: "successes", label: "Успехи", pip: "успех", group: "успехи спасбросков от смерти", tone: Theme.positive },
+                                        { which: "failures", label: "Провалы", pip: "провал", group: "провалы спасбросков от смерти", tone: Theme.danger }]
+                                RowLayout {
+                                    id: deathRow
+                                    required property var modelData
+                                    spacing: 8
+                                    Accessible.role: Accessible.Grouping
+                                    Accessible.name: modelData.group
+                                    Text { textFormat: Text.PlainText; text: modelData.label; Layout.preferredWidth: 80; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
+                                    Row {
+                                        spacing: deathRow.spacing
+                                        Repeater {
+                                            model: 3
+                                            T.AbstractButton {
+                                                id: pipButton
+                                                required property int index
+                                                readonly property var row: deathRow.modelData
+                                                readonly property bool lit: (row.which === "successes" ? screen.death.successes : screen.death.failures) > index
+                                                implicitWidth: Theme.controlSm
+                                                implicitHeight: Theme.controlSm
+                                                focusPolicy: Qt.StrongFocus
+                                                Accessible.role: Accessible.Button
+                                                Accessible.name: row.pip + " " + (index + 1)
+                                                onClicked: vm.setDeathPip(row.which, index + 1)
+                                                Keys.onReturnPressed: vm.setDeathPip(row.which, index + 1)
+                                                background: Item {}
+                                                contentItem: Item {}
+                                                Rectangle {
+                                                    anchors.centerIn: parent
+                                                    width: 20; height: 20; radius: 10
+                                                    color: pipButton.lit ? pipButton.row.tone : "transparent"
+                                                    border.width: pipButton.visualFocus ? 3 : 2
+                                                    border.color: pipButton.visualFocus ? Theme.accent : pipButton.row.tone
+                                                }
+                                            }
                                         }
                                     }
                                 }
@@ -353,71 +419,80 @@ Item {
 
                     // 9. Attacks.
                     Card {
+                        id: attacksCard
                         visible: vm.attacks.count > 0
                         Layout.fillWidth: true
                         title: "Атаки"
-                        Repeater {
-                            model: vm.attacks
-                            GridLayout {
-                                id: attackRow
-                                required property string key
-                                required property string name
-                                required property string meta
-                                required property int attack
-                                required property var attackSources
-                                required property string damageText
-                                required property string versatileText
-                                required property bool crit
-                                Layout.fillWidth: true
-                                columns: width < 440 ? 1 : 2
-                                columnSpacing: 8
-                                rowSpacing: 4
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 0
-                                    Text { textFormat: Text.PlainText; text: attackRow.name; Layout.fillWidth: true; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: Theme.text }
-                                    Text { textFormat: Text.PlainText; text: attackRow.meta; visible: text !== ""; Layout.fillWidth: true; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
-                                }
-                                RowLayout {
-                                spacing: 8
-                                T.AbstractButton {
-                                    id: attackButton
-                                    implicitWidth: atkCol.implicitWidth + 14
-                                    implicitHeight: Math.max(Theme.controlSm, atkCol.implicitHeight + 6)
-                                    focusPolicy: Qt.StrongFocus
-                                    Accessible.role: Accessible.Button
-                                    Accessible.name: "атака " + attackRow.name
-                                    onClicked: vm.rollAttack(attackRow.key)
-                                    Keys.onReturnPressed: vm.rollAttack(attackRow.key)
-                                    HoverHandler { id: atkHover }
-                                    Tip { visible: atkHover.hovered; text: "Бросок атаки: " + attackRow.name }
-                                    background: Rectangle { radius: Theme.radiusSm; color: attackButton.hovered ? Theme.hover : Theme.sunken; border.width: attackButton.visualFocus ? 2 : 0; border.color: Theme.accent }
-                                    contentItem: Item {}
-                                    RowLayout {
-                                        id: atkCol
-                                        anchors.centerIn: parent
-                                        spacing: 4
-                                        Text { text: "атака"; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
-                                        ValuePill { size: "sm"; value: attackRow.attack; prefix: attackRow.attack >= 0 ? "+" : ""; sources: attackRow.attackSources; label: "Атака: " + attackRow.name }
+                        Column {
+                            id: attackList
+                            Layout.fillWidth: true
+                            spacing: attacksCard.spacing
+                            // Rows are at least 1 px wide: a Column skips rows of no width, and a
+                            // Column of no height, alone in its card, is never given a width.
+                            readonly property real rowWidth: Math.max(1, width)
+                            Repeater {
+                                model: vm.attacks
+                                GridLayout {
+                                    id: attackRow
+                                    required property string key
+                                    required property string name
+                                    required property string meta
+                                    required property int attack
+                                    required property var attackSources
+                                    required property string damageText
+                                    required property string versatileText
+                                    required property bool crit
+                                    width: attackList.rowWidth
+                                    columns: width < 440 ? 1 : 2
+                                    columnSpacing: 8
+                                    rowSpacing: 4
+                                    ColumnLayout {
+                                        Layout.fillWidth: true
+                                        spacing: 0
+                                        Text { textFormat: Text.PlainText; text: attackRow.name; Layout.fillWidth: true; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: Theme.text }
+                                        Text { textFormat: Text.PlainText; text: attackRow.meta; visible: text !== ""; Layout.fillWidth: true; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                                     }
-                                }
-                                KButton {
-                                    text: (attackRow.crit ? "✷ " : "") + attackRow.damageText
-                                    tone: attackRow.crit ? Theme.gold : Theme.danger
-                                    variant: attackRow.crit ? "primary" : "secondary"
-                                    size: "sm"
-                                    Accessible.name: "урон " + attackRow.name
-                                    onClicked: vm.rollDamage(attackRow.key, false)
-                                }
-                                KButton {
-                                    visible: attackRow.versatileText !== ""
-                                    text: (attackRow.crit ? "✷ " : "") + attackRow.versatileText + " 2 руки"
-                                    tone: attackRow.crit ? Theme.gold : Theme.danger
-                                    variant: attackRow.crit ? "primary" : "secondary"
-                                    size: "sm"
-                                    Accessible.name: "урон двумя руками " + attackRow.name
-                                    onClicked: vm.rollDamage(attackRow.key, true)
-                                }
+                                    RowLayout {
+                                    spacing: 8
+                                    T.AbstractButton {
+                                        id: attackButton
+                                        implicitWidth: atkCol.implicitWidth + 14
+                                        implicitHeight: Math.max(Theme.controlSm, atkCol.implicitHeight + 6)
+                                        focusPolicy: Qt.StrongFocus
+                                        Accessible.role: Accessible.Button
+                                        Accessible.name: "атака " + attackRow.name
+                                        onClicked: vm.rollAttack(attackRow.key)
+                                        Keys.onReturnPressed: vm.rollAttack(attackRow.key)
+                                        HoverHandler { id: atkHover }
+                                        Tip { visible: atkHover.hovered; text: "Бросок атаки: " + attackRow.name }
+                                        background: Rectangle { radius: Theme.radiusSm; color: attackButton.hovered ? Theme.hover : Theme.sunken; border.width: attackButton.visualFocus ? 2 : 0; border.color: Theme.accent }
+                                        contentItem: Item {}
+                                        RowLayout {
+                                            id: atkCol
+                                            anchors.centerIn: parent
+                                            spacing: 4
+                                            Text { text: "атака"; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                            ValuePill { size: "sm"; value: attackRow.attack; prefix: attackRow.attack >= 0 ? "+" : ""; sources: attackRow.attackSources; label: "Атака: " + attackRow.name }
+                                        }
+                                    }
+                                    KButton {
+                                        text: (attackRow.crit ? "✷ " : "") + attackRow.damageText
+                                        tone: attackRow.crit ? Theme.gold : Theme.danger
+                                        variant: attackRow.crit ? "primary" : "secondary"
+                                        size: "sm"
+                                        Accessible.name: "урон " + attackRow.name
+                                        onClicked: vm.rollDamage(attackRow.key, false)
+                                    }
+                                    KButton {
+                                        visible: attackRow.versatileText !== ""
+                                        text: (attackRow.crit ? "✷ " : "") + attackRow.versatileText + " 2 руки"
+                                        tone: attackRow.crit ? Theme.gold : Theme.danger
+                                        variant: attackRow.crit ? "primary" : "secondary"
+                                        size: "sm"
+                                        Accessible.name: "урон двумя руками " + attackRow.name
+                                        onClicked: vm.rollDamage(attackRow.key, true)
+                                    }
+                                    }
                                 }
                             }
                         }
@@ -453,11 +528,13 @@ Item {
                     }
 
                     // 11. Ability tiles.
-                    GridLayout {
+                    Grid {
+                        id: abilityGrid
                         Layout.fillWidth: true
                         columns: left.width < 480 ? 3 : 6
                         columnSpacing: 8
                         rowSpacing: 8
+                        readonly property var widths: screen.gridColumns(width, columnSpacing, Array(columns).fill(0), Array(columns).fill(64))
                         Repeater {
                             model: vm.abilities
                             T.AbstractButton {
@@ -466,8 +543,8 @@ Item {
                                 required property string fullName
                                 required property int score
                                 required property bool proficientSave
-                                Layout.fillWidth: true
-                                Layout.preferredWidth: 64
+                                required property int index
+                                width: abilityGrid.widths[index % abilityGrid.columns]
                                 implicitHeight: tile.implicitHeight
                                 implicitWidth: tile.implicitWidth
                                 focusPolicy: Qt.StrongFocus
@@ -489,6 +566,7 @@ Item {
 
                     // 13. Effects on the hero's rolls.
                     Card {
+                        id: effectsCard
                         visible: vm.effectsNote.attacked !== "" || (vm.effectsNote.notes !== undefined && vm.effectsNote.notes.length > 0)
                         Layout.fillWidth: true
                         padding: "sm"
@@ -502,23 +580,34 @@ Item {
                             font.pixelSize: Theme.fs13
                             color: Theme.text
                         }
-                        Repeater {
-                            model: vm.effectsNote.notes !== undefined ? vm.effectsNote.notes : []
-                            Text {
-                                textFormat: Text.PlainText
-                                required property string modelData
-                                Layout.fillWidth: true
-                                wrapMode: Text.WordWrap
-                                text: modelData
-                                font.family: Theme.ui
-                                font.pixelSize: Theme.fs13
-                                color: Theme.muted
+                        Column {
+                            id: noteList
+                            Layout.fillWidth: true
+                            spacing: effectsCard.spacing
+                            // Rows are at least 1 px wide: a Column skips rows of no width, and a
+                            // Column of no height, alone in its card, is never given a width.
+                            readonly property real rowWidth: Math.max(1, width)
+                            visible: noteRepeater.count > 0
+                            Repeater {
+                                id: noteRepeater
+                                model: vm.effectsNote.notes !== undefined ? vm.effectsNote.notes : []
+                                Text {
+                                    textFormat: Text.PlainText
+                                    required property string modelData
+                                    width: noteList.rowWidth
+                                    wrapMode: Text.WordWrap
+                                    text: modelData
+                                    font.family: Theme.ui
+                                    font.pixelSize: Theme.fs13
+                                    color: Theme.muted
+                                }
                             }
                         }
                     }
 
                     // 14. Resources and rests.
                     Card {
+                        id: resourcesCard
                         visible: vm.resources.count > 0
                         Layout.fillWidth: true
                         title: "Ресурсы"
@@ -527,58 +616,66 @@ Item {
                             KButton { size: "sm"; text: "Короткий отдых"; onClicked: vm.shortRest() }
                             KButton { size: "sm"; text: "Длинный"; onClicked: vm.longRest() }
                         }
-                        Repeater {
-                            model: vm.resources
-                            Loader {
-                                id: resLoader
-                                required property string key
-                                required property string label
-                                required property string sublabel
-                                required property int total
-                                required property int used
-                                required property string variant
-                                required property bool pool
-                                required property bool unlimited
-                                Layout.fillWidth: true
-                                sourceComponent: unlimited ? unlimitedRow : pool ? poolRow : pipsRow
-                                Component {
-                                    id: unlimitedRow
-                                    RowLayout {
-                                        spacing: 8
-                                        ColumnLayout {
-                                            Layout.fillWidth: true
-                                            spacing: 0
-                                            Text { textFormat: Text.PlainText; text: resLoader.label; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; color: Theme.text }
-                                            Text { textFormat: Text.PlainText; text: resLoader.sublabel; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                        Column {
+                            id: resourceList
+                            Layout.fillWidth: true
+                            spacing: resourcesCard.spacing
+                            // Rows are at least 1 px wide: a Column skips rows of no width, and a
+                            // Column of no height, alone in its card, is never given a width.
+                            readonly property real rowWidth: Math.max(1, width)
+                            Repeater {
+                                model: vm.resources
+                                Loader {
+                                    id: resLoader
+                                    required property string key
+                                    required property string label
+                                    required property string sublabel
+                                    required property int total
+                                    required property int used
+                                    required property string variant
+                                    required property bool pool
+                                    required property bool unlimited
+                                    width: resourceList.rowWidth
+                                    sourceComponent: unlimited ? unlimitedRow : pool ? poolRow : pipsRow
+                                    Component {
+                                        id: unlimitedRow
+                                        RowLayout {
+                                            spacing: 8
+                                            ColumnLayout {
+                                                Layout.fillWidth: true
+                                                spacing: 0
+                                                Text { textFormat: Text.PlainText; text: resLoader.label; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; color: Theme.text }
+                                                Text { textFormat: Text.PlainText; text: resLoader.sublabel; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                            }
+                                            Text { textFormat: Text.PlainText; text: "без ограничений"; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; color: Theme.positive }
                                         }
-                                        Text { textFormat: Text.PlainText; text: "без ограничений"; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; color: Theme.positive }
                                     }
-                                }
-                                Component {
-                                    id: pipsRow
-                                    ResourceTracker {
-                                        label: resLoader.label
-                                        sublabel: resLoader.sublabel
-                                        total: resLoader.total
-                                        used: resLoader.used
-                                        variant: resLoader.variant === "pact" ? "slot" : "charge"
-                                        tone: resLoader.variant === "pact" ? Theme.gold : resLoader.variant === "charge" ? Theme.positive : Theme.accent
-                                        onChanged: n => vm.setUsed(resLoader.key, n)
-                                    }
-                                }
-                                Component {
-                                    id: poolRow
-                                    RowLayout {
-                                        spacing: 8
-                                        ColumnLayout {
-                                            Layout.fillWidth: true
-                                            spacing: 0
-                                            Text { textFormat: Text.PlainText; text: resLoader.label; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; color: Theme.text }
-                                            Text { textFormat: Text.PlainText; text: resLoader.sublabel; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                    Component {
+                                        id: pipsRow
+                                        ResourceTracker {
+                                            label: resLoader.label
+                                            sublabel: resLoader.sublabel
+                                            total: resLoader.total
+                                            used: resLoader.used
+                                            variant: resLoader.variant === "pact" ? "slot" : "charge"
+                                            tone: resLoader.variant === "pact" ? Theme.gold : resLoader.variant === "charge" ? Theme.positive : Theme.accent
+                                            onChanged: n => vm.setUsed(resLoader.key, n)
                                         }
-                                        KButton { size: "sm"; text: "−"; Accessible.name: "потратить"; enabled: resLoader.used < resLoader.total; onClicked: vm.setUsed(resLoader.key, resLoader.used + 1) }
-                                        Text { textFormat: Text.PlainText; text: (resLoader.total - resLoader.used) + "/" + resLoader.total; font.family: Theme.numbers; font.weight: Font.Bold; font.pixelSize: Theme.fs17; color: Theme.text }
-                                        KButton { size: "sm"; text: "+"; Accessible.name: "вернуть"; enabled: resLoader.used > 0; onClicked: vm.setUsed(resLoader.key, resLoader.used - 1) }
+                                    }
+                                    Component {
+                                        id: poolRow
+                                        RowLayout {
+                                            spacing: 8
+                                            ColumnLayout {
+                                                Layout.fillWidth: true
+                                                spacing: 0
+                                                Text { textFormat: Text.PlainText; text: resLoader.label; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; color: Theme.text }
+                                                Text { textFormat: Text.PlainText; text: resLoader.sublabel; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                            }
+                                            KButton { size: "sm"; text: "−"; Accessible.name: "потратить"; enabled: resLoader.used < resLoader.total; onClicked: vm.setUsed(resLoader.key, resLoader.used + 1) }
+                                            Text { textFormat: Text.PlainText; text: (resLoader.total - resLoader.used) + "/" + resLoader.total; font.family: Theme.numbers; font.weight: Font.Bold; font.pixelSize: Theme.fs17; color: Theme.text }
+                                            KButton { size: "sm"; text: "+"; Accessible.name: "вернуть"; enabled: resLoader.used > 0; onClicked: vm.setUsed(resLoader.key, resLoader.used - 1) }
+                                        }
                                     }
                                 }
                             }
@@ -608,11 +705,13 @@ Item {
                     Card {
                         Layout.fillWidth: true
                         title: "Спасброски"
-                        GridLayout {
+                        Grid {
+                            id: saveGrid
                             Layout.fillWidth: true
                             columns: 2
                             columnSpacing: 12
                             rowSpacing: 2
+                            readonly property var widths: screen.gridColumns(width, columnSpacing, [0, 0], [0, 0])
                             Repeater {
                                 model: vm.saves
                                 T.AbstractButton {
@@ -622,7 +721,8 @@ Item {
                                     required property int value
                                     required property var sources
                                     required property bool proficient
-                                    Layout.fillWidth: true
+                                    required property int index
+                                    width: saveGrid.widths[index % 2]
                                     implicitHeight: Math.max(Theme.controlSm, saveLine.implicitHeight)
                                     focusPolicy: Qt.StrongFocus
                                     Accessible.role: Accessible.Button
@@ -652,16 +752,32 @@ Item {
                     Card {
                         Layout.fillWidth: true
                         title: "Навыки"
-                        GridLayout {
+                        Grid {
+                            id: skillGrid
                             Layout.fillWidth: true
                             columns: 2
                             columnSpacing: 12
                             rowSpacing: 0
+                            // A row shrinks down to its name (the second child); the
+                            // widest row of a column sets what the column prefers.
+                            readonly property var widths: {
+                                const mins = [0, 0]
+                                const prefs = [0, 0]
+                                for (let i = 0; i < skillRepeater.count; ++i) {
+                                    const row = skillRepeater.itemAt(i)
+                                    if (!row) continue
+                                    mins[i % 2] = Math.max(mins[i % 2], row.implicitWidth - row.children[1].implicitWidth)
+                                    prefs[i % 2] = Math.max(prefs[i % 2], row.implicitWidth)
+                                }
+                                return screen.gridColumns(width, columnSpacing, mins, prefs)
+                            }
                             Repeater {
+                                id: skillRepeater
                                 model: vm.skills
                                 SkillRow {
                                     required property var model
-                                    Layout.fillWidth: true
+                                    required property int index
+                                    width: skillGrid.widths[index % 2]
                                     name: model.skillName
                                     abilityLabel: model.abilityLabel
                                     modifier: model.value
@@ -675,21 +791,30 @@ Item {
 
                     // 18. Passive scores.
                     Card {
+                        id: passivesCard
                         Layout.fillWidth: true
                         padding: "sm"
-                        Repeater {
-                            model: [{ label: "Пассивная Внимательность", key: "perception" },
-                                    { label: "Пассивный Анализ", key: "investigation" },
-                                    { label: "Пассивная Проницательность", key: "insight" }]
-                            RowLayout {
-                                required property var modelData
-                                Layout.fillWidth: true
-                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
-                                ValuePill {
-                                    size: "sm"
-                                    value: vm.passives[modelData.key] !== undefined ? vm.passives[modelData.key].value : 0
-                                    sources: vm.passives[modelData.key] !== undefined ? vm.passives[modelData.key].sources : []
-                                    label: modelData.label
+                        Column {
+                            id: passiveList
+                            Layout.fillWidth: true
+                            spacing: passivesCard.spacing
+                            // Rows are at least 1 px wide: a Column skips rows of no width, and a
+                            // Column of no height, alone in its card, is never given a width.
+                            readonly property real rowWidth: Math.max(1, width)
+                            Repeater {
+                                model: [{ label: "Пассивная Внимательность", key: "perception" },
+                                        { label: "Пассивный Анализ", key: "investigation" },
+                                        { label: "Пассивная Проницательность", key: "insight" }]
+                                RowLayout {
+                                    required property var modelData
+                                    width: passiveList.rowWidth
+                                    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
+                                    ValuePill {
+                                        size: "sm"
+                                        value: vm.passives[modelData.key] !== undefined ? vm.passives[modelData.key].value : 0
+                                        sources: vm.passives[modelData.key] !== undefined ? vm.passives[modelData.key].sources : []
+                                        label: modelData.label
+                                    }
                                 }
                             }
                         }
@@ -697,75 +822,81 @@ Item {
 
                     // 19. What the hero can do.
                     ColumnLayout {
+                        id: actionsBlock
                         visible: vm.actions.count > 0
                         Layout.fillWidth: true
                         spacing: Theme.gapSm
                         Text { text: "Что я могу сделать"; font.family: Theme.display; font.weight: Font.DemiBold; font.pixelSize: Theme.fs28; color: Theme.text }
-                        Repeater {
-                            model: vm.actions
-                            Loader {
-                                id: actionLoader
-                                required property var model
-                                Layout.fillWidth: true
-                                sourceComponent: model.type === "header" ? headerRow : model.type === "spell" ? spellRow : featureRow
-                                Component {
-                                    id: headerRow
-                                    Text { textFormat: Text.PlainText; text: actionLoader.model.name; topPadding: 6; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; font.capitalization: Font.AllUppercase; color: Theme.muted }
-                                }
-                                Component {
-                                    id: spellRow
-                                    SpellCard {
-                                        name: actionLoader.model.name
-                                        level: actionLoader.model.level
-                                        school: actionLoader.model.school
-                                        status: "known"
-                                        actionType: actionLoader.model.actionType
-                                        concentration: actionLoader.model.concentration
-                                        ritual: actionLoader.model.ritual
-                                        stats: actionLoader.model.stats
-                                        canRoll: true
-                                        canOpen: true
-                                        details: actionLoader.model.details
-                                        tags: actionLoader.model.tags
-                                        source: actionLoader.model.source
-                                        spellText: actionLoader.model.text
-                                        excludeId: actionLoader.model.spellId
-                                        compact: screen.tableDensity
-                                        onOpened: vm.openSpell(actionLoader.model.spellId)
-                                        onRollStat: (label, value) => vm.rollSpellStat(actionLoader.model.name, label, value)
+                        Column {
+                            id: actionList
+                            Layout.fillWidth: true
+                            spacing: actionsBlock.spacing
+                            Repeater {
+                                model: vm.actions
+                                Loader {
+                                    id: actionLoader
+                                    required property var model
+                                    width: actionList.width
+                                    sourceComponent: model.type === "header" ? headerRow : model.type === "spell" ? spellRow : featureRow
+                                    Component {
+                                        id: headerRow
+                                        Text { textFormat: Text.PlainText; text: actionLoader.model.name; topPadding: 6; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; font.capitalization: Font.AllUppercase; color: Theme.muted }
                                     }
-                                }
-                                Component {
-                                    id: featureRow
-                                    T.AbstractButton {
-                                        id: feature
-                                        readonly property bool expanded: !screen.tableDensity || actionLoader.model.open
-                                        implicitHeight: featureCol.implicitHeight + 20
-                                        focusPolicy: screen.tableDensity ? Qt.StrongFocus : Qt.NoFocus
-                                        Accessible.role: Accessible.Button
-                                        Accessible.name: actionLoader.model.name
-                                        onClicked: if (screen.tableDensity) vm.toggleFeature(actionLoader.model.key)
-                                        Keys.onReturnPressed: if (screen.tableDensity) vm.toggleFeature(actionLoader.model.key)
-                                        background: Rectangle { radius: Theme.radius; color: Theme.raised; border.width: feature.visualFocus ? 2 : 1; border.color: feature.visualFocus ? Theme.accent : Theme.hairline }
-                                        contentItem: Item {}
-                                        ColumnLayout {
-                                            id: featureCol
-                                            anchors.left: parent.left
-                                            anchors.right: parent.right
-                                            anchors.top: parent.top
-                                            anchors.margins: 10
-                                            spacing: 4
-                                            RowLayout {
-                                                Layout.fillWidth: true
-                                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: actionLoader.model.name; wrapMode: Text.WordWrap; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: Theme.text }
-                                                Text { textFormat: Text.PlainText; visible: screen.tableDensity; text: feature.expanded ? "⌄" : "›"; font.pixelSize: Theme.fs17; color: Theme.muted }
-                                            }
-                                            Text { textFormat: Text.PlainText; text: actionLoader.model.line; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
-                                            RefTextView {
-                                                visible: feature.expanded && actionLoader.model.text !== ""
-                                                Layout.fillWidth: true
-                                                ruleText: feature.expanded ? actionLoader.model.text : ""
-                                                rollLabel: actionLoader.model.name
+                                    Component {
+                                        id: spellRow
+                                        SpellCard {
+                                            name: actionLoader.model.name
+                                            level: actionLoader.model.level
+                                            school: actionLoader.model.school
+                                            status: "known"
+                                            actionType: actionLoader.model.actionType
+                                            concentration: actionLoader.model.concentration
+                                            ritual: actionLoader.model.ritual
+                                            stats: actionLoader.model.stats
+                                            canRoll: true
+                                            canOpen: true
+                                            details: actionLoader.model.details
+                                            tags: actionLoader.model.tags
+                                            source: actionLoader.model.source
+                                            spellText: actionLoader.model.text
+                                            excludeId: actionLoader.model.spellId
+                                            compact: screen.tableDensity
+                                            onOpened: vm.openSpell(actionLoader.model.spellId)
+                                            onRollStat: (label, value) => vm.rollSpellStat(actionLoader.model.name, label, value)
+                                        }
+                                    }
+                                    Component {
+                                        id: featureRow
+                                        T.AbstractButton {
+                                            id: feature
+                                            readonly property bool expanded: !screen.tableDensity || actionLoader.model.open
+                                            implicitHeight: featureCol.implicitHeight + 20
+                                            focusPolicy: screen.tableDensity ? Qt.StrongFocus : Qt.NoFocus
+                                            Accessible.role: Accessible.Button
+                                            Accessible.name: actionLoader.model.name
+                                            onClicked: if (screen.tableDensity) vm.toggleFeature(actionLoader.model.key)
+                                            Keys.onReturnPressed: if (screen.tableDensity) vm.toggleFeature(actionLoader.model.key)
+                                            background: Rectangle { radius: Theme.radius; color: Theme.raised; border.width: feature.visualFocus ? 2 : 1; border.color: feature.visualFocus ? Theme.accent : Theme.hairline }
+                                            contentItem: Item {}
+                                            ColumnLayout {
+                                                id: featureCol
+                                                anchors.left: parent.left
+                                                anchors.right: parent.right
+                                                anchors.top: parent.top
+                                                anchors.margins: 10
+                                                spacing: 4
+                                                RowLayout {
+                                                    Layout.fillWidth: true
+                                                    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: actionLoader.model.name; wrapMode: Text.WordWrap; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: Theme.text }
+                                                    Text { textFormat: Text.PlainText; visible: screen.tableDensity; text: feature.expanded ? "⌄" : "›"; font.pixelSize: Theme.fs17; color: Theme.muted }
+                                                }
+                                                Text { textFormat: Text.PlainText; text: actionLoader.model.line; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                                RefTextView {
+                                                    visible: feature.expanded && actionLoader.model.text !== ""
+                                                    Layout.fillWidth: true
+                                                    ruleText: feature.expanded ? actionLoader.model.text : ""
+                                                    rollLabel: actionLoader.model.name
+                                                }
                                             }
                                         }
                                     }

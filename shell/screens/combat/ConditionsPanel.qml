@@ -58,28 +58,37 @@ Card {
             }
         }
     }
-    Repeater {
-        model: panel.card.active
-        Column {
-            id: rule
-            required property string conditionId
-            required property string name
-            required property string text
-            Layout.fillWidth: true
-            spacing: 2
-            Text {
-                textFormat: Text.PlainText
-                width: rule.width
-                text: rule.name + "."
-                font.family: Theme.rule
-                font.weight: Font.Bold
-                font.pixelSize: Theme.fs15
-                color: Theme.text
-            }
-            RefTextView {
-                width: rule.width
-                ruleText: rule.text
-                excludeId: rule.conditionId
+    // Each active condition's rule.
+    Column {
+        id: rules
+        Layout.fillWidth: true
+        spacing: panel.spacing
+        visible: ruleRepeater.count > 0
+        Repeater {
+            id: ruleRepeater
+            model: panel.card.active
+            Column {
+                id: rule
+                required property string conditionId
+                required property string name
+                required property string text
+                width: rules.width
+                height: Math.ceil(implicitHeight)  // whole pixels, so the rules below stay on the pixel grid
+                spacing: 2
+                Text {
+                    textFormat: Text.PlainText
+                    width: rule.width
+                    text: rule.name + "."
+                    font.family: Theme.rule
+                    font.weight: Font.Bold
+                    font.pixelSize: Theme.fs15
+                    color: Theme.text
+                }
+                RefTextView {
+                    width: rule.width
+                    ruleText: rule.text
+                    excludeId: rule.conditionId
+                }
             }
         }
     }

@@ -88,6 +88,7 @@ Card {
 
     // The open slot's picker.
     Card {
+        id: picker
         visible: belt.card.pickerSlot >= 0
         Layout.fillWidth: true
         variant: "inset"
@@ -101,16 +102,23 @@ Card {
             font.pixelSize: Theme.fs13
             color: Theme.muted
         }
-        Repeater {
-            model: belt.card.offers
-            MenuItemRow {
-                required property string ref
-                required property string name
-                required property string line
-                Layout.fillWidth: true
-                label: name
-                subline: line
-                onClicked: belt.card.fill(belt.card.pickerSlot, ref)
+        Column {
+            id: offerList
+            Layout.fillWidth: true
+            spacing: picker.spacing
+            visible: offerRepeater.count > 0
+            Repeater {
+                id: offerRepeater
+                model: belt.card.offers
+                MenuItemRow {
+                    required property string ref
+                    required property string name
+                    required property string line
+                    width: offerList.width
+                    label: name
+                    subline: line
+                    onClicked: belt.card.fill(belt.card.pickerSlot, ref)
+                }
             }
         }
         KButton { text: "Отмена"; size: "sm"; variant: "ghost"; onClicked: belt.card.closePicker() }

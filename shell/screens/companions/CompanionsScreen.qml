@@ -49,6 +49,7 @@ Item {
 
             // 2. The creature picker.
             Card {
+                id: pickerCard
                 visible: vm.pickerOpen
                 Layout.fillWidth: true
                 title: "Добавить существо"
@@ -71,17 +72,24 @@ Item {
                     font.pixelSize: Theme.fs13
                     color: Theme.muted
                 }
-                Repeater {
-                    model: vm.found
-                    MenuItemRow {
-                        required property string creatureId
-                        required property string name
-                        required property string line
-                        Layout.fillWidth: true
-                        iconName: "ra-wolf-head"
-                        label: name
-                        subline: line
-                        onClicked: vm.add(creatureId)
+                Column {
+                    id: foundList
+                    Layout.fillWidth: true
+                    spacing: pickerCard.spacing
+                    visible: foundRepeater.count > 0
+                    Repeater {
+                        id: foundRepeater
+                        model: vm.found
+                        MenuItemRow {
+                            required property string creatureId
+                            required property string name
+                            required property string line
+                            width: foundList.width
+                            iconName: "ra-wolf-head"
+                            label: name
+                            subline: line
+                            onClicked: vm.add(creatureId)
+                        }
                     }
                 }
             }
@@ -94,96 +102,103 @@ Item {
             }
 
             // 3. The companions.
-            Repeater {
-                model: vm.companions
-                ColumnLayout {
-                    id: companion
-                    required property int index
-                    required property var block
-                    required property bool editing
-                    Layout.fillWidth: true
-                    spacing: Theme.gapSm
+            Column {
+                id: companionList
+                Layout.fillWidth: true
+                spacing: page.spacing
+                visible: companionRepeater.count > 0
+                Repeater {
+                    id: companionRepeater
+                    model: vm.companions
+                    ColumnLayout {
+                        id: companion
+                        required property int index
+                        required property var block
+                        required property bool editing
+                        width: companionList.width
+                        spacing: Theme.gapSm
 
-                    CreatureBlock {
-                        Layout.fillWidth: true
-                        block: companion.block
-                        hpActions: true
-                        onStepHp: delta => vm.stepHp(companion.index, delta)
-                    }
-                    Flow {
-                        Layout.fillWidth: true
-                        spacing: 8
-                        KTextField {
-                            id: hpAmount
-                            visible: companion.block.hpKnown === true
-                            width: 96
-                            placeholder: "хиты"
-                            accessibleName: companion.block.displayName + ": сколько хитов"
-                        }
-                        KButton {
-                            visible: companion.block.hpKnown === true
-                            text: "Урон"
-                            variant: "danger"
-                            Accessible.name: companion.block.displayName + ": урон"
-                            onClicked: { hpError.text = vm.changeHp(companion.index, hpAmount.text, false); if (hpError.text === "") hpAmount.text = "" }
-                        }
-                        KButton {
-                            visible: companion.block.hpKnown === true
-                            text: "Лечение"
-                            Accessible.name: companion.block.displayName + ": лечение"
-                            onClicked: { hpError.text = vm.changeHp(companion.index, hpAmount.text, true); if (hpError.text === "") hpAmount.text = "" }
-                        }
-                        KButton {
-                            text: companion.editing ? "Готово" : "Изменить"
-                            variant: "ghost"
-                            Accessible.name: (companion.editing ? "Готово: " : "Изменить: ") + companion.block.displayName
-                            onClicked: vm.toggleEditing(companion.index)
-                        }
-                        KButton {
-                            text: "Убрать"
-                            variant: "ghost"
-                            Accessible.name: "Убрать " + companion.block.displayName
-                            onClicked: vm.remove(companion.index)
-                        }
-                    }
-                    Text {
-                        id: hpError
-                        visible: text !== ""
-                        Layout.fillWidth: true
-                        wrapMode: Text.WordWrap
-                        font.family: Theme.ui
-                        font.pixelSize: Theme.fs12
-                        color: Theme.danger
-                    }
-                    Card {
-                        visible: companion.editing
-                        Layout.fillWidth: true
-                        variant: "inset"
-                        padding: "sm"
-                        KTextField {
-                            id: ownName
+                        CreatureBlock {
                             Layout.fillWidth: true
-                            label: "Имя"
-                            placeholder: companion.block.name
-                            accessibleName: "имя существа"
-                            text: companion.block.ownName
-                            onAccepted: vm.setName(companion.index, ownName.text)
-                            field.onEditingFinished: vm.setName(companion.index, ownName.text)
+                            block: companion.block
+                            hpActions: true
+                            onStepHp: delta => vm.stepHp(companion.index, delta)
                         }
-                        ToggleSwitch {
-                            label: "активно"
-                            checked: companion.block.summoned === true
-                            onToggledTo: on => vm.setSummoned(companion.index, on)
-                        }
-                        KTextField {
-                            id: linkNote
+                        Flow {
                             Layout.fillWidth: true
-                            label: "Связь с героем"
-                            placeholder: "Кто отдаёт приказы, как призван…"
-                            accessibleName: "связь с героем"
-                            text: companion.block.link
-                            onAccepted: vm.setLink(companion.index, linkNote.text)
-                            field.onEditingFinished: vm.setLink(companion.index, linkNote.text)
+                            spacing: 8
+                            KTextField {
+                                id: hpAmount
+                                visible: companion.block.hpKnown === true
+                                width: 96
+                                placeholder: "хиты"
+                                accessibleName: companion.block.displayName + ": сколько хитов"
+                            }
+                            KButton {
+                                visible: companion.block.hpKnown === true
+                                text: "Урон"
+                                variant: "danger"
+                                Accessible.name: companion.block.displayName + ": урон"
+                                onClicked: { hpError.text = vm.changeHp(companion.index, hpAmount.text, false); if (hpError.text === "") hpAmount.text = "" }
+                            }
+                            KButton {
+                                visible: companion.block.hpKnown === true
+                                text: "Лечение"
+                                Accessible.name: companion.block.displayName + ": лечение"
+                                onClicked: { hpError.text = vm.changeHp(companion.index, hpAmount.text, true); if (hpError.text === "") hpAmount.text = "" }
+                            }
+                            KButton {
+                                text: companion.editing ? "Готово" : "Изменить"
+                                variant: "ghost"
+                                Accessible.name: (companion.editing ? "Готово: " : "Изменить: ") + companion.block.displayName
+                                onClicked: vm.toggleEditing(companion.index)
+                            }
+                            KButton {
+                                text: "Убрать"
+                                variant: "ghost"
+                                Accessible.name: "Убрать " + companion.block.displayName
+                                onClicked: vm.remove(companion.index)
+                            }
+                        }
+                        Text {
+                            id: hpError
+                            visible: text !== ""
+                            Layout.fillWidth: true
+                            wrapMode: Text.WordWrap
+                            font.family: Theme.ui
+                            font.pixelSize: Theme.fs12
+                            color: Theme.danger
+                        }
+                        Card {
+                            visible: companion.editing
+                            Layout.fillWidth: true
+                            variant: "inset"
+                            padding: "sm"
+                            KTextField {
+                                id: ownName
+                                Layout.fillWidth: true
+                                label: "Имя"
+                                placeholder: companion.block.name
+                                accessibleName: "имя существа"
+                                text: companion.block.ownName
+                                onAccepted: vm.setName(companion.index, ownName.text)
+                                field.onEditingFinished: vm.setName(companion.index, ownName.text)
+                            }
+                            ToggleSwitch {
+                                label: "активно"
+                                checked: companion.block.summoned === true
+                                onToggledTo: on => vm.setSummoned(companion.index, on)
+                            }
+                            KTextField {
+                                id: linkNote
+                                Layout.fillWidth: true
+                                label: "Связь с героем"
+                                placeholder: "Кто отдаёт приказы, как призван…"
+                                accessibleName: "связь с героем"
+                                text: companion.block.link
+                                onAccepted: vm.setLink(companion.index, linkNote.text)
+                                field.onEditingFinished: vm.setLink(companion.index, linkNote.text)
+                            }
                         }
                     }
                 }

@@ -17,7 +17,6 @@ Item {
         id: sectionCard
         property var section: ({})
         readonly property var rows: section.rows !== undefined ? section.rows : []
-        Layout.fillWidth: true
         title: (section.title !== undefined ? section.title : "") + " · " + (section.count !== undefined ? section.count : 0)
         trailing: [
             KButton {
@@ -39,75 +38,81 @@ Item {
             font.pixelSize: Theme.fs13
             color: Theme.muted
         }
-        Repeater {
-            model: sectionCard.rows
-            RowLayout {
-                id: recordRow
-                required property var modelData
-                Layout.fillWidth: true
-                spacing: 4
-                T.AbstractButton {
-                    id: mainButton
-                    Layout.fillWidth: true
-                    implicitHeight: rowText.implicitHeight + 12
-                    hoverEnabled: true
-                    focusPolicy: Qt.StrongFocus
-                    Accessible.role: Accessible.Button
-                    Accessible.name: recordRow.modelData.name
-                    Keys.onReturnPressed: clicked()
-                    onClicked: cvm.open(sectionCard.section.kind, recordRow.modelData.id)
-                    background: Rectangle {
-                        radius: Theme.radiusSm
-                        color: mainButton.hovered ? Theme.hover : "transparent"
-                        border.width: mainButton.visualFocus ? 2 : 0
-                        border.color: Theme.accent
-                    }
-                    contentItem: Item {}
-                    ColumnLayout {
-                        id: rowText
-                        anchors.left: parent.left
-                        anchors.right: parent.right
-                        anchors.verticalCenter: parent.verticalCenter
-                        anchors.leftMargin: 6
-                        spacing: 0
-                        Text {
-                            textFormat: Text.PlainText
-                            Layout.fillWidth: true
-                            text: recordRow.modelData.name
-                            elide: Text.ElideRight
-                            font.family: Theme.ui
-                            font.pixelSize: Theme.fs15
-                            font.bold: true
-                            color: Theme.text
+        Column {
+            Layout.fillWidth: true
+            spacing: Theme.gapSm
+            visible: recordRepeater.count > 0
+            Repeater {
+                id: recordRepeater
+                model: sectionCard.rows
+                RowLayout {
+                    id: recordRow
+                    required property var modelData
+                    width: parent.width
+                    spacing: 4
+                    T.AbstractButton {
+                        id: mainButton
+                        Layout.fillWidth: true
+                        implicitHeight: rowText.implicitHeight + 12
+                        hoverEnabled: true
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.role: Accessible.Button
+                        Accessible.name: recordRow.modelData.name
+                        Keys.onReturnPressed: clicked()
+                        onClicked: cvm.open(sectionCard.section.kind, recordRow.modelData.id)
+                        background: Rectangle {
+                            radius: Theme.radiusSm
+                            color: mainButton.hovered ? Theme.hover : "transparent"
+                            border.width: mainButton.visualFocus ? 2 : 0
+                            border.color: Theme.accent
                         }
-                        Text {
-                            textFormat: Text.PlainText
-                            Layout.fillWidth: true
-                            text: recordRow.modelData.subtitle
-                            elide: Text.ElideRight
-                            font.family: Theme.ui
-                            font.pixelSize: Theme.fs12
-                            color: Theme.muted
+                        contentItem: Item {}
+                        ColumnLayout {
+                            id: rowText
+                            anchors.left: parent.left
+                            anchors.right: parent.right
+                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.leftMargin: 6
+                            spacing: 0
+                            Text {
+                                textFormat: Text.PlainText
+                                Layout.fillWidth: true
+                                text: recordRow.modelData.name
+                                elide: Text.ElideRight
+                                font.family: Theme.ui
+                                font.pixelSize: Theme.fs15
+                                font.bold: true
+                                color: Theme.text
+                            }
+                            Text {
+                                textFormat: Text.PlainText
+                                Layout.fillWidth: true
+                                text: recordRow.modelData.subtitle
+                                elide: Text.ElideRight
+                                font.family: Theme.ui
+                                font.pixelSize: Theme.fs12
+                                color: Theme.muted
+                            }
                         }
                     }
-                }
-                KButton {
-                    size: "sm"
-                    variant: "ghost"
-                    iconName: "ra-quill-ink"
-                    iconOnly: !screen.wide
-                    text: "изменить"
-                    Accessible.name: "изменить " + recordRow.modelData.name
-                    onClicked: cvm.open(sectionCard.section.kind, recordRow.modelData.id)
-                }
-                KButton {
-                    size: "sm"
-                    variant: "ghost"
-                    iconName: "ra-x-mark"
-                    iconOnly: !screen.wide
-                    text: "удалить"
-                    Accessible.name: "удалить " + recordRow.modelData.name
-                    onClicked: cvm.remove(sectionCard.section.kind, recordRow.modelData.id)
+                    KButton {
+                        size: "sm"
+                        variant: "ghost"
+                        iconName: "ra-quill-ink"
+                        iconOnly: !screen.wide
+                        text: "изменить"
+                        Accessible.name: "изменить " + recordRow.modelData.name
+                        onClicked: cvm.open(sectionCard.section.kind, recordRow.modelData.id)
+                    }
+                    KButton {
+                        size: "sm"
+                        variant: "ghost"
+                        iconName: "ra-x-mark"
+                        iconOnly: !screen.wide
+                        text: "удалить"
+                        Accessible.name: "удалить " + recordRow.modelData.name
+                        onClicked: cvm.remove(sectionCard.section.kind, recordRow.modelData.id)
+                    }
                 }
             }
         }
@@ -180,13 +185,19 @@ Item {
             font.bold: true
             color: Theme.text
         }
-        Repeater {
-            model: cvm.repeatLines
-            RowLayout {
-                required property var modelData
-                Layout.fillWidth: true
-                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.name; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs15; color: Theme.text }
-                Text { textFormat: Text.PlainText; text: modelData.line; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
+        Column {
+            Layout.fillWidth: true
+            spacing: Theme.gapSm
+            visible: repeatRepeater.count > 0
+            Repeater {
+                id: repeatRepeater
+                model: cvm.repeatLines
+                RowLayout {
+                    required property var modelData
+                    width: parent.width
+                    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: modelData.name; elide: Text.ElideRight; font.family: Theme.ui; font.pixelSize: Theme.fs15; color: Theme.text }
+                    Text { textFormat: Text.PlainText; text: modelData.line; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.muted }
+                }
             }
         }
     }
@@ -266,11 +277,19 @@ Item {
                 spacing: Theme.gap
                 LibraryCard {}
                 RepeatsCard {}
-                Repeater {
-                    model: screen.wide ? null : cvm.sections
-                    SectionCard {
-                        required property var model
-                        section: model
+                Column {
+                    id: narrowSections
+                    Layout.fillWidth: true
+                    spacing: Theme.gap
+                    visible: narrowRepeater.count > 0
+                    Repeater {
+                        id: narrowRepeater
+                        model: screen.wide ? null : cvm.sections
+                        SectionCard {
+                            required property var model
+                            width: narrowSections.width
+                            section: model
+                        }
                     }
                 }
             }
@@ -286,17 +305,25 @@ Item {
                     Layout.fillWidth: false
                     Layout.alignment: Qt.AlignTop
                     spacing: 4
-                    Repeater {
-                        model: screen.wide ? cvm.sections : null
-                        PaneEntry {
-                            required property string list
-                            required property string title
-                            required property int count
-                            required property bool selected
-                            heading: title
-                            line: "записей: " + count
-                            on: selected
-                            onClicked: cvm.selectedList = list
+                    Column {
+                        id: paneEntries
+                        Layout.fillWidth: true
+                        spacing: 4
+                        visible: paneRepeater.count > 0
+                        Repeater {
+                            id: paneRepeater
+                            model: screen.wide ? cvm.sections : null
+                            PaneEntry {
+                                required property string list
+                                required property string title
+                                required property int count
+                                required property bool selected
+                                width: paneEntries.width
+                                heading: title
+                                line: "записей: " + count
+                                on: selected
+                                onClicked: cvm.selectedList = list
+                            }
                         }
                     }
                     PaneEntry {
@@ -306,7 +333,9 @@ Item {
                         onClicked: cvm.selectedList = "library"
                     }
                 }
-                ColumnLayout {
+                // The chosen kind's card, or the library's two.
+                Column {
+                    id: chosenPane
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
                     spacing: Theme.gap
@@ -314,12 +343,13 @@ Item {
                         model: screen.wide ? cvm.sections : null
                         SectionCard {
                             required property var model
+                            width: chosenPane.width
                             visible: model.selected
                             section: model
                         }
                     }
-                    LibraryCard { visible: cvm.selectedList === "library" }
-                    RepeatsCard { visible: cvm.selectedList === "library" }
+                    LibraryCard { width: chosenPane.width; visible: cvm.selectedList === "library" }
+                    RepeatsCard { width: chosenPane.width; visible: cvm.selectedList === "library" }
                 }
             }
 

@@ -66,14 +66,21 @@ ColumnLayout {
         visible: root.tables.length > 0
         title: "Персонализация"
         FormNote { text: "Захвачено из импорта — на листе показываются выпадающими списками:" }
-        Repeater {
-            model: root.tables
-            Flow {
-                required property var modelData
-                Layout.fillWidth: true
-                spacing: 0
-                Text { textFormat: Text.PlainText; text: modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs13; font.bold: true; color: Theme.text }
-                Text { textFormat: Text.PlainText; text: " · " + (modelData.options ? modelData.options.length : 0) + " шт."; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
+        Column {
+            id: tableLines
+            Layout.fillWidth: true
+            spacing: Theme.gapSm
+            visible: tableRepeater.count > 0
+            Repeater {
+                id: tableRepeater
+                model: root.tables
+                Flow {
+                    required property var modelData
+                    width: tableLines.width
+                    spacing: 0
+                    Text { textFormat: Text.PlainText; text: modelData.label; font.family: Theme.ui; font.pixelSize: Theme.fs13; font.bold: true; color: Theme.text }
+                    Text { textFormat: Text.PlainText; text: " · " + (modelData.options ? modelData.options.length : 0) + " шт."; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
+                }
             }
         }
     }

@@ -86,86 +86,97 @@ ColumnLayout {
             visible: root.editor && root.editor.resources.count === 0
             text: "Заряды вроде Ярости, Ки, Очков чародея — появятся на листе автоматически по уровню."
         }
-        Repeater {
-            model: root.editor ? root.editor.resources : null
-            ColumnLayout {
-                id: resRow
-                required property int row
-                required property string name
-                required property string max
-                required property string minLevel
-                required property string recharge
-                required property string display
-                required property string error
-                Layout.fillWidth: true
-                spacing: 4
-                Separator { visible: resRow.row > 0; Layout.fillWidth: true }
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: Theme.gapSm
-                    KTextField {
-                        id: resName
+        // The rows keep the column's width while it is hidden and are placed as they
+        // come, so the form's height follows an added row at once (as in a layout).
+        Column {
+            id: resourceRows
+            Layout.fillWidth: true
+            width: parent.width
+            spacing: Theme.gapSm
+            visible: resourceRepeater.count > 0
+            Repeater {
+                id: resourceRepeater
+                onCountChanged: resourceRows.forceLayout()
+                model: root.editor ? root.editor.resources : null
+                ColumnLayout {
+                    id: resRow
+                    required property int row
+                    required property string name
+                    required property string max
+                    required property string minLevel
+                    required property string recharge
+                    required property string display
+                    required property string error
+                    width: resourceRows.width
+                    spacing: 4
+                    Separator { visible: resRow.row > 0; Layout.fillWidth: true }
+                    RowLayout {
                         Layout.fillWidth: true
-                        placeholder: "Ки"
-                        accessibleName: "Название ресурса " + (resRow.row + 1)
-                        text: resRow.name
-                        field.onTextEdited: root.editor.setRow("resources", resRow.row, "name", resName.text)
+                        spacing: Theme.gapSm
+                        KTextField {
+                            id: resName
+                            Layout.fillWidth: true
+                            placeholder: "Ки"
+                            accessibleName: "Название ресурса " + (resRow.row + 1)
+                            text: resRow.name
+                            field.onTextEdited: root.editor.setRow("resources", resRow.row, "name", resName.text)
+                        }
+                        KButton {
+                            variant: "ghost"
+                            iconName: "ra-cancel"
+                            iconOnly: true
+                            text: "убрать ресурс"
+                            Accessible.name: "убрать ресурс " + (resRow.row + 1)
+                            onClicked: root.editor.removeRow("resources", resRow.row)
+                        }
                     }
-                    KButton {
-                        variant: "ghost"
-                        iconName: "ra-cancel"
-                        iconOnly: true
-                        text: "убрать ресурс"
-                        Accessible.name: "убрать ресурс " + (resRow.row + 1)
-                        onClicked: root.editor.removeRow("resources", resRow.row)
-                    }
-                }
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: Theme.gapSm
-                    KTextField {
-                        id: resMax
+                    RowLayout {
                         Layout.fillWidth: true
-                        Layout.preferredWidth: 2
-                        Layout.alignment: Qt.AlignTop
-                        label: "Макс"
-                        placeholder: "level"
-                        accessibleName: "Максимум ресурса " + (resRow.row + 1)
-                        text: resRow.max
-                        error: resRow.error
-                        field.onTextEdited: root.editor.setRow("resources", resRow.row, "max", resMax.text)
+                        spacing: Theme.gapSm
+                        KTextField {
+                            id: resMax
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 2
+                            Layout.alignment: Qt.AlignTop
+                            label: "Макс"
+                            placeholder: "level"
+                            accessibleName: "Максимум ресурса " + (resRow.row + 1)
+                            text: resRow.max
+                            error: resRow.error
+                            field.onTextEdited: root.editor.setRow("resources", resRow.row, "max", resMax.text)
+                        }
+                        KTextField {
+                            id: resLevel
+                            Layout.fillWidth: true
+                            Layout.preferredWidth: 1
+                            Layout.alignment: Qt.AlignTop
+                            label: "С уровня"
+                            placeholder: "1"
+                            accessibleName: "С уровня, ресурс " + (resRow.row + 1)
+                            text: resRow.minLevel
+                            field.onTextEdited: root.editor.setRow("resources", resRow.row, "minLevel", resLevel.text)
+                        }
                     }
-                    KTextField {
-                        id: resLevel
+                    FormNote { text: "Макс: число, формула или 2,2,3… по уровням"; font.pixelSize: Theme.fs12 }
+                    RowLayout {
                         Layout.fillWidth: true
-                        Layout.preferredWidth: 1
-                        Layout.alignment: Qt.AlignTop
-                        label: "С уровня"
-                        placeholder: "1"
-                        accessibleName: "С уровня, ресурс " + (resRow.row + 1)
-                        text: resRow.minLevel
-                        field.onTextEdited: root.editor.setRow("resources", resRow.row, "minLevel", resLevel.text)
-                    }
-                }
-                FormNote { text: "Макс: число, формула или 2,2,3… по уровням"; font.pixelSize: Theme.fs12 }
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: Theme.gapSm
-                    LabeledSelect {
-                        Layout.preferredWidth: 1
-                        label: "Восстановление"
-                        accessibleName: "Восстановление, ресурс " + (resRow.row + 1)
-                        options: root.editor ? root.editor.options("recharge") : []
-                        value: resRow.recharge
-                        onPicked: (v) => root.editor.setRow("resources", resRow.row, "recharge", v)
-                    }
-                    LabeledSelect {
-                        Layout.preferredWidth: 1
-                        label: "Вид"
-                        accessibleName: "Вид, ресурс " + (resRow.row + 1)
-                        options: root.editor ? root.editor.options("display") : []
-                        value: resRow.display
-                        onPicked: (v) => root.editor.setRow("resources", resRow.row, "display", v)
+                        spacing: Theme.gapSm
+                        LabeledSelect {
+                            Layout.preferredWidth: 1
+                            label: "Восстановление"
+                            accessibleName: "Восстановление, ресурс " + (resRow.row + 1)
+                            options: root.editor ? root.editor.options("recharge") : []
+                            value: resRow.recharge
+                            onPicked: (v) => root.editor.setRow("resources", resRow.row, "recharge", v)
+                        }
+                        LabeledSelect {
+                            Layout.preferredWidth: 1
+                            label: "Вид"
+                            accessibleName: "Вид, ресурс " + (resRow.row + 1)
+                            options: root.editor ? root.editor.options("display") : []
+                            value: resRow.display
+                            onPicked: (v) => root.editor.setRow("resources", resRow.row, "display", v)
+                        }
                     }
                 }
             }
@@ -180,51 +191,60 @@ ColumnLayout {
             visible: root.editor && root.editor.features.count === 0
             text: "Что класс даёт на каждом уровне. Появляются на «Герое» на уровне ≤ текущего."
         }
-        Repeater {
-            model: root.editor ? root.editor.features : null
-            ColumnLayout {
-                id: featRow
-                required property int row
-                required property string name
-                required property string level
-                required property string text
-                Layout.fillWidth: true
-                spacing: 4
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: Theme.gapSm
-                    KTextField {
-                        id: featName
+        Column {
+            id: featureRows
+            Layout.fillWidth: true
+            width: parent.width
+            spacing: Theme.gapSm
+            visible: featureRepeater.count > 0
+            Repeater {
+                id: featureRepeater
+                onCountChanged: featureRows.forceLayout()
+                model: root.editor ? root.editor.features : null
+                ColumnLayout {
+                    id: featRow
+                    required property int row
+                    required property string name
+                    required property string level
+                    required property string text
+                    width: featureRows.width
+                    spacing: 4
+                    RowLayout {
                         Layout.fillWidth: true
-                        placeholder: "Второе дыхание"
-                        accessibleName: "Название способности " + (featRow.row + 1)
-                        text: featRow.name
-                        field.onTextEdited: root.editor.setRow("features", featRow.row, "name", featName.text)
+                        spacing: Theme.gapSm
+                        KTextField {
+                            id: featName
+                            Layout.fillWidth: true
+                            placeholder: "Второе дыхание"
+                            accessibleName: "Название способности " + (featRow.row + 1)
+                            text: featRow.name
+                            field.onTextEdited: root.editor.setRow("features", featRow.row, "name", featName.text)
+                        }
+                        KTextField {
+                            id: featLevel
+                            Layout.preferredWidth: 64
+                            Layout.fillWidth: false
+                            placeholder: "ур."
+                            accessibleName: "Уровень способности " + (featRow.row + 1)
+                            text: featRow.level
+                            field.onTextEdited: root.editor.setRow("features", featRow.row, "level", featLevel.text)
+                        }
+                        KButton {
+                            variant: "ghost"
+                            iconName: "ra-cancel"
+                            iconOnly: true
+                            text: "убрать способность"
+                            Accessible.name: "убрать способность " + (featRow.row + 1)
+                            onClicked: root.editor.removeRow("features", featRow.row)
+                        }
                     }
-                    KTextField {
-                        id: featLevel
-                        Layout.preferredWidth: 64
-                        Layout.fillWidth: false
-                        placeholder: "ур."
-                        accessibleName: "Уровень способности " + (featRow.row + 1)
-                        text: featRow.level
-                        field.onTextEdited: root.editor.setRow("features", featRow.row, "level", featLevel.text)
+                    FormArea {
+                        rows: 2
+                        placeholder: "Описание способности…"
+                        accessibleName: "Описание способности " + (featRow.row + 1)
+                        text: featRow.text
+                        onEdited: (value) => root.editor.setRow("features", featRow.row, "text", value)
                     }
-                    KButton {
-                        variant: "ghost"
-                        iconName: "ra-cancel"
-                        iconOnly: true
-                        text: "убрать способность"
-                        Accessible.name: "убрать способность " + (featRow.row + 1)
-                        onClicked: root.editor.removeRow("features", featRow.row)
-                    }
-                }
-                FormArea {
-                    rows: 2
-                    placeholder: "Описание способности…"
-                    accessibleName: "Описание способности " + (featRow.row + 1)
-                    text: featRow.text
-                    onEdited: (value) => root.editor.setRow("features", featRow.row, "text", value)
                 }
             }
         }

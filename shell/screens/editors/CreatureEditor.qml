@@ -69,50 +69,61 @@ ColumnLayout {
             visible: root.editor && root.editor.actions.count === 0
             text: "Атаки и способности (текстом). Авто-расчёт попадания/урона пока только у SRD-существ."
         }
-        Repeater {
-            model: root.editor ? root.editor.actions : null
-            ColumnLayout {
-                id: actionRow
-                required property int row
-                required property string name
-                required property string kind
-                required property string text
-                Layout.fillWidth: true
-                spacing: 4
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: Theme.gapSm
-                    KTextField {
-                        id: actionName
+        // The rows keep the column's width while it is hidden and are placed as they
+        // come, so the form's height follows an added row at once (as in a layout).
+        Column {
+            id: actionRows
+            Layout.fillWidth: true
+            width: parent.width
+            spacing: Theme.gapSm
+            visible: actionRepeater.count > 0
+            Repeater {
+                id: actionRepeater
+                onCountChanged: actionRows.forceLayout()
+                model: root.editor ? root.editor.actions : null
+                ColumnLayout {
+                    id: actionRow
+                    required property int row
+                    required property string name
+                    required property string kind
+                    required property string text
+                    width: actionRows.width
+                    spacing: 4
+                    RowLayout {
                         Layout.fillWidth: true
-                        placeholder: "Укус"
-                        accessibleName: "Название действия " + (actionRow.row + 1)
-                        text: actionRow.name
-                        field.onTextEdited: root.editor.setRow("actions", actionRow.row, "name", actionName.text)
+                        spacing: Theme.gapSm
+                        KTextField {
+                            id: actionName
+                            Layout.fillWidth: true
+                            placeholder: "Укус"
+                            accessibleName: "Название действия " + (actionRow.row + 1)
+                            text: actionRow.name
+                            field.onTextEdited: root.editor.setRow("actions", actionRow.row, "name", actionName.text)
+                        }
+                        KSelect {
+                            implicitWidth: 150
+                            options: root.editor ? root.editor.options("actionKind") : []
+                            allowEmpty: false
+                            value: actionRow.kind
+                            accessibleName: "Вид действия " + (actionRow.row + 1)
+                            onPicked: (v) => root.editor.setRow("actions", actionRow.row, "kind", v)
+                        }
+                        KButton {
+                            variant: "ghost"
+                            iconName: "ra-cancel"
+                            iconOnly: true
+                            text: "убрать действие"
+                            Accessible.name: "убрать действие " + (actionRow.row + 1)
+                            onClicked: root.editor.removeRow("actions", actionRow.row)
+                        }
                     }
-                    KSelect {
-                        implicitWidth: 150
-                        options: root.editor ? root.editor.options("actionKind") : []
-                        allowEmpty: false
-                        value: actionRow.kind
-                        accessibleName: "Вид действия " + (actionRow.row + 1)
-                        onPicked: (v) => root.editor.setRow("actions", actionRow.row, "kind", v)
+                    FormArea {
+                        rows: 2
+                        placeholder: "Ближняя атака оружием: +4 к попаданию, 1к6+2 колющего…"
+                        accessibleName: "Описание действия " + (actionRow.row + 1)
+                        text: actionRow.text
+                        onEdited: (value) => root.editor.setRow("actions", actionRow.row, "text", value)
                     }
-                    KButton {
-                        variant: "ghost"
-                        iconName: "ra-cancel"
-                        iconOnly: true
-                        text: "убрать действие"
-                        Accessible.name: "убрать действие " + (actionRow.row + 1)
-                        onClicked: root.editor.removeRow("actions", actionRow.row)
-                    }
-                }
-                FormArea {
-                    rows: 2
-                    placeholder: "Ближняя атака оружием: +4 к попаданию, 1к6+2 колющего…"
-                    accessibleName: "Описание действия " + (actionRow.row + 1)
-                    text: actionRow.text
-                    onEdited: (value) => root.editor.setRow("actions", actionRow.row, "text", value)
                 }
             }
         }

@@ -29,9 +29,20 @@ ColumnLayout {
         title: "Бонусы к характеристикам (необязательно)"
         AbilityFields { editor: root.editor; placeholder: "—" }
         FormNote { text: "Складываются с базовыми значениями на листе — как бонусы от предметов." }
-        Repeater {
-            model: root.editor ? root.editor.notes : []
-            FormNote { required property string modelData; text: modelData; color: Theme.text }
+        // The rows keep the column's width while it is hidden and are placed as they
+        // come, so the form's height follows an added row at once (as in a layout).
+        Column {
+            id: noteLines
+            Layout.fillWidth: true
+            width: parent.width
+            spacing: Theme.gapSm
+            visible: noteRepeater.count > 0
+            Repeater {
+                id: noteRepeater
+                onCountChanged: noteLines.forceLayout()
+                model: root.editor ? root.editor.notes : []
+                FormNote { required property string modelData; width: noteLines.width; text: modelData; color: Theme.text }
+            }
         }
     }
 }

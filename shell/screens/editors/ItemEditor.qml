@@ -57,45 +57,56 @@ ColumnLayout {
             visible: root.editor && root.editor.modifiers.count === 0
             text: "Бонусы применяются, пока предмет надет (и настроен, если требуется)."
         }
-        Repeater {
-            model: root.editor ? root.editor.modifiers : null
-            RowLayout {
-                id: modRow
-                required property int row
-                required property string target
-                required property string value
-                required property var targetOptions
-                required property string error
-                Layout.fillWidth: true
-                spacing: Theme.gapSm
-                KSelect {
-                    Layout.preferredWidth: 1
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
-                    options: modRow.targetOptions
-                    allowEmpty: false
-                    value: modRow.target
-                    accessibleName: "Цель модификатора " + (modRow.row + 1)
-                    onPicked: (v) => root.editor.setRow("modifiers", modRow.row, "target", v)
-                }
-                KTextField {
-                    id: valueField
-                    Layout.preferredWidth: 1
-                    Layout.fillWidth: true
-                    placeholder: "1"
-                    accessibleName: "Значение модификатора " + (modRow.row + 1)
-                    text: modRow.value
-                    error: modRow.error
-                    field.onTextEdited: root.editor.setRow("modifiers", modRow.row, "value", valueField.text)
-                }
-                KButton {
-                    Layout.alignment: Qt.AlignTop
-                    variant: "ghost"
-                    iconName: "ra-cancel"
-                    iconOnly: true
-                    text: "убрать"
-                    Accessible.name: "убрать модификатор " + (modRow.row + 1)
-                    onClicked: root.editor.removeRow("modifiers", modRow.row)
+        // The rows keep the column's width while it is hidden and are placed as they
+        // come, so the form's height follows an added row at once (as in a layout).
+        Column {
+            id: modifierRows
+            Layout.fillWidth: true
+            width: parent.width
+            spacing: Theme.gapSm
+            visible: modifierRepeater.count > 0
+            Repeater {
+                id: modifierRepeater
+                onCountChanged: modifierRows.forceLayout()
+                model: root.editor ? root.editor.modifiers : null
+                RowLayout {
+                    id: modRow
+                    required property int row
+                    required property string target
+                    required property string value
+                    required property var targetOptions
+                    required property string error
+                    width: modifierRows.width
+                    spacing: Theme.gapSm
+                    KSelect {
+                        Layout.preferredWidth: 1
+                        Layout.fillWidth: true
+                        Layout.alignment: Qt.AlignTop
+                        options: modRow.targetOptions
+                        allowEmpty: false
+                        value: modRow.target
+                        accessibleName: "Цель модификатора " + (modRow.row + 1)
+                        onPicked: (v) => root.editor.setRow("modifiers", modRow.row, "target", v)
+                    }
+                    KTextField {
+                        id: valueField
+                        Layout.preferredWidth: 1
+                        Layout.fillWidth: true
+                        placeholder: "1"
+                        accessibleName: "Значение модификатора " + (modRow.row + 1)
+                        text: modRow.value
+                        error: modRow.error
+                        field.onTextEdited: root.editor.setRow("modifiers", modRow.row, "value", valueField.text)
+                    }
+                    KButton {
+                        Layout.alignment: Qt.AlignTop
+                        variant: "ghost"
+                        iconName: "ra-cancel"
+                        iconOnly: true
+                        text: "убрать"
+                        Accessible.name: "убрать модификатор " + (modRow.row + 1)
+                        onClicked: root.editor.removeRow("modifiers", modRow.row)
+                    }
                 }
             }
         }

@@ -6,7 +6,8 @@ import Velmora.Shell
 // A list of feats: name (opens the text past two lines), take or drop, the
 // requirement and grants, the ability pick of a taken feat and, where the list
 // allows, its spell plan. `actions` is the view-model that stores the choices.
-ColumnLayout {
+// A Column, not a layout: a positioner lets go of a removed row at once.
+Column {
     id: list
     property var rows: null
     property var actions: null
@@ -58,7 +59,7 @@ ColumnLayout {
             required property bool hasSpellPlan
             required property var plan
             property bool unfolded: false
-            Layout.fillWidth: true
+            width: list.width
             spacing: 4
             RowLayout {
                 Layout.fillWidth: true
@@ -168,23 +169,35 @@ ColumnLayout {
                         }
                     }
                 }
-                Repeater {
-                    model: featRow.plan.sections !== undefined ? featRow.plan.sections : []
-                    ColumnLayout {
-                        id: planSection
-                        required property var modelData
-                        Layout.fillWidth: true
-                        spacing: 4
-                        Caption { text: planSection.modelData.title }
-                        Repeater {
-                            model: planSection.modelData.slots
-                            KSelect {
-                                required property var modelData
+                Column {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    visible: planSections.count > 0
+                    Repeater {
+                        id: planSections
+                        model: featRow.plan.sections !== undefined ? featRow.plan.sections : []
+                        ColumnLayout {
+                            id: planSection
+                            required property var modelData
+                            width: parent.width
+                            spacing: 4
+                            Caption { text: planSection.modelData.title }
+                            Column {
                                 Layout.fillWidth: true
-                                accessibleName: modelData.label
-                                options: modelData.options
-                                value: modelData.picked
-                                onPicked: v => list.actions.setFeatSpell(featRow.featId, modelData.kind, modelData.index, v)
+                                spacing: 4
+                                visible: planSlots.count > 0
+                                Repeater {
+                                    id: planSlots
+                                    model: planSection.modelData.slots
+                                    KSelect {
+                                        required property var modelData
+                                        width: parent.width
+                                        accessibleName: modelData.label
+                                        options: modelData.options
+                                        value: modelData.picked
+                                        onPicked: v => list.actions.setFeatSpell(featRow.featId, modelData.kind, modelData.index, v)
+                                    }
+                                }
                             }
                         }
                     }

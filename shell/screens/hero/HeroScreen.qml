@@ -50,7 +50,6 @@ Item {
         property string body: ""
         property int level: 0
         property bool open: false
-        Layout.fillWidth: true
         spacing: 4
         T.AbstractButton {
             id: head
@@ -212,21 +211,32 @@ Item {
                 Layout.fillWidth: true
                 title: "Что дальше"
                 trailing: [ Note { Layout.fillWidth: false; text: "ближайшие уровни" } ]
-                Repeater {
-                    model: vm.upcoming
-                    ColumnLayout {
-                        id: upRow
-                        required property string caption
-                        required property var features
-                        Layout.fillWidth: true
-                        spacing: 2
-                        Caption { text: upRow.caption }
-                        Repeater {
-                            model: upRow.features
-                            Entry {
-                                required property var modelData
-                                name: modelData.name
-                                body: modelData.text
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    Repeater {
+                        model: vm.upcoming
+                        ColumnLayout {
+                            id: upRow
+                            required property string caption
+                            required property var features
+                            width: parent.width
+                            spacing: 2
+                            Caption { text: upRow.caption }
+                            Column {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                visible: upFeatures.count > 0
+                                Repeater {
+                                    id: upFeatures
+                                    model: upRow.features
+                                    Entry {
+                                        required property var modelData
+                                        width: parent.width
+                                        name: modelData.name
+                                        body: modelData.text
+                                    }
+                                }
                             }
                         }
                     }
@@ -240,32 +250,38 @@ Item {
                 title: "Дар договора"
                 trailing: [ Note { Layout.fillWidth: false; visible: text !== ""; text: vm.pact.caption !== undefined ? vm.pact.caption : "" } ]
                 Note { visible: text !== ""; text: vm.pact.note !== undefined ? vm.pact.note : "" }
-                Repeater {
-                    model: vm.pactRows
-                    RowLayout {
-                        id: boonRow
-                        required property string boonId
-                        required property string name
-                        required property string iconName
-                        required property string text
-                        required property bool chosen
-                        Layout.fillWidth: true
-                        spacing: 10
-                        Icon { Layout.alignment: Qt.AlignTop; name: boonRow.iconName; size: Theme.iconMd; color: boonRow.chosen ? Theme.accent : Theme.muted }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Line { text: boonRow.name; font.weight: Font.DemiBold }
-                            RefTextView { Layout.fillWidth: true; ruleText: boonRow.text; rollLabel: boonRow.name; font.pixelSize: Theme.fs13 }
-                        }
-                        KButton {
-                            Layout.alignment: Qt.AlignTop
-                            size: "sm"
-                            variant: boonRow.chosen ? "primary" : "secondary"
-                            text: boonRow.chosen ? "Выбрано" : "Выбрать"
-                            Accessible.name: text + ": " + boonRow.name
-                            enabled: vm.pact.open === true
-                            onClicked: vm.togglePactBoon(boonRow.boonId)
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    visible: pactBoons.count > 0
+                    Repeater {
+                        id: pactBoons
+                        model: vm.pactRows
+                        RowLayout {
+                            id: boonRow
+                            required property string boonId
+                            required property string name
+                            required property string iconName
+                            required property string text
+                            required property bool chosen
+                            width: parent.width
+                            spacing: 10
+                            Icon { Layout.alignment: Qt.AlignTop; name: boonRow.iconName; size: Theme.iconMd; color: boonRow.chosen ? Theme.accent : Theme.muted }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Line { text: boonRow.name; font.weight: Font.DemiBold }
+                                RefTextView { Layout.fillWidth: true; ruleText: boonRow.text; rollLabel: boonRow.name; font.pixelSize: Theme.fs13 }
+                            }
+                            KButton {
+                                Layout.alignment: Qt.AlignTop
+                                size: "sm"
+                                variant: boonRow.chosen ? "primary" : "secondary"
+                                text: boonRow.chosen ? "Выбрано" : "Выбрать"
+                                Accessible.name: text + ": " + boonRow.name
+                                enabled: vm.pact.open === true
+                                onClicked: vm.togglePactBoon(boonRow.boonId)
+                            }
                         }
                     }
                 }
@@ -282,47 +298,53 @@ Item {
                     text: vm.invocations.limitNote !== undefined ? vm.invocations.limitNote : ""
                     color: Theme.gold
                 }
-                Repeater {
-                    model: vm.invocationRows
-                    RowLayout {
-                        id: invRow
-                        required property string invId
-                        required property string name
-                        required property string text
-                        required property string status
-                        required property string unmet
-                        required property string pact
-                        Layout.fillWidth: true
-                        spacing: 10
-                        opacity: status === "locked" ? 0.7 : 1
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Line { text: invRow.name; font.weight: Font.DemiBold }
-                            RefTextView { Layout.fillWidth: true; ruleText: invRow.text; excludeId: invRow.invId; rollLabel: invRow.name; font.pixelSize: Theme.fs13 }
-                            RowLayout {
-                                visible: invRow.unmet !== ""
-                                spacing: 4
-                                Icon { name: "ra-padlock"; size: Theme.iconSm; color: Theme.muted }
-                                Note { text: invRow.unmet }
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    visible: invocationList.count > 0
+                    Repeater {
+                        id: invocationList
+                        model: vm.invocationRows
+                        RowLayout {
+                            id: invRow
+                            required property string invId
+                            required property string name
+                            required property string text
+                            required property string status
+                            required property string unmet
+                            required property string pact
+                            width: parent.width
+                            spacing: 10
+                            opacity: status === "locked" ? 0.7 : 1
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Line { text: invRow.name; font.weight: Font.DemiBold }
+                                RefTextView { Layout.fillWidth: true; ruleText: invRow.text; excludeId: invRow.invId; rollLabel: invRow.name; font.pixelSize: Theme.fs13 }
+                                RowLayout {
+                                    visible: invRow.unmet !== ""
+                                    spacing: 4
+                                    Icon { name: "ra-padlock"; size: Theme.iconSm; color: Theme.muted }
+                                    Note { text: invRow.unmet }
+                                }
+                                Note { visible: invRow.unmet === "" && invRow.pact !== ""; text: invRow.pact; color: Theme.accent }
                             }
-                            Note { visible: invRow.unmet === "" && invRow.pact !== ""; text: invRow.pact; color: Theme.accent }
-                        }
-                        KButton {
-                            Layout.alignment: Qt.AlignTop
-                            visible: invRow.status !== "locked"
-                            size: "sm"
-                            variant: invRow.status === "known" ? "secondary" : "primary"
-                            text: invRow.status === "known" ? "Убрать" : "Изучить"
-                            Accessible.name: text + ": " + invRow.name
-                            enabled: invRow.status === "known" || vm.invocations.atLimit !== true
-                            onClicked: vm.toggleInvocation(invRow.invId)
-                        }
-                        StatusBadge {
-                            Layout.alignment: Qt.AlignTop
-                            visible: invRow.status === "locked"
-                            status: "locked"
-                            label: "Закрыто"
+                            KButton {
+                                Layout.alignment: Qt.AlignTop
+                                visible: invRow.status !== "locked"
+                                size: "sm"
+                                variant: invRow.status === "known" ? "secondary" : "primary"
+                                text: invRow.status === "known" ? "Убрать" : "Изучить"
+                                Accessible.name: text + ": " + invRow.name
+                                enabled: invRow.status === "known" || vm.invocations.atLimit !== true
+                                onClicked: vm.toggleInvocation(invRow.invId)
+                            }
+                            StatusBadge {
+                                Layout.alignment: Qt.AlignTop
+                                visible: invRow.status === "locked"
+                                status: "locked"
+                                label: "Закрыто"
+                            }
                         }
                     }
                 }
@@ -365,22 +387,26 @@ Item {
                 visible: vm.fightingStyles.length > 0
                 Layout.fillWidth: true
                 title: "Боевой стиль"
-                Repeater {
-                    model: vm.fightingStyles
-                    ColumnLayout {
-                        id: styleSlot
-                        required property var modelData
-                        Layout.fillWidth: true
-                        spacing: 4
-                        Note { text: styleSlot.modelData.label }
-                        KSelect {
-                            Layout.fillWidth: true
-                            accessibleName: styleSlot.modelData.label
-                            options: styleSlot.modelData.options
-                            value: styleSlot.modelData.picked
-                            onPicked: v => vm.setFightingStyle(styleSlot.modelData.slot, v)
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    Repeater {
+                        model: vm.fightingStyles
+                        ColumnLayout {
+                            id: styleSlot
+                            required property var modelData
+                            width: parent.width
+                            spacing: 4
+                            Note { text: styleSlot.modelData.label }
+                            KSelect {
+                                Layout.fillWidth: true
+                                accessibleName: styleSlot.modelData.label
+                                options: styleSlot.modelData.options
+                                value: styleSlot.modelData.picked
+                                onPicked: v => vm.setFightingStyle(styleSlot.modelData.slot, v)
+                            }
+                            Line { visible: text !== ""; text: styleSlot.modelData.text; font.pixelSize: Theme.fs13 }
                         }
-                        Line { visible: text !== ""; text: styleSlot.modelData.text; font.pixelSize: Theme.fs13 }
                     }
                 }
             }
@@ -390,20 +416,24 @@ Item {
                 visible: vm.featureOptions.length > 0
                 Layout.fillWidth: true
                 title: "Выбор умений"
-                Repeater {
-                    model: vm.featureOptions
-                    ColumnLayout {
-                        id: optionSlot
-                        required property var modelData
-                        Layout.fillWidth: true
-                        spacing: 4
-                        Note { text: optionSlot.modelData.label }
-                        KSelect {
-                            Layout.fillWidth: true
-                            accessibleName: optionSlot.modelData.label
-                            options: optionSlot.modelData.options
-                            value: optionSlot.modelData.picked
-                            onPicked: v => vm.setFeatureOption(optionSlot.modelData.featureId, v)
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    Repeater {
+                        model: vm.featureOptions
+                        ColumnLayout {
+                            id: optionSlot
+                            required property var modelData
+                            width: parent.width
+                            spacing: 4
+                            Note { text: optionSlot.modelData.label }
+                            KSelect {
+                                Layout.fillWidth: true
+                                accessibleName: optionSlot.modelData.label
+                                options: optionSlot.modelData.options
+                                value: optionSlot.modelData.picked
+                                onPicked: v => vm.setFeatureOption(optionSlot.modelData.featureId, v)
+                            }
                         }
                     }
                 }
@@ -414,41 +444,52 @@ Item {
                 visible: vm.featureGroups.count > 0
                 Layout.fillWidth: true
                 title: "Способности и черты"
-                Repeater {
-                    model: vm.featureGroups
-                    ColumnLayout {
-                        id: group
-                        required property string groupKey
-                        required property string title
-                        required property bool subclassOffered
-                        required property var subclassOptions
-                        required property string subclassChosen
-                        required property string classId
-                        required property var features
-                        Layout.fillWidth: true
-                        spacing: 4
-                        Caption { text: group.title }
-                        RowLayout {
-                            visible: group.subclassOffered
-                            Layout.fillWidth: true
-                            spacing: 8
-                            Line { Layout.fillWidth: false; text: "Архетип"; font.pixelSize: Theme.fs13 }
-                            KSelect {
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    Repeater {
+                        model: vm.featureGroups
+                        ColumnLayout {
+                            id: group
+                            required property string groupKey
+                            required property string title
+                            required property bool subclassOffered
+                            required property var subclassOptions
+                            required property string subclassChosen
+                            required property string classId
+                            required property var features
+                            width: parent.width
+                            spacing: 4
+                            Caption { text: group.title }
+                            RowLayout {
+                                visible: group.subclassOffered
                                 Layout.fillWidth: true
-                                accessibleName: "Архетип: " + group.title
-                                placeholder: "— выберите архетип —"
-                                options: group.subclassOptions
-                                value: group.subclassChosen
-                                onPicked: v => vm.setSubclass(group.classId, v)
+                                spacing: 8
+                                Line { Layout.fillWidth: false; text: "Архетип"; font.pixelSize: Theme.fs13 }
+                                KSelect {
+                                    Layout.fillWidth: true
+                                    accessibleName: "Архетип: " + group.title
+                                    placeholder: "— выберите архетип —"
+                                    options: group.subclassOptions
+                                    value: group.subclassChosen
+                                    onPicked: v => vm.setSubclass(group.classId, v)
+                                }
                             }
-                        }
-                        Repeater {
-                            model: group.features
-                            Entry {
-                                required property var modelData
-                                name: modelData.name
-                                body: modelData.text
-                                level: modelData.level
+                            Column {
+                                Layout.fillWidth: true
+                                spacing: 4
+                                visible: groupFeatures.count > 0
+                                Repeater {
+                                    id: groupFeatures
+                                    model: group.features
+                                    Entry {
+                                        required property var modelData
+                                        width: parent.width
+                                        name: modelData.name
+                                        body: modelData.text
+                                        level: modelData.level
+                                    }
+                                }
                             }
                         }
                     }
@@ -466,40 +507,51 @@ Item {
                     ruleText: vm.background.featureText !== undefined ? vm.background.featureText : ""
                     font.pixelSize: Theme.fs13
                 }
-                GridLayout {
-                    Layout.fillWidth: true
-                    columns: 2
-                    columnSpacing: 12
-                    rowSpacing: 4
-                    Repeater {
-                        model: vm.background.defs !== undefined ? vm.background.defs : []
-                        Text {
-                            required property var modelData
-                            required property int index
-                            Layout.row: index
-                            Layout.column: 0
-                            Layout.alignment: Qt.AlignTop
-                            text: modelData.label
-                            textFormat: Text.PlainText
-                            font.family: Theme.ui
-                            font.pixelSize: Theme.fs13
-                            color: Theme.muted
-                        }
+                // Label and value rows of a two-column table: every row is given the
+                // widest label and the widest value as preferred widths, so all rows
+                // split the width alike and the values line up.
+                Column {
+                    id: bgDefs
+                    readonly property real labelWidth: widest("labelWidth")
+                    readonly property real valueWidth: widest("valueWidth")
+                    function widest(key) {
+                        let w = 0
+                        for (let i = 0; i < children.length; ++i)
+                            if (children[i][key] !== undefined) w = Math.max(w, children[i][key])
+                        return w
                     }
+                    Layout.fillWidth: true
+                    spacing: 4
                     Repeater {
                         model: vm.background.defs !== undefined ? vm.background.defs : []
-                        Text {
+                        RowLayout {
+                            id: bgDefRow
                             required property var modelData
-                            required property int index
-                            Layout.row: index
-                            Layout.column: 1
-                            Layout.fillWidth: true
-                            text: modelData.value
-                            textFormat: Text.PlainText
-                            wrapMode: Text.WordWrap
-                            font.family: Theme.ui
-                            font.pixelSize: Theme.fs13
-                            color: Theme.text
+                            readonly property real labelWidth: defLabel.implicitWidth
+                            readonly property real valueWidth: defValue.implicitWidth
+                            width: parent.width
+                            spacing: 12
+                            Text {
+                                id: defLabel
+                                Layout.preferredWidth: bgDefs.labelWidth
+                                Layout.alignment: Qt.AlignTop
+                                text: bgDefRow.modelData.label
+                                textFormat: Text.PlainText
+                                font.family: Theme.ui
+                                font.pixelSize: Theme.fs13
+                                color: Theme.muted
+                            }
+                            Text {
+                                id: defValue
+                                Layout.preferredWidth: bgDefs.valueWidth
+                                Layout.fillWidth: true
+                                text: bgDefRow.modelData.value
+                                textFormat: Text.PlainText
+                                wrapMode: Text.WordWrap
+                                font.family: Theme.ui
+                                font.pixelSize: Theme.fs13
+                                color: Theme.text
+                            }
                         }
                     }
                 }
@@ -508,22 +560,28 @@ Item {
                     Layout.fillWidth: true
                     spacing: 4
                     Caption { text: "Снаряжение" }
-                    Repeater {
-                        model: vm.background.gear !== undefined ? vm.background.gear : []
-                        RowLayout {
-                            id: gearRow
-                            required property var modelData
-                            Layout.fillWidth: true
-                            spacing: 8
-                            Line { text: gearRow.modelData.text; font.pixelSize: Theme.fs13; Layout.fillWidth: gearRow.modelData.kind !== "choice" }
-                            KSelect {
-                                visible: gearRow.modelData.kind === "choice"
-                                Layout.fillWidth: true
-                                accessibleName: gearRow.modelData.text.replace(/:$/, "")
-                                allowEmpty: false
-                                options: gearRow.modelData.options
-                                value: gearRow.modelData.picked
-                                onPicked: v => vm.pickGear(gearRow.modelData.line, v)
+                    Column {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        visible: gearRows.count > 0
+                        Repeater {
+                            id: gearRows
+                            model: vm.background.gear !== undefined ? vm.background.gear : []
+                            RowLayout {
+                                id: gearRow
+                                required property var modelData
+                                width: parent.width
+                                spacing: 8
+                                Line { text: gearRow.modelData.text; font.pixelSize: Theme.fs13; Layout.fillWidth: gearRow.modelData.kind !== "choice" }
+                                KSelect {
+                                    visible: gearRow.modelData.kind === "choice"
+                                    Layout.fillWidth: true
+                                    accessibleName: gearRow.modelData.text.replace(/:$/, "")
+                                    allowEmpty: false
+                                    options: gearRow.modelData.options
+                                    value: gearRow.modelData.picked
+                                    onPicked: v => vm.pickGear(gearRow.modelData.line, v)
+                                }
                             }
                         }
                     }
@@ -541,20 +599,26 @@ Item {
                     Layout.fillWidth: true
                     spacing: 4
                     Caption { text: "Персонализация" }
-                    Repeater {
-                        model: vm.background.tables !== undefined ? vm.background.tables : []
-                        ColumnLayout {
-                            id: table
-                            required property var modelData
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Note { text: table.modelData.label }
-                            KSelect {
-                                Layout.fillWidth: true
-                                accessibleName: table.modelData.label
-                                options: table.modelData.options
-                                value: table.modelData.chosen
-                                onPicked: v => vm.setPersonality(table.modelData.label, v)
+                    Column {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        visible: personalityTables.count > 0
+                        Repeater {
+                            id: personalityTables
+                            model: vm.background.tables !== undefined ? vm.background.tables : []
+                            ColumnLayout {
+                                id: table
+                                required property var modelData
+                                width: parent.width
+                                spacing: 2
+                                Note { text: table.modelData.label }
+                                KSelect {
+                                    Layout.fillWidth: true
+                                    accessibleName: table.modelData.label
+                                    options: table.modelData.options
+                                    value: table.modelData.chosen
+                                    onPicked: v => vm.setPersonality(table.modelData.label, v)
+                                }
                             }
                         }
                     }
@@ -566,30 +630,36 @@ Item {
                 Layout.fillWidth: true
                 title: "Сопротивления и иммунитеты"
                 Note { visible: vm.defences.empty === true; text: "Пока нет — появятся от расы и надетых предметов." }
-                Repeater {
-                    model: [
+                Column {
+                    readonly property var kinds: [
                         { label: "Сопротивление урону", key: "resist", typed: true, level: "resistance" },
                         { label: "Иммунитет к урону", key: "immune", typed: true, level: "immunity" },
                         { label: "Иммунитет к состояниям", key: "conditions", typed: false, level: "" }
                     ]
-                    ColumnLayout {
-                        id: defRow
-                        required property var modelData
-                        readonly property var entries: vm.defences[modelData.key] !== undefined ? vm.defences[modelData.key] : []
-                        visible: entries.length > 0
-                        Layout.fillWidth: true
-                        spacing: 4
-                        Note { text: defRow.modelData.label }
-                        Flow {
-                            Layout.fillWidth: true
-                            spacing: 6
-                            Repeater {
-                                model: defRow.entries
-                                Chip {
-                                    required property string modelData
-                                    text: modelData
-                                    typed: defRow.modelData.typed
-                                    level: defRow.modelData.level
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    visible: kinds.some(k => vm.defences[k.key] !== undefined && vm.defences[k.key].length > 0)
+                    Repeater {
+                        model: parent.kinds
+                        ColumnLayout {
+                            id: defRow
+                            required property var modelData
+                            readonly property var entries: vm.defences[modelData.key] !== undefined ? vm.defences[modelData.key] : []
+                            visible: entries.length > 0
+                            width: parent.width
+                            spacing: 4
+                            Note { text: defRow.modelData.label }
+                            Flow {
+                                Layout.fillWidth: true
+                                spacing: 6
+                                Repeater {
+                                    model: defRow.entries
+                                    Chip {
+                                        required property string modelData
+                                        text: modelData
+                                        typed: defRow.modelData.typed
+                                        level: defRow.modelData.level
+                                    }
                                 }
                             }
                         }

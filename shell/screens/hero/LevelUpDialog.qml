@@ -74,16 +74,22 @@ Overlay {
                 Layout.fillWidth: true
                 spacing: 6
                 Heading { text: "Повысить класс" }
-                Repeater {
-                    model: lvm.raise
-                    KButton {
-                        required property string classId
-                        required property string name
-                        required property string step
-                        Layout.fillWidth: true
-                        text: name + " " + step
-                        Accessible.name: "Повысить: " + name
-                        onClicked: lvm.levelUp(classId)
+                Column {
+                    Layout.fillWidth: true
+                    spacing: 6
+                    visible: raiseButtons.count > 0
+                    Repeater {
+                        id: raiseButtons
+                        model: lvm.raise
+                        KButton {
+                            required property string classId
+                            required property string name
+                            required property string step
+                            width: parent.width
+                            text: name + " " + step
+                            Accessible.name: "Повысить: " + name
+                            onClicked: lvm.levelUp(classId)
+                        }
                     }
                 }
                 Heading { text: "Или новый класс · мультикласс" }

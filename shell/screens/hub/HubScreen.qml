@@ -102,16 +102,22 @@ Item {
                 }
             }
 
-            GridLayout {
+            // The heroes in one or two equal columns; the first column takes the odd
+            // pixel, as the layout engine rounds it.
+            Grid {
+                id: heroGrid
+                readonly property real firstWidth: columns === 2 ? Math.round((width - columnSpacing) / 2) : width
                 Layout.fillWidth: true
                 columns: hub.width >= 960 ? 2 : 1
                 columnSpacing: Theme.gap
                 rowSpacing: Theme.gap
+                verticalItemAlignment: Grid.AlignVCenter
                 Repeater {
                     model: App.heroes
                     HeroCard {
-                        Layout.fillWidth: true
-                        Layout.preferredWidth: 10
+                        required property int index
+                        width: index % heroGrid.columns === 0 ? heroGrid.firstWidth
+                                                              : heroGrid.width - heroGrid.firstWidth - heroGrid.columnSpacing
                         onClicked: App.session.openHero(heroId)
                     }
                 }

@@ -135,9 +135,16 @@ Item {
                     }
                 ]
 
-                Repeater {
-                    model: bulk.cards
-                    delegate: CardRow {}
+                Column {
+                    id: cardRows
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    visible: cardRepeater.count > 0
+                    Repeater {
+                        id: cardRepeater
+                        model: bulk.cards
+                        delegate: CardRow { width: cardRows.width }
+                    }
                 }
                 KButton {
                     visible: bulk.cards.count > 0
@@ -168,7 +175,6 @@ Item {
         required property bool same
         required property bool dup
         required property bool picked
-        Layout.fillWidth: true
         implicitHeight: rowLayout.implicitHeight + 12
         hoverEnabled: true
         focusPolicy: Qt.StrongFocus

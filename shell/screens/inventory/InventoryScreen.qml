@@ -47,12 +47,13 @@ Item {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
                     title: "Настройка"
-                    RowLayout {
+                    Row {
                         spacing: 8
                         Repeater {
                             model: vm.attunement.max !== undefined ? vm.attunement.max : 3
                             Rectangle {
                                 required property int index
+                                anchors.verticalCenter: parent.verticalCenter
                                 width: 22
                                 height: 22
                                 radius: 11
@@ -61,7 +62,7 @@ Item {
                                 border.color: Theme.accent
                             }
                         }
-                        Text { textFormat: Text.PlainText; text: vm.attunement.used + " / " + vm.attunement.max; font.family: Theme.numbers; font.pixelSize: Theme.fs15; color: Theme.text }
+                        Text { anchors.verticalCenter: parent.verticalCenter; textFormat: Text.PlainText; text: vm.attunement.used + " / " + vm.attunement.max; font.family: Theme.numbers; font.pixelSize: Theme.fs15; color: Theme.text }
                     }
                 }
                 Card {
@@ -150,65 +151,71 @@ Item {
                     font.pixelSize: Theme.fs13
                     color: Theme.muted
                 }
-                Repeater {
-                    model: vm.items
-                    ColumnLayout {
-                        id: itemRow
-                        required property string ref
-                        required property string name
-                        required property string kindLabel
-                        required property string icon
-                        required property string rarity
-                        required property string rarityTone
-                        required property string description
-                        required property bool wearable
-                        required property bool equipped
-                        required property bool requiresAttunement
-                        required property bool attuned
-                        required property bool canAttune
-                        Layout.fillWidth: true
-                        spacing: 4
-                        opacity: wearable && !equipped ? 0.6 : 1
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 8
-                            Icon { name: itemRow.icon; size: Theme.iconMd; color: Theme.muted }
-                            Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: itemRow.name; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.DemiBold; font.pixelSize: Theme.fs15; color: Theme.text }
-                            KButton {
-                                visible: itemRow.requiresAttunement
-                                size: "sm"
-                                variant: itemRow.attuned ? "primary" : "ghost"
-                                text: itemRow.attuned ? "настроено" : "настроить"
-                                Accessible.name: (itemRow.attuned ? "настроено: " : "настроить: ") + itemRow.name
-                                enabled: itemRow.canAttune
-                                onClicked: vm.toggleAttuned(itemRow.ref)
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    visible: itemRepeater.count > 0
+                    Repeater {
+                        id: itemRepeater
+                        model: vm.items
+                        ColumnLayout {
+                            id: itemRow
+                            required property string ref
+                            required property string name
+                            required property string kindLabel
+                            required property string icon
+                            required property string rarity
+                            required property string rarityTone
+                            required property string description
+                            required property bool wearable
+                            required property bool equipped
+                            required property bool requiresAttunement
+                            required property bool attuned
+                            required property bool canAttune
+                            width: parent.width
+                            spacing: 4
+                            opacity: wearable && !equipped ? 0.6 : 1
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 8
+                                Icon { name: itemRow.icon; size: Theme.iconMd; color: Theme.muted }
+                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: itemRow.name; elide: Text.ElideRight; font.family: Theme.ui; font.weight: Font.DemiBold; font.pixelSize: Theme.fs15; color: Theme.text }
+                                KButton {
+                                    visible: itemRow.requiresAttunement
+                                    size: "sm"
+                                    variant: itemRow.attuned ? "primary" : "ghost"
+                                    text: itemRow.attuned ? "настроено" : "настроить"
+                                    Accessible.name: (itemRow.attuned ? "настроено: " : "настроить: ") + itemRow.name
+                                    enabled: itemRow.canAttune
+                                    onClicked: vm.toggleAttuned(itemRow.ref)
+                                }
+                                KButton { size: "sm"; variant: "ghost"; iconOnly: true; iconName: "ra-cancel"; text: "убрать"; Accessible.name: "убрать " + itemRow.name; onClicked: vm.removeOne(itemRow.ref) }
                             }
-                            KButton { size: "sm"; variant: "ghost"; iconOnly: true; iconName: "ra-cancel"; text: "убрать"; Accessible.name: "убрать " + itemRow.name; onClicked: vm.removeOne(itemRow.ref) }
-                        }
-                        Flow {
-                            Layout.fillWidth: true
-                            spacing: 8
-                            Tag { visible: itemRow.rarity !== ""; text: itemRow.rarity; tone: "outline"; tagColor: screen.toneColor(itemRow.rarityTone) }
-                            Text { textFormat: Text.PlainText; text: itemRow.kindLabel; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
-                            ToggleSwitch {
-                                visible: itemRow.wearable
-                                label: itemRow.equipped ? "надето" : "снято"
-                                Accessible.name: "надето: " + itemRow.name
-                                checked: itemRow.equipped
-                                onToggledTo: on => vm.setEquipped(itemRow.ref, on)
+                            Flow {
+                                Layout.fillWidth: true
+                                spacing: 8
+                                Tag { visible: itemRow.rarity !== ""; text: itemRow.rarity; tone: "outline"; tagColor: screen.toneColor(itemRow.rarityTone) }
+                                Text { textFormat: Text.PlainText; text: itemRow.kindLabel; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                ToggleSwitch {
+                                    visible: itemRow.wearable
+                                    label: itemRow.equipped ? "надето" : "снято"
+                                    Accessible.name: "надето: " + itemRow.name
+                                    checked: itemRow.equipped
+                                    onToggledTo: on => vm.setEquipped(itemRow.ref, on)
+                                }
                             }
+                            Text {
+                                visible: itemRow.description !== ""
+                                Layout.fillWidth: true
+                                text: itemRow.description
+                                textFormat: Text.PlainText
+                                wrapMode: Text.WordWrap
+                                font.family: Theme.rule
+                                font.pixelSize: Theme.fs13
+                                color: Theme.muted
+                            }
+                            Separator { Layout.fillWidth: true }
                         }
-                        Text {
-                            visible: itemRow.description !== ""
-                            Layout.fillWidth: true
-                            text: itemRow.description
-                            textFormat: Text.PlainText
-                            wrapMode: Text.WordWrap
-                            font.family: Theme.rule
-                            font.pixelSize: Theme.fs13
-                            color: Theme.muted
-                        }
-                        Separator { Layout.fillWidth: true }
                     }
                 }
             }
@@ -226,20 +233,26 @@ Item {
                     text: vm.search
                     field.onTextEdited: vm.search = search.text
                 }
-                Repeater {
-                    model: vm.found
-                    MenuItemRow {
-                        required property string ref
-                        required property string name
-                        required property string line
-                        required property string kindIcon
-                        required property bool carried
-                        Layout.fillWidth: true
-                        iconName: kindIcon
-                        label: name
-                        subline: line
-                        trailingText: carried ? "в сумке" : "+"
-                        onClicked: vm.add(ref)
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    visible: foundRepeater.count > 0
+                    Repeater {
+                        id: foundRepeater
+                        model: vm.found
+                        MenuItemRow {
+                            required property string ref
+                            required property string name
+                            required property string line
+                            required property string kindIcon
+                            required property bool carried
+                            width: parent.width
+                            iconName: kindIcon
+                            label: name
+                            subline: line
+                            trailingText: carried ? "в сумке" : "+"
+                            onClicked: vm.add(ref)
+                        }
                     }
                 }
             }

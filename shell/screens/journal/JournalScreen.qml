@@ -45,52 +45,58 @@ Item {
                     font.pixelSize: Theme.fs15
                     color: Theme.muted
                 }
-                Repeater {
-                    model: vm.entries
-                    T.AbstractButton {
-                        id: note
-                        required property string entryId
-                        required property string title
-                        required property string date
-                        required property string preview
-                        Layout.fillWidth: true
-                        implicitHeight: noteCol.implicitHeight + 24
-                        focusPolicy: Qt.StrongFocus
-                        hoverEnabled: true
-                        Accessible.role: Accessible.Button
-                        Accessible.name: title
-                        Keys.onReturnPressed: clicked()
-                        onClicked: vm.open(entryId)
-                        background: Rectangle {
-                            radius: Theme.radius
-                            color: note.hovered ? Theme.hover : Theme.raised
-                            border.width: note.visualFocus ? 2 : 1
-                            border.color: note.visualFocus ? Theme.accent : Theme.hairline
-                        }
-                        contentItem: Item {}
-                        ColumnLayout {
-                            id: noteCol
-                            anchors.left: parent.left
-                            anchors.right: parent.right
-                            anchors.top: parent.top
-                            anchors.margins: 12
-                            spacing: 4
-                            RowLayout {
-                                Layout.fillWidth: true
-                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: note.title; elide: Text.ElideRight; font.family: Theme.display; font.weight: Font.DemiBold; font.pixelSize: Theme.fs17; color: Theme.text }
-                                Text { textFormat: Text.PlainText; text: note.date; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gap
+                    visible: journalNotes.count > 0
+                    Repeater {
+                        id: journalNotes
+                        model: vm.entries
+                        T.AbstractButton {
+                            id: note
+                            required property string entryId
+                            required property string title
+                            required property string date
+                            required property string preview
+                            width: parent.width
+                            implicitHeight: noteCol.implicitHeight + 24
+                            focusPolicy: Qt.StrongFocus
+                            hoverEnabled: true
+                            Accessible.role: Accessible.Button
+                            Accessible.name: title
+                            Keys.onReturnPressed: clicked()
+                            onClicked: vm.open(entryId)
+                            background: Rectangle {
+                                radius: Theme.radius
+                                color: note.hovered ? Theme.hover : Theme.raised
+                                border.width: note.visualFocus ? 2 : 1
+                                border.color: note.visualFocus ? Theme.accent : Theme.hairline
                             }
-                            Text {
-                                visible: note.preview !== ""
-                                Layout.fillWidth: true
-                                text: note.preview
-                                textFormat: Text.PlainText
-                                wrapMode: Text.WordWrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
-                                font.family: Theme.rule
-                                font.pixelSize: Theme.fs15
-                                color: Theme.muted
+                            contentItem: Item {}
+                            ColumnLayout {
+                                id: noteCol
+                                anchors.left: parent.left
+                                anchors.right: parent.right
+                                anchors.top: parent.top
+                                anchors.margins: 12
+                                spacing: 4
+                                RowLayout {
+                                    Layout.fillWidth: true
+                                    Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: note.title; elide: Text.ElideRight; font.family: Theme.display; font.weight: Font.DemiBold; font.pixelSize: Theme.fs17; color: Theme.text }
+                                    Text { textFormat: Text.PlainText; text: note.date; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                }
+                                Text {
+                                    visible: note.preview !== ""
+                                    Layout.fillWidth: true
+                                    text: note.preview
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.WordWrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.family: Theme.rule
+                                    font.pixelSize: Theme.fs15
+                                    color: Theme.muted
+                                }
                             }
                         }
                     }
@@ -157,6 +163,7 @@ Item {
         maxWidth: 420
         shown: screen.confirming && vm.editing
         onDismissed: screen.confirming = false
+        closePolicy: T.Popup.CloseOnPressOutside | T.Popup.CloseOnEscape
         contentItem: ColumnLayout {
             spacing: Theme.gap
             Text {

@@ -46,69 +46,73 @@ Item {
                 font.pixelSize: Theme.fs13
                 color: Theme.muted
             }
-            Repeater {
-                model: more.entries
-                T.AbstractButton {
-                    id: entry
-                    required property var modelData
-                    Layout.fillWidth: true
-                    implicitHeight: entryRow.implicitHeight + 2 * Theme.padMd
-                    hoverEnabled: true
-                    focusPolicy: Qt.StrongFocus
-                    Accessible.role: Accessible.Button
-                    Accessible.name: modelData.label
-                    onClicked: App.nav.moreEntry = modelData.id
-                    Keys.onReturnPressed: clicked()
-                    background: Rectangle {
-                        radius: Theme.radius
-                        color: entry.down ? Theme.pressed : entry.hovered ? Theme.hover : Theme.raised
-                        border.width: entry.visualFocus ? 2 : 1
-                        border.color: entry.visualFocus ? Theme.accent : Theme.hairline
-                    }
-                    contentItem: Item {}
-                    RowLayout {
-                        id: entryRow
-                        anchors.fill: parent
-                        anchors.margins: Theme.padMd
-                        spacing: 14
-                        Rectangle {
-                            implicitWidth: 40
-                            implicitHeight: 40
-                            radius: 12
-                            color: Theme.accentSoft
-                            Icon {
-                                anchors.centerIn: parent
-                                name: entry.modelData.icon
-                                size: Theme.iconLg
-                                color: Theme.accent
-                            }
+            Column {
+                Layout.fillWidth: true
+                spacing: Theme.gap
+                Repeater {
+                    model: more.entries
+                    T.AbstractButton {
+                        id: entry
+                        required property var modelData
+                        width: parent.width
+                        implicitHeight: entryRow.implicitHeight + 2 * Theme.padMd
+                        hoverEnabled: true
+                        focusPolicy: Qt.StrongFocus
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.label
+                        onClicked: App.nav.moreEntry = modelData.id
+                        Keys.onReturnPressed: clicked()
+                        background: Rectangle {
+                            radius: Theme.radius
+                            color: entry.down ? Theme.pressed : entry.hovered ? Theme.hover : Theme.raised
+                            border.width: entry.visualFocus ? 2 : 1
+                            border.color: entry.visualFocus ? Theme.accent : Theme.hairline
                         }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Text {
-                                textFormat: Text.PlainText
-                                text: entry.modelData.label
-                                font.family: Theme.display
-                                font.weight: Font.DemiBold
-                                font.pixelSize: Theme.fs22
-                                color: Theme.text
+                        contentItem: Item {}
+                        RowLayout {
+                            id: entryRow
+                            anchors.fill: parent
+                            anchors.margins: Theme.padMd
+                            spacing: 14
+                            Rectangle {
+                                implicitWidth: 40
+                                implicitHeight: 40
+                                radius: 12
+                                color: Theme.accentSoft
+                                Icon {
+                                    anchors.centerIn: parent
+                                    name: entry.modelData.icon
+                                    size: Theme.iconLg
+                                    color: Theme.accent
+                                }
                             }
-                            Text {
-                                textFormat: Text.PlainText
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                text: entry.modelData.moreLine
-                                wrapMode: Text.WordWrap
-                                font.family: Theme.ui
-                                font.pixelSize: Theme.fs13
-                                color: Theme.muted
+                                spacing: 2
+                                Text {
+                                    textFormat: Text.PlainText
+                                    text: entry.modelData.label
+                                    font.family: Theme.display
+                                    font.weight: Font.DemiBold
+                                    font.pixelSize: Theme.fs22
+                                    color: Theme.text
+                                }
+                                Text {
+                                    textFormat: Text.PlainText
+                                    Layout.fillWidth: true
+                                    text: entry.modelData.moreLine
+                                    wrapMode: Text.WordWrap
+                                    font.family: Theme.ui
+                                    font.pixelSize: Theme.fs13
+                                    color: Theme.muted
+                                }
                             }
-                        }
-                        Icon {
-                            name: "ra-forward"
-                            rotation: 90  // the glyph points up
-                            size: Theme.iconSm
-                            color: Theme.faint
+                            Icon {
+                                name: "ra-forward"
+                                rotation: 90  // the glyph points up
+                                size: Theme.iconSm
+                                color: Theme.faint
+                            }
                         }
                     }
                 }

@@ -397,46 +397,52 @@ Item {
                     visible: vm.extras.length === 0
                     text: "Не обязательно. Добавьте второй класс — уровни сложатся, хиты и ячейки пересчитаются."
                 }
-                Repeater {
-                    model: vm.extras
-                    ColumnLayout {
-                        id: extra
-                        required property var modelData
-                        Layout.fillWidth: true
-                        spacing: 4
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 8
-                            Line { text: extra.modelData.name; font.weight: Font.DemiBold }
-                            Stepper {
-                                label: extra.modelData.name
-                                value: extra.modelData.level
-                                canDown: extra.modelData.canLower
-                                canUp: extra.modelData.canRaise
-                                onDown: vm.setExtraLevel(extra.modelData.index, value - 1)
-                                onUp: vm.setExtraLevel(extra.modelData.index, value + 1)
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    visible: extraRepeater.count > 0
+                    Repeater {
+                        id: extraRepeater
+                        model: vm.extras
+                        ColumnLayout {
+                            id: extra
+                            required property var modelData
+                            width: parent.width
+                            spacing: 4
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 8
+                                Line { text: extra.modelData.name; font.weight: Font.DemiBold }
+                                Stepper {
+                                    label: extra.modelData.name
+                                    value: extra.modelData.level
+                                    canDown: extra.modelData.canLower
+                                    canUp: extra.modelData.canRaise
+                                    onDown: vm.setExtraLevel(extra.modelData.index, value - 1)
+                                    onUp: vm.setExtraLevel(extra.modelData.index, value + 1)
+                                }
+                                KButton {
+                                    variant: "ghost"
+                                    size: "sm"
+                                    iconOnly: true
+                                    iconName: "ra-cancel"
+                                    text: "убрать " + extra.modelData.name
+                                    onClicked: vm.removeClass(extra.modelData.index)
+                                }
                             }
-                            KButton {
-                                variant: "ghost"
-                                size: "sm"
-                                iconOnly: true
-                                iconName: "ra-cancel"
-                                text: "убрать " + extra.modelData.name
-                                onClicked: vm.removeClass(extra.modelData.index)
+                            Note { visible: text !== ""; text: extra.modelData.caster }
+                            KSelect {
+                                visible: extra.modelData.subclassOffered
+                                Layout.fillWidth: true
+                                accessibleName: "Архетип: " + extra.modelData.name
+                                placeholder: "Архетип — не выбран"
+                                options: extra.modelData.subclasses
+                                value: extra.modelData.subclass
+                                onPicked: v => vm.setExtraSubclass(extra.modelData.index, v)
                             }
+                            Note { visible: text !== ""; text: extra.modelData.subclassNote }
+                            Warning { text: extra.modelData.warning }
                         }
-                        Note { visible: text !== ""; text: extra.modelData.caster }
-                        KSelect {
-                            visible: extra.modelData.subclassOffered
-                            Layout.fillWidth: true
-                            accessibleName: "Архетип: " + extra.modelData.name
-                            placeholder: "Архетип — не выбран"
-                            options: extra.modelData.subclasses
-                            value: extra.modelData.subclass
-                            onPicked: v => vm.setExtraSubclass(extra.modelData.index, v)
-                        }
-                        Note { visible: text !== ""; text: extra.modelData.subclassNote }
-                        Warning { text: extra.modelData.warning }
                     }
                 }
                 KSelect {
@@ -493,40 +499,52 @@ Item {
             Note { visible: text !== ""; text: vm.background.toolsLanguages !== undefined ? vm.background.toolsLanguages : "" }
             Note { visible: text !== ""; text: vm.background.equipment !== undefined ? vm.background.equipment : "" }
             Caption { visible: vm.background.gear !== undefined && vm.background.gear.length > 0; text: "Снаряжение" }
-            Repeater {
-                model: vm.background.gear !== undefined ? vm.background.gear : []
-                RowLayout {
-                    id: gearRow
-                    required property var modelData
-                    Layout.fillWidth: true
-                    spacing: 8
-                    Line { text: gearRow.modelData.text; font.pixelSize: Theme.fs13; Layout.fillWidth: gearRow.modelData.kind !== "choice" }
-                    KSelect {
-                        visible: gearRow.modelData.kind === "choice"
-                        Layout.fillWidth: true
-                        accessibleName: gearRow.modelData.text.replace(/:$/, "")
-                        allowEmpty: false
-                        options: gearRow.modelData.options
-                        value: gearRow.modelData.picked
-                        onPicked: v => vm.pickGear(gearRow.modelData.line, v)
+            Column {
+                Layout.fillWidth: true
+                spacing: 6
+                visible: gearRepeater.count > 0
+                Repeater {
+                    id: gearRepeater
+                    model: vm.background.gear !== undefined ? vm.background.gear : []
+                    RowLayout {
+                        id: gearRow
+                        required property var modelData
+                        width: parent.width
+                        spacing: 8
+                        Line { text: gearRow.modelData.text; font.pixelSize: Theme.fs13; Layout.fillWidth: gearRow.modelData.kind !== "choice" }
+                        KSelect {
+                            visible: gearRow.modelData.kind === "choice"
+                            Layout.fillWidth: true
+                            accessibleName: gearRow.modelData.text.replace(/:$/, "")
+                            allowEmpty: false
+                            options: gearRow.modelData.options
+                            value: gearRow.modelData.picked
+                            onPicked: v => vm.pickGear(gearRow.modelData.line, v)
+                        }
                     }
                 }
             }
             Caption { visible: vm.background.tables !== undefined && vm.background.tables.length > 0; text: "Персонализация" }
-            Repeater {
-                model: vm.background.tables !== undefined ? vm.background.tables : []
-                ColumnLayout {
-                    id: table
-                    required property var modelData
-                    Layout.fillWidth: true
-                    spacing: 2
-                    Note { text: table.modelData.label }
-                    KSelect {
-                        Layout.fillWidth: true
-                        accessibleName: table.modelData.label
-                        options: table.modelData.options
-                        value: table.modelData.chosen
-                        onPicked: v => vm.setPersonality(table.modelData.label, v)
+            Column {
+                Layout.fillWidth: true
+                spacing: 6
+                visible: tableRepeater.count > 0
+                Repeater {
+                    id: tableRepeater
+                    model: vm.background.tables !== undefined ? vm.background.tables : []
+                    ColumnLayout {
+                        id: table
+                        required property var modelData
+                        width: parent.width
+                        spacing: 2
+                        Note { text: table.modelData.label }
+                        KSelect {
+                            Layout.fillWidth: true
+                            accessibleName: table.modelData.label
+                            options: table.modelData.options
+                            value: table.modelData.chosen
+                            onPicked: v => vm.setPersonality(table.modelData.label, v)
+                        }
                     }
                 }
             }
@@ -567,44 +585,49 @@ Item {
                     Caption { Layout.fillWidth: false; Layout.preferredWidth: 36; horizontalAlignment: Text.AlignRight; text: "итог" }
                     Caption { Layout.fillWidth: false; Layout.preferredWidth: 32; horizontalAlignment: Text.AlignRight; text: "мод" }
                 }
-                Repeater {
-                    model: vm.abilities
-                    RowLayout {
-                        id: ability
-                        required property var modelData
-                        Layout.fillWidth: true
-                        spacing: 8
-                        Line {
-                            text: ability.modelData.full + (ability.modelData.bonus !== "" ? " " + ability.modelData.bonus : "")
-                        }
-                        Stepper {
-                            label: ability.modelData.full
-                            value: ability.modelData.score
-                            canDown: ability.modelData.canDown
-                            canUp: ability.modelData.canUp
-                            onDown: vm.stepScore(ability.modelData.index, -1)
-                            onUp: vm.stepScore(ability.modelData.index, 1)
-                        }
-                        Text {
-                            Layout.minimumWidth: 36
-                            horizontalAlignment: Text.AlignRight
-                            text: ability.modelData.final
-                            textFormat: Text.PlainText
-                            font.family: Theme.numbers
-                            font.weight: Font.Bold
-                            font.pixelSize: Theme.fs17
-                            color: Theme.text
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: "Итог " + ability.modelData.full + " " + text
-                        }
-                        Text {
-                            Layout.minimumWidth: 32
-                            horizontalAlignment: Text.AlignRight
-                            text: ability.modelData.mod
-                            textFormat: Text.PlainText
-                            font.family: Theme.numbers
-                            font.pixelSize: Theme.fs15
-                            color: Theme.muted
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    Repeater {
+                        id: abilityRepeater
+                        model: vm.abilities
+                        RowLayout {
+                            id: ability
+                            required property var modelData
+                            width: parent.width
+                            spacing: 8
+                            Line {
+                                text: ability.modelData.full + (ability.modelData.bonus !== "" ? " " + ability.modelData.bonus : "")
+                            }
+                            Stepper {
+                                label: ability.modelData.full
+                                value: ability.modelData.score
+                                canDown: ability.modelData.canDown
+                                canUp: ability.modelData.canUp
+                                onDown: vm.stepScore(ability.modelData.index, -1)
+                                onUp: vm.stepScore(ability.modelData.index, 1)
+                            }
+                            Text {
+                                Layout.minimumWidth: 36
+                                horizontalAlignment: Text.AlignRight
+                                text: ability.modelData.final
+                                textFormat: Text.PlainText
+                                font.family: Theme.numbers
+                                font.weight: Font.Bold
+                                font.pixelSize: Theme.fs17
+                                color: Theme.text
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: "Итог " + ability.modelData.full + " " + text
+                            }
+                            Text {
+                                Layout.minimumWidth: 32
+                                horizontalAlignment: Text.AlignRight
+                                text: ability.modelData.mod
+                                textFormat: Text.PlainText
+                                font.family: Theme.numbers
+                                font.pixelSize: Theme.fs15
+                                color: Theme.muted
+                            }
                         }
                     }
                 }
@@ -633,25 +656,31 @@ Item {
                 Layout.fillWidth: true
                 title: "Навыки"
                 Line { visible: text !== ""; text: vm.racialSkills }
-                Repeater {
-                    model: [ { card: vm.classSkills, background: false }, { card: vm.backgroundSkills, background: true } ]
-                    ColumnLayout {
-                        id: skillCard
-                        required property var modelData
-                        visible: modelData.card.shown === true
-                        Layout.fillWidth: true
-                        spacing: 6
-                        Line { text: skillCard.modelData.card.title !== undefined ? skillCard.modelData.card.title : ""; font.weight: Font.DemiBold }
-                        Flow {
-                            Layout.fillWidth: true
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gapSm
+                    visible: vm.classSkills.shown === true || vm.backgroundSkills.shown === true
+                    Repeater {
+                        id: skillCardRepeater
+                        model: [ { card: vm.classSkills, background: false }, { card: vm.backgroundSkills, background: true } ]
+                        ColumnLayout {
+                            id: skillCard
+                            required property var modelData
+                            visible: modelData.card.shown === true
+                            width: parent.width
                             spacing: 6
-                            Repeater {
-                                model: skillCard.modelData.card.options !== undefined ? skillCard.modelData.card.options : []
-                                FilterChip {
-                                    required property var modelData
-                                    text: modelData.name
-                                    lit: modelData.picked
-                                    onClicked: vm.toggleSkill(skillCard.modelData.background, modelData.key)
+                            Line { text: skillCard.modelData.card.title !== undefined ? skillCard.modelData.card.title : ""; font.weight: Font.DemiBold }
+                            Flow {
+                                Layout.fillWidth: true
+                                spacing: 6
+                                Repeater {
+                                    model: skillCard.modelData.card.options !== undefined ? skillCard.modelData.card.options : []
+                                    FilterChip {
+                                        required property var modelData
+                                        text: modelData.name
+                                        lit: modelData.picked
+                                        onClicked: vm.toggleSkill(skillCard.modelData.background, modelData.key)
+                                    }
                                 }
                             }
                         }
