@@ -75,7 +75,8 @@ QtObject {
 
     // ---- type ----
     readonly property string display: "Cormorant Garamond"
-    // Cormorant has old-style figures only (Qt 6.4 cannot switch on lining ones): numbers use PT Sans.
+    // Our copy of Cormorant draws lining figures (assets/fonts/README.md); figures in
+    // running numbers and tables use PT Sans.
     readonly property string numbers: "PT Sans"
     readonly property string rule: "Spectral"
     readonly property string ui: "PT Sans"

@@ -311,8 +311,45 @@ TEST(Combat, ResourcesAndRests) {
     EXPECT_EQ(f.st().inspiration, true);
     EXPECT_EQ(f.st().hitDiceUsed->at(8), 2) << "half of five dice, rounded down, come back";
 
-    CombatFixture rogue(Json{{"hp", 10}}, 10, "rogue");
-    EXPECT_EQ(rogue.vm.resources()->count(), 0) << "nothing to track: no card, no rest buttons";
+    CombatFixture rogue(Json{{"hp", 10}, {"hitDiceUsed", {{"8", 4}}}}, 10, "rogue");
+    EXPECT_EQ(rogue.vm.resources()->count(), 0) << "nothing to track";
+    rogue.vm.longRest();
+    EXPECT_EQ(rogue.st().hp, rogue.max()) << "a hero without resources rests all the same";
+    EXPECT_EQ(rogue.st().hitDiceUsed->at(8), 2);
+}
+
+// The conditions card sets exhaustion as a level; its chip switches 0 and 1, the
+// active chip carries the level, and a long rest lowers it by one.
+TEST(Combat, ExhaustionIsSetAsALevel) {
+    struct Step {
+        const char* action;  // "set N", "chip", "long rest"
+        int level;           // the stored level after it (0: none)
+        const char* chip;    // the active chip's name ("" for none)
+    };
+    const std::vector<Step> steps = {
+        {"chip", 1, "Истощение 1"},      {"set 4", 4, "Истощение 4"}, {"set 7", 4, "Истощение 4"},
+        {"set -1", 4, "Истощение 4"},    {"long rest", 3, "Истощение 3"}, {"chip", 0, ""},
+        {"set 6", 6, "Истощение 6"},     {"set 0", 0, ""},
+    };
+    CombatFixture f(Json{{"hp", 20}});
+    ConditionsCard* card = f.vm.conditions();
+    for (const Step& s : steps) {
+        const std::string a = s.action;
+        if (a == "chip") card->toggle("exhaustion");
+        else if (a == "long rest") f.vm.longRest();
+        else card->setExhaustion(std::stoi(a.substr(4)));
+        SCOPED_TRACE(a);
+        EXPECT_EQ(f.st().exhaustion.value_or(0), s.level);
+        EXPECT_EQ(card->exhaustion(), s.level);
+        const bool listed = std::count(f.st().conditions.begin(), f.st().conditions.end(), "exhaustion") == 1;
+        EXPECT_EQ(listed, s.level > 0) << "the condition stays in step with the level";
+        const QVariantMap chip = f.row(card->active(), "conditionId", "exhaustion");
+        EXPECT_EQ(chip.value("name").toString().toStdString(), s.chip);
+        EXPECT_EQ(card->exhaustionText().isEmpty(), s.level == 0);
+    }
+    const int whole = f.max();
+    card->setExhaustion(4);
+    EXPECT_EQ(f.max(), whole / 2) << "level 4 halves the maximum the hit point card shows";
 }
 
 TEST(Combat, WhatTheHeroCanDo) {

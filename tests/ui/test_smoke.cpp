@@ -623,7 +623,7 @@ TEST(Smoke, CombatStates) {
              }},
             {"combat-conditions", false,
              [&] {
-                 patch({{"conditions", {"poisoned", "frightened"}}});
+                 patch({{"conditions", {"poisoned", "frightened", "exhaustion"}}, {"exhaustion", 2}});
                  vmodel()->conditions()->setEditing(true);
                  settle();
                  scrollToText(QString::fromUtf8("Состояния"));

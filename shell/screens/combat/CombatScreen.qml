@@ -154,7 +154,8 @@ Item {
                                     Text {
                                         textFormat: Text.PlainText
                                         visible: screen.hp.temp > 0
-                                        text: " +" + screen.hp.temp
+                                        text: " врем. " + screen.hp.temp
+                                        Accessible.name: "временные хиты " + screen.hp.temp
                                         font.family: Theme.numbers
                                         font.pixelSize: Theme.fs17
                                         color: Theme.accent
@@ -209,6 +210,14 @@ Item {
                                 accessibleName: "количество хитов для урона или лечения"
                             }
                             KButton { text: "урон"; variant: "danger"; onClicked: { vm.damage(amount.text); amount.text = "" } }
+                            // A critical hit on a hero at 0 counts two failed death saves.
+                            KButton {
+                                visible: screen.hp.dying === true
+                                text: "крит"
+                                variant: "danger"
+                                Accessible.name: "критический урон"
+                                onClicked: { vm.damageCritical(amount.text); amount.text = "" }
+                            }
                             KButton { text: "лечение"; onClicked: { vm.heal(amount.text); amount.text = "" } }
                             KButton {
                                 visible: screen.hp.undoShown === true
@@ -354,7 +363,7 @@ Item {
                                 Layout.fillWidth: true
                                 spacing: 2
                                 Text { text: "Концентрация снята"; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: Theme.text }
-                                Text { textFormat: Text.PlainText; text: screen.conc.droppedSpell + " — провал спасброска"; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
+                                Text { textFormat: Text.PlainText; text: screen.conc.droppedSpell + " — " + screen.conc.droppedReason; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted; Layout.fillWidth: true; wrapMode: Text.WordWrap }
                             }
                             KButton { text: "Вернуть"; size: "sm"; onClicked: vm.restoreConcentration() }
                         }
@@ -608,16 +617,26 @@ Item {
                     // 14. Resources and rests.
                     Card {
                         id: resourcesCard
-                        visible: vm.resources.count > 0
+                        // Shown for every hero: a hero without slots or resources still rests.
                         Layout.fillWidth: true
-                        title: "Ресурсы"
+                        title: vm.resources.count > 0 ? "Ресурсы" : "Отдых"
                         trailing: RowLayout {
                             spacing: 6
                             KButton { size: "sm"; text: "Короткий отдых"; onClicked: vm.shortRest() }
                             KButton { size: "sm"; text: "Длинный"; onClicked: vm.longRest() }
                         }
+                        Text {
+                            visible: vm.resources.count === 0
+                            Layout.fillWidth: true
+                            text: "Ячеек и ресурсов нет. На коротком отдыхе тратьте кости хитов (в карточке хитов); долгий отдых вернёт все хиты и половину костей."
+                            wrapMode: Text.WordWrap
+                            font.family: Theme.ui
+                            font.pixelSize: Theme.fs13
+                            color: Theme.muted
+                        }
                         Column {
                             id: resourceList
+                            visible: vm.resources.count > 0
                             Layout.fillWidth: true
                             spacing: resourcesCard.spacing
                             // Rows are at least 1 px wide: a Column skips rows of no width, and a
@@ -755,12 +774,22 @@ Item {
                         Grid {
                             id: skillGrid
                             Layout.fillWidth: true
-                            columns: 2
+                            // Two columns where every name fits whole, else one.
+                            readonly property real widest: {
+                                let w = 0
+                                for (let i = 0; i < skillRepeater.count; ++i) {
+                                    const row = skillRepeater.itemAt(i)
+                                    if (row) w = Math.max(w, row.implicitWidth)
+                                }
+                                return Math.ceil(w)
+                            }
+                            columns: width >= 2 * widest + columnSpacing ? 2 : 1
                             columnSpacing: 12
                             rowSpacing: 0
                             // A row shrinks down to its name (the second child); the
                             // widest row of a column sets what the column prefers.
                             readonly property var widths: {
+                                if (columns === 1) return [width, width]
                                 const mins = [0, 0]
                                 const prefs = [0, 0]
                                 for (let i = 0; i < skillRepeater.count; ++i) {

@@ -58,6 +58,39 @@ Card {
             }
         }
     }
+    // Exhaustion is a level 0..6, set here; what the level does, below.
+    ColumnLayout {
+        visible: panel.card.exhaustion > 0 || panel.card.editing
+        Layout.fillWidth: true
+        spacing: 4
+        RowLayout {
+            spacing: 8
+            Accessible.role: Accessible.Grouping
+            Accessible.name: "Уровень истощения"
+            Text { textFormat: Text.PlainText; text: "Истощение"; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs13; color: Theme.text }
+            KButton { size: "sm"; text: "−"; Accessible.name: "снизить истощение"; enabled: panel.card.exhaustion > 0; onClicked: panel.card.setExhaustion(panel.card.exhaustion - 1) }
+            Text {
+                textFormat: Text.PlainText
+                text: panel.card.exhaustion + " / 6"
+                font.family: Theme.numbers
+                font.weight: Font.Bold
+                font.pixelSize: Theme.fs17
+                color: panel.card.exhaustion > 0 ? Theme.danger : Theme.text
+                Accessible.name: "истощение " + panel.card.exhaustion + " из 6"
+            }
+            KButton { size: "sm"; text: "+"; Accessible.name: "повысить истощение"; enabled: panel.card.exhaustion < 6; onClicked: panel.card.setExhaustion(panel.card.exhaustion + 1) }
+        }
+        Text {
+            textFormat: Text.PlainText
+            visible: text !== ""
+            Layout.fillWidth: true
+            text: panel.card.exhaustionText
+            wrapMode: Text.WordWrap
+            font.family: Theme.ui
+            font.pixelSize: Theme.fs13
+            color: Theme.muted
+        }
+    }
     // Each active condition's rule.
     Column {
         id: rules
