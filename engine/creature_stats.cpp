@@ -48,7 +48,7 @@ StatLine computeCreatureStat(const ActionStat& stat, const CreatureTemplate& cre
         for (const auto& a : kAbilities) ctx.set(a.key, modOf(a.key));
         ctx.set("prof", creature.proficiency);
         ctx.set("level", 0);
-        line.value = formatDiceValue(parseFormula(stat.formula ? *stat.formula : std::string("0"), ctx));
+        line.value = shownDice(formatDiceValue(parseFormula(stat.formula ? *stat.formula : std::string("0"), ctx)));
     } else {
         if (stat.value)
             line.value = *stat.value;

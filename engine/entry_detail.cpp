@@ -393,7 +393,7 @@ void itemBlocks(Json& out, const ItemTemplate& item, const Library& library) {
     }
     if (item.weapon) {
         const WeaponData& w = *item.weapon;
-        std::string damage = w.damage;
+        std::string damage = shownDice(w.damage);
         if (!blank(w.damage) && !blank(w.damageType)) damage += " " + damageTypeName(w.damageType);
         defs.add("Урон", damage).add("Свойства", joined(w.properties, ", ")).add("Дистанция", w.range.value_or(""));
         if (w.bonus) defs.add("Бонус атаки и урона", (w.bonus > 0 ? "+" : "") + std::to_string(w.bonus));
@@ -498,7 +498,7 @@ void creatureBlocks(Json& out, const CreatureTemplate& c, const Library& library
     if (const int* ac = std::get_if<int>(&c.ac)) defs.add("КД", std::to_string(*ac));
     else defs.add("КД", std::get<std::string>(c.ac));
     std::string hp = c.hp ? std::to_string(*c.hp) : "";
-    if (c.hitDice && !blank(*c.hitDice)) hp = hp.empty() ? *c.hitDice : hp + " (" + *c.hitDice + ")";
+    if (c.hitDice && !blank(*c.hitDice)) hp = hp.empty() ? shownDice(*c.hitDice) : hp + " (" + shownDice(*c.hitDice) + ")";
     defs.add("Хиты", hp).add("Скорость", c.speed).flush(out);
 
     if (c.abilities) {
@@ -738,7 +738,7 @@ Json creatureStatBlock(const Template& t, const Library& library) {
     if (const int* ac = std::get_if<int>(&c->ac)) out["ac"] = std::to_string(*ac);
     else out["ac"] = std::string(text::trim(std::get<std::string>(c->ac)));
     out["hp"] = c->hp ? Json(*c->hp) : Json(nullptr);
-    out["hitDice"] = c->hitDice && !blank(*c->hitDice) ? std::string(text::trim(*c->hitDice)) : std::string("—");
+    out["hitDice"] = c->hitDice && !blank(*c->hitDice) ? shownDice(text::trim(*c->hitDice)) : std::string("—");
     out["speed"] = blank(c->speed) ? std::string("—") : std::string(text::trim(c->speed));
     out["alignment"] = std::string(text::trim(c->alignment.value_or("")));
 

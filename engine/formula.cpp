@@ -505,4 +505,34 @@ std::string formatDiceValue(const DiceValue& value) {
     return dice;
 }
 
+std::string shownDice(std::string_view text) {
+    auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool before = i > 0 && digit(i - 1);
+        const bool termStart = i == 0 || before || text[i - 1] == ' ' || text[i - 1] == '(' || text[i - 1] == '+' ||
+                               text[i - 1] == '-';
+        if ((c == 'd' || c == 'D') && termStart && digit(i + 1)) {
+            // A word that only contains d-and-digits ("d20" in "d20s") stays: the term
+            // must end at a non-letter.
+            std::size_t j = i + 1;
+            while (digit(j)) ++j;
+            const bool wordEnds = j >= text.size() || !((text[j] >= 'a' && text[j] <= 'z') || (text[j] >= 'A' && text[j] <= 'Z'));
+            if (wordEnds) {
+                out += "к";
+                continue;
+            }
+        }
+        const bool spacedMinus = i > 0 && text[i - 1] == ' ' && i + 1 < text.size() && text[i + 1] == ' ' && digit(i + 2);
+        if (c == '-' && (digit(i + 1) || spacedMinus)) {
+            out += "−";
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
 }  // namespace vm

@@ -85,4 +85,9 @@ double evaluateFormula(std::string_view text, const FormulaContext& context = {}
 // "2d6 + 1d4", "2d6+3", "1d8-1", "7", "2.5".
 std::string formatDiceValue(const DiceValue& value);
 
+// Dice as the player reads them: the Latin dice letter of a dice term becomes "к"
+// and a minus beside a digit the typographic "−" ("1d4-1" → "1к4−1", "2D6" →
+// "2к6"); other text stays as it is. parseFormula reads the result back.
+std::string shownDice(std::string_view text);
+
 }  // namespace vm

@@ -227,10 +227,10 @@ std::vector<StatLine> spellCardStats(const Template& record, const Sheet& sheet,
         FormulaContext ctx{{"spellMod", static_cast<double>(mod)}, {"level", static_cast<double>(sheet.totalLevel)}};
         StatLine l;
         l.label = contains(spell->tags, "лечение") ? "Лечение" : "Урон";
-        l.value = formatDiceValue(parseFormula(formula, ctx));
+        l.value = shownDice(formatDiceValue(parseFormula(formula, ctx)));
         if (extra && withSources)
             l.sources = std::vector<StatSource>{
-                {"кость", *spell->damageFormula},
+                {"кость", shownDice(*spell->damageFormula)},
                 {extra->source + " (" + abilityShort(cc->ability) + ")", formatSigned(mod)}};
         out.push_back(std::move(l));
     }

@@ -105,7 +105,7 @@ TEST(CreatureStatBlock, DrawnFromTheRecord) {
              {"actions",
               Json::array({{{"name", "Укус"},
                             {"stats", Json::array({{{"kind", "attack"}, {"label", "Атака"}, {"ability", "str"}},
-                                                   {{"kind", "damage"}, {"label", "Урон"}, {"formula", "1d6 + str"}},
+                                                   {{"kind", "damage"}, {"label", "Урон"}, {"formula", "1к6 + str"}},
                                                    {{"kind", "damage"}, {"label", "Огонь"}, {"formula", "1d6 + жар"}}})}},
                            {{"name", "Вой"}, {"kind", "lair"}, {"text", "Все слышат."}}})}});
     const Json b = creatureStatBlock(*t, lib);
@@ -136,7 +136,7 @@ TEST(CreatureStatBlock, DrawnFromTheRecord) {
     ASSERT_EQ(bite["stats"].size(), 2u);  // the fire line does not read and is left out…
     EXPECT_EQ(bite["stats"][0]["value"], 5);
     EXPECT_EQ(bite["stats"][0]["prefix"], "+");
-    EXPECT_EQ(bite["stats"][1]["value"], "1d6+3");
+    EXPECT_EQ(bite["stats"][1]["value"], "1к6+3");
     EXPECT_NE(bite["note"].get<std::string>().find("Формула не разобрана"), std::string::npos);  // …and says so
     EXPECT_EQ(b["actions"][1]["kindLabel"], "lair");  // an unknown kind shows as stored
 }

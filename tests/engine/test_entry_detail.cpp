@@ -232,13 +232,13 @@ TEST_F(EntryDetail, BuiltInRecordsShowTheirKeyBlocks) {
          {}},
         {TemplateKind::Item, "leather", {"line Доспех · 10 фнт", "defs КД = 11 + ЛОВ"}, {"defs Сила", "defs Скрытность"}},
         {TemplateKind::Item, "scimitar-of-speed",
-         {"defs Урон = 1d6 рубящий", "defs Свойства = фехтовальное, лёгкое", "defs Бонус атаки и урона = +2"}, {}},
+         {"defs Урон = 1к6 рубящий", "defs Свойства = фехтовальное, лёгкое", "defs Бонус атаки и урона = +2"}, {}},
         {TemplateKind::Item, "potion-of-healing", {"line Расходуемый предмет · обычный · 0,5 фнт"}, {}},
         {TemplateKind::Item, "ring-of-protection",
          {"line Кольцо · редкий · требует настройки", "line +1 КД · +1 спасброски", "text(rule) Пока вы носите"},
          {}},
         {TemplateKind::Item, "belt-of-hill-giant-strength", {"line Чудесный предмет · редкий · требует настройки", "line 21 СИЛ"}, {}},
-        {TemplateKind::Item, "longsword", {"line Оружие", "defs Урон = 1d8 рубящий"}, {"defs Бонус"}},
+        {TemplateKind::Item, "longsword", {"line Оружие", "defs Урон = 1к8 рубящий"}, {"defs Бонус"}},
         {TemplateKind::Spell, "eldritch-blast",
          {"components Вербальный, Соматический", "defs Время = 1 действие", "defs Дистанция = 120 фт",
           "defs Длительность = Мгновенная", "defs Компоненты = В, С", "text(rule) Луч потрескивающей",
@@ -302,7 +302,7 @@ TEST_F(EntryDetail, SpellWithAndWithoutSheet) {
     checkShape(withSheet, "with sheet");
     expectInOrder(rendered(withSheet),
                   {"status known 0", "components Вербальный, Соматический", "defs Время",
-                   "stats Бонус атаки +8 [БМ 3, ХАР 4, Жезл договора 1]; Урон 1d10+4 [кость 1d10, Агонизирующий взрыв (ХАР) +4]",
+                   "stats Бонус атаки +8 [БМ 3, ХАР 4, Жезл договора 1]; Урон 1к10+4 [кость 1к10, Агонизирующий взрыв (ХАР) +4]",
                    "text(rule) Луч"},
                   "with sheet");
 

@@ -239,3 +239,24 @@ TEST(Formula, FormatDiceValueDirectly) {
     EXPECT_EQ(formatDiceValue(DiceValue{7, {{8, 2}, {4, 0}, {6, 1}}}), "2d8 + 1d6+7");
     EXPECT_EQ(formatDiceValue(DiceValue{-1.5, {{10, 3}}}), "3d10-1.5");
 }
+
+// Dice as shown: the dice letter is "к", a minus beside a digit is "−", words and
+// dashes stay; a formula shown reads back to the same dice.
+TEST(Formula, ShownDiceReadsBackTheSame) {
+    struct Case {
+        std::string in, shown;
+        bool formula;
+    };
+    const std::vector<Case> cases = {
+        {"1d10+4", "1к10+4", true},       {"1к4-1", "1к4−1", true},    {"2D6", "2к6", true},
+        {"2d6 + 1d4", "2к6 + 1к4", true}, {"1d8 - 1", "1к8 − 1", true}, {"d20", "к20", true},
+        {"-2", "−2", true},               {"7", "7", true},             {"—", "—", false},
+        {"1d8 колющий", "1к8 колющий", false}, {"d20s", "d20s", false}, {"add3", "add3", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shownDice(c.in), c.shown) << c.in;
+        if (c.formula) {
+            EXPECT_EQ(formatDiceValue(parseFormula(c.shown)), formatDiceValue(parseFormula(c.in))) << c.in;
+        }
+    }
+}

@@ -103,9 +103,9 @@ TEST_F(SampleSheets, CorvusWarlockWithRodRingAndShadowArmour) {
     EXPECT_EQ(lines[0].prefix, "+");
     EXPECT_EQ(std::get<double>(lines[0].value), 8);
     EXPECT_EQ(lines[1].label, "Урон");
-    EXPECT_EQ(std::get<std::string>(lines[1].value), "1d10+4");
+    EXPECT_EQ(std::get<std::string>(lines[1].value), "1к10+4");
     ASSERT_TRUE(lines[1].sources);
-    EXPECT_EQ(*lines[1].sources, (std::vector<StatSource>{{"кость", std::string("1d10")},
+    EXPECT_EQ(*lines[1].sources, (std::vector<StatSource>{{"кость", std::string("1к10")},
                                                           {"Агонизирующий взрыв (ХАР)", std::string("+4")}}));
 
     const auto attacks = computeAttacks(c, s, lib());
@@ -136,12 +136,12 @@ TEST_F(SampleSheets, SeraBardInLeather) {
     const auto healing = spellCardStats(*lib().get(TemplateKind::Spell, "healing-word"), s, false);
     ASSERT_EQ(healing.size(), 1u) << "no save, no attack tag: only the healing line";
     EXPECT_EQ(healing[0].label, "Лечение");
-    EXPECT_EQ(std::get<std::string>(healing[0].value), "1d4+3");
+    EXPECT_EQ(std::get<std::string>(healing[0].value), "1к4+3");
     const auto mockery = spellCardStats(*lib().get(TemplateKind::Spell, "vicious-mockery"), s, true);
     ASSERT_EQ(mockery.size(), 2u);
     EXPECT_EQ(mockery[0].label, "СЛ МДР");
     EXPECT_EQ(std::get<double>(mockery[0].value), 13);
-    EXPECT_EQ(std::get<std::string>(mockery[1].value), "1d4");
+    EXPECT_EQ(std::get<std::string>(mockery[1].value), "1к4");
     EXPECT_FALSE(mockery[1].sources) << "no invocation, no damage sources";
 }
 

@@ -184,14 +184,14 @@ TEST_F(Casting, SpellCardLines) {
     lines = spellCardStats(*lib.get(TemplateKind::Spell, "cure-wounds"), s, false);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].label, "Лечение");
-    EXPECT_EQ(std::get<std::string>(lines[0].value), "1d8+3");
+    EXPECT_EQ(std::get<std::string>(lines[0].value), "1к8+3");
     EXPECT_FALSE(lines[0].sources);
     // A spell of another list uses the first casting class.
     lines = spellCardStats(*lib.get(TemplateKind::Spell, "fire-bolt"), s, false);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].label, "Бонус атаки");
     EXPECT_EQ(std::get<double>(lines[0].value), 5);
-    EXPECT_EQ(std::get<std::string>(lines[1].value), "1d10");
+    EXPECT_EQ(std::get<std::string>(lines[1].value), "1к10");
     // A formula error reaches the caller.
     EXPECT_THROW(spellCardStats(*lib.get(TemplateKind::Spell, "hb-spell-broken"), s, false), FormulaError);
 
@@ -203,9 +203,9 @@ TEST_F(Casting, SpellCardLines) {
     EXPECT_EQ(castingClassForSpell(*lib.spell("eldritch-blast"), s), nullptr);
     lines = spellCardStats(*lib.get(TemplateKind::Spell, "eldritch-blast"), s, true);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(std::get<std::string>(lines[0].value), "1d10");
+    EXPECT_EQ(std::get<std::string>(lines[0].value), "1к10");
     lines = spellCardStats(*lib.get(TemplateKind::Spell, "healing-word"), s, false);
-    EXPECT_EQ(std::get<std::string>(lines[0].value), "1d4");
+    EXPECT_EQ(std::get<std::string>(lines[0].value), "1к4");
 }
 
 TEST_F(Casting, InvocationAddsTheCastingModifierToItsSpell) {
@@ -216,14 +216,14 @@ TEST_F(Casting, InvocationAddsTheCastingModifierToItsSpell) {
     ASSERT_EQ(s.spellDamageMods.size(), 1u);
     auto lines = spellCardStats(*lib.get(TemplateKind::Spell, "eldritch-blast"), s, true);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(std::get<std::string>(lines[1].value), "1d10-1");
-    EXPECT_EQ(*lines[1].sources, (std::vector<StatSource>{{"кость", std::string("1d10")},
+    EXPECT_EQ(std::get<std::string>(lines[1].value), "1к10−1");
+    EXPECT_EQ(*lines[1].sources, (std::vector<StatSource>{{"кость", std::string("1к10")},
                                                           {"Агонизирующий взрыв (ХАР)", std::string("-1")}}));
     // Another spell is untouched.
     lines = spellCardStats(*lib.get(TemplateKind::Spell, "hunger-of-hadar"), s, true);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].label, "СЛ ЛОВ");
-    EXPECT_EQ(std::get<std::string>(lines[1].value), "2d6");
+    EXPECT_EQ(std::get<std::string>(lines[1].value), "2к6");
 }
 
 TEST(SpellComponents, ReadsLettersAndWords) {

@@ -4,6 +4,7 @@
 #include "shell/qstr.h"
 
 #include "core/appstate.h"
+#include "engine/formula.h"
 #include "engine/numbers.h"
 #include "engine/resources.h"
 #include "engine/sheet.h"
@@ -265,7 +266,7 @@ void CombatViewModel::build() {
         QStringList meta;
         if (!a.damageType.empty()) meta << qstr(a.damageType);
         if (a.range) meta << QStringLiteral("дист. ") + qstr(*a.range);
-        auto dText = [](const std::string& f) { return qstr(f).replace(QLatin1Char('d'), QStringLiteral("к")); };
+        auto dText = [](const std::string& f) { return qstr(shownDice(f)); };
         const bool crit = crit_.count(key) && crit_.at(key);
         attackRows.push_back({{k("key"), qstr(key)},
                               {k("name"), qstr(a.name)},
