@@ -179,7 +179,7 @@ TEST(QuickBelt, PotionsHealAndRunOut) {
     // The picker offers what is carried and in no slot; one picker at a time.
     belt->togglePicker(1);
     EXPECT_EQ(column(belt->offers(), "ref"), (QStringList{"longsword", "shield"}));
-    EXPECT_EQ(belt->offers()->rows().at(1).value("line").toString(), QString::fromUtf8("shield · ×2"));
+    EXPECT_EQ(belt->offers()->rows().at(1).value("line").toString(), QString::fromUtf8("Щит · 2 шт.")) << "the kind in Russian, the count in pieces";
     belt->togglePicker(3);
     EXPECT_EQ(belt->pickerSlot(), 3);
     belt->fill(3, "shield");

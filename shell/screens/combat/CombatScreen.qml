@@ -96,7 +96,7 @@ Item {
                 Text {
                     textFormat: Text.PlainText
                     Layout.fillWidth: true
-                    text: screen.tableDensity ? "Крупно, боевое под пальцем — описания свёрнуты, полное по щелчку"
+                    text: screen.tableDensity ? "Крупно, боевое под рукой — описания свёрнуты, полное по щелчку"
                                               : "Плотно, весь лист разом — описания развёрнуты"
                     wrapMode: Text.WordWrap
                     font.family: Theme.ui

@@ -4,6 +4,7 @@
 
 #include "combatviewmodel.h"
 #include "engine/combat.h"
+#include "engine/entry_detail.h"
 #include "shell/qstr.h"
 
 #include <algorithm>
@@ -67,8 +68,8 @@ void QuickBelt::build() {
             const ItemTemplate* item = t ? t->as<ItemTemplate>() : nullptr;
             if (!item || std::find(list.begin(), list.end(), e.ref) != list.end()) continue;
             QStringList line;
-            if (!item->kind.empty()) line << qstr(item->kind);
-            if (e.quantity() > 1) line << QStringLiteral("×%1").arg(e.quantity());
+            if (!item->kind.empty()) line << qstr(itemKindName(item->kind));
+            if (e.quantity() > 1) line << QStringLiteral("%1 шт.").arg(e.quantity());
             offers.push_back({{k("ref"), qstr(e.ref)}, {k("name"), qstr(t->name)}, {k("line"), line.join(k(" · "))}});
         }
     offers_->setRows(offers);
