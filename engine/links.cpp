@@ -90,6 +90,21 @@ std::string wordStem(std::string_view word) {
     return out;
 }
 
+namespace {
+
+// The case endings of a masculine noun ending in that consonant, as a group: "и"
+// and "ей" only after г, к, х and the hushing consonants, where Russian writes them.
+std::string consonantEndings(char32_t last) {
+    const bool velarOrHushing = std::u32string_view(U"гкхжшщч").find(last) != std::u32string_view::npos;
+    const bool hushing = std::u32string_view(U"жшщч").find(last) != std::u32string_view::npos;
+    std::string out = "(?:ами|ах|ам|ом|ов|а|у|е|ы";
+    if (velarOrHushing) out += "|и";
+    if (hushing) out += "|ей|ем";
+    return out + ")?";
+}
+
+}  // namespace
+
 std::optional<NameMatcher> nameMatcher(std::string_view name) {
     std::vector<std::string> words = splitWords(text::sanitizeUtf8(name));
     if (words.empty() || (words.size() == 1 && charCount(words[0]) < 3)) return std::nullopt;
@@ -99,8 +114,17 @@ std::optional<NameMatcher> nameMatcher(std::string_view name) {
         std::string stem = wordStem(words[i]);
         if (i == 0) m.firstStem = stem;
         if (i) pattern += R"([\s\x{00A0}]+)";
+        const std::string whole = text::lowerRu(words[i]);
+        const std::vector<char32_t> cps = codePoints(whole);
         if (charCount(stem) < 3)
-            pattern += Regex::escape(text::lowerRu(words[i]));
+            pattern += Regex::escape(whole);
+        else if (stem == whole && !cps.empty() && isRussianLetter(cps.back()) &&
+                 std::u32string_view(U"аеёийоуыэюяьн").find(cps.back()) == std::u32string_view::npos)
+            // A word ending in a hard consonant ("Цеп", "Меч", "Лук") takes only the
+            // endings of its own cases: "Цепом", "Мечи", "Луки", never "Цепи" or "Цепь",
+            // forms of another word. Words in "н" keep every ending: the short forms of
+            // conditions ("Ослеплён") are also met in full ("ослеплённой").
+            pattern += Regex::escape(stem) + consonantEndings(cps.back());
         else
             pattern += Regex::escape(stem) + "[а-яё]{0,3}";
     }

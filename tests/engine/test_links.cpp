@@ -86,6 +86,24 @@ TEST(Links, InflectedMentionsCapitalsAndSentenceStarts) {
     EXPECT_EQ(render(linkText("Берите Фонарь", index, "lantern")), "Берите Фонарь") << "no link to itself";
 }
 
+// A name ending in a hard consonant links its own case forms only, never the forms
+// of a longer word it begins ("Цепи" is the chain's, not the flail's).
+TEST(Links, ConsonantNamesLinkOnlyTheirOwnForms) {
+    Library lib;
+    lib.of(TemplateKind::Item).put(make(TemplateKind::Item, "flail", "Цеп"));
+    lib.of(TemplateKind::Item).put(make(TemplateKind::Item, "longsword", "Длинный меч"));
+    lib.of(TemplateKind::Item).put(make(TemplateKind::Item, "bow", "Лук"));
+    LinkIndex index = buildLinkIndex(lib);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Пакт Цепи и Цепь", "Пакт Цепи и Цепь"},
+        {"удар Цепом и два Цепа", "удар [Цепом|flail] и два [Цепа|flail]"},
+        {"два Длинных меча, Длинными мечами", "два [Длинных меча|longsword], [Длинными мечами|longsword]"},
+        {"Длинные мечи и Длинный мечник", "[Длинные мечи|longsword] и Длинный мечник"},
+        {"берите Луки, не Лукавых", "берите [Луки|bow], не Лукавых"},
+    };
+    for (const auto& [text, linked] : cases) EXPECT_EQ(render(linkText(text, index)), linked) << text;
+}
+
 TEST(Links, LongestNameWinsAndEmptyIndex) {
     Library lib;
     lib.of(TemplateKind::Item).put(make(TemplateKind::Item, "ring", "Кольцо"));
