@@ -44,9 +44,9 @@ bool Kit::pipSpent(int total, int used, int pip) const {
         return trackerPipSpent(total, used, pip);
     });
 }
-QString Kit::pipLabel(int total, int used, int pip) const {
+QString Kit::pipLabel(const QString& name, int total, int used, int pip) const {
     return guarded("Kit::pipLabel", [&]() -> QString {
-        return trackerPipLabel(total, used, pip);
+        return trackerPipLabel(name, total, used, pip);
     });
 }
 int Kit::spend(int total, int used) const {

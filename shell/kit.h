@@ -22,7 +22,7 @@ public:
 
     Q_INVOKABLE int pipClick(int total, int used, int pip) const;
     Q_INVOKABLE bool pipSpent(int total, int used, int pip) const;
-    Q_INVOKABLE QString pipLabel(int total, int used, int pip) const;
+    Q_INVOKABLE QString pipLabel(const QString& name, int total, int used, int pip) const;
     Q_INVOKABLE int spend(int total, int used) const;
     Q_INVOKABLE int giveBack(int total, int used) const;
 

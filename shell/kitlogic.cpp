@@ -84,8 +84,9 @@ int trackerPipClick(int total, int used, int pip) {
     return trackerPipSpent(total, used, pip) ? total - pip - 1 : total - pip;
 }
 
-QString trackerPipLabel(int total, int used, int pip) {
-    return QStringLiteral("ячейка %1 из %2, %3")
+QString trackerPipLabel(const QString& name, int total, int used, int pip) {
+    return QStringLiteral("%1, %2 из %3, %4")
+        .arg(name.isEmpty() ? QStringLiteral("ячейка") : name)
         .arg(pip + 1)
         .arg(total)
         .arg(trackerPipSpent(total, used, pip) ? QStringLiteral("потрачена") : QStringLiteral("доступна"));

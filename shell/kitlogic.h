@@ -49,7 +49,8 @@ double pillPopupX(double pillXInWindow, double pillWidth, double popupWidth);
 // makes it and all before it available, an available one makes it and all after it spent.
 int trackerPipClick(int total, int used, int pip);
 bool trackerPipSpent(int total, int used, int pip);
-QString trackerPipLabel(int total, int used, int pip);
+// "ячейка 2-го круга, 1 из 3, доступна": the pip named by what it counts.
+QString trackerPipLabel(const QString& name, int total, int used, int pip);
 int trackerSpend(int total, int used);   // pool "−"
 int trackerReturn(int total, int used);  // pool "+"
 

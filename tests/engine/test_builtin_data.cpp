@@ -303,21 +303,22 @@ TEST(BuiltinData, ClassResourcesMatchTheTable) {
     const V indomitable = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3};
     const std::vector<Case> cases = {
         {"barbarian", "rage", "Ярость", rage, "", 1, "long", "pips"},
-        {"bard", "bardic-inspiration", "Вдохновение", {}, "max(1, cha)", 1, "long", "pips"},
+        {"bard", "bardic-inspiration", "Вдохновение барда", {}, "max(1, cha)", 1, "long", "pips"},
         {"cleric", "channel-divinity", "Божественный канал", channel, "", 2, "short", "pips"},
         {"druid", "wild-shape", "Дикий облик", {}, "2", 2, "short", "pips"},
         {"fighter", "second-wind", "Второе дыхание", {}, "1", 1, "short", "pips"},
         {"fighter", "action-surge", "Всплеск действий", surge, "", 2, "short", "pips"},
         {"fighter", "indomitable", "Несгибаемость", indomitable, "", 9, "long", "pips"},
-        {"monk", "ki", "Ки", {}, "level", 2, "short", "pool"},
+        {"monk", "ki", "Ци", {}, "level", 2, "short", "pool"},
+        {"paladin", "divine-sense", "Божественное чувство", {}, "max(0, 1 + cha)", 1, "long", "pips"},
         {"paladin", "lay-on-hands", "Наложение рук", {}, "level * 5", 1, "long", "pool"},
         {"paladin", "channel-divinity-pal", "Божественный канал", {}, "1", 3, "short", "pips"},
         {"sorcerer", "sorcery-points", "Очки чародея", {}, "level", 2, "long", "pool"},
-        {"warlock", "mystic-arcanum-6", "Арканум (6 круг)", {}, "1", 11, "long", "pips"},
-        {"warlock", "mystic-arcanum-7", "Арканум (7 круг)", {}, "1", 13, "long", "pips"},
-        {"warlock", "mystic-arcanum-8", "Арканум (8 круг)", {}, "1", 15, "long", "pips"},
-        {"warlock", "mystic-arcanum-9", "Арканум (9 круг)", {}, "1", 17, "long", "pips"},
-        {"wizard", "arcane-recovery", "Восстановление магии", {}, "1", 1, "long", "pips"},
+        {"warlock", "mystic-arcanum-6", "Мистический арканум (6 круг)", {}, "1", 11, "long", "pips"},
+        {"warlock", "mystic-arcanum-7", "Мистический арканум (7 круг)", {}, "1", 13, "long", "pips"},
+        {"warlock", "mystic-arcanum-8", "Мистический арканум (8 круг)", {}, "1", 15, "long", "pips"},
+        {"warlock", "mystic-arcanum-9", "Мистический арканум (9 круг)", {}, "1", 17, "long", "pips"},
+        {"wizard", "arcane-recovery", "Магическое восстановление", {}, "1", 1, "long", "pips"},
     };
     std::map<std::string, Strings> expectedIds;
     for (const auto& c : cases) expectedIds[c.cls].push_back(c.id);
@@ -411,7 +412,7 @@ TEST(BuiltinData, FeatureTextsAnnounceTheirActionGroup) {
                      {"extra-attack-2", "action"}, {"extra-attack-3", "action"}}},
         {"monk", {{"deflect-missiles", "reaction"}, {"slow-fall", "reaction"}, {"extra-attack", "action"}, {"stillness-of-mind", "action"},
                   {"open-hand-technique", "reaction"}, {"wholeness-of-body", "action"}, {"quivering-palm", "action"}}},
-        {"paladin", {{"extra-attack", "action"}, {"cleansing-touch", "action"}, {"holy-nimbus", "action"}}},
+        {"paladin", {{"divine-sense", "action"}, {"lay-on-hands", "action"}, {"extra-attack", "action"}, {"cleansing-touch", "action"}, {"holy-nimbus", "action"}}},
         {"ranger", {{"extra-attack", "action"}, {"vanish", "bonus"}, {"superior-hunters-defense", "reaction"}}},
         {"rogue", {{"cunning-action", "bonus"}, {"uncanny-dodge", "reaction"}, {"fast-hands", "action"}}},
     };
@@ -430,6 +431,40 @@ TEST(BuiltinData, FeatureTextsAnnounceTheirActionGroup) {
             }
     }
     EXPECT_GT(checked, 200);
+}
+
+// One Russian name per id over class and subclass features, class resources and
+// race and subrace traits ("Ци" both as the feature and as the points it counts). A
+// subclass feature may carry its subclass before a colon ("Круг земли: Шаг по земле").
+TEST(BuiltinData, EveryFeatureIdHasOneName) {
+    std::map<std::string, std::map<std::string, std::string>> names;  // id -> name -> where
+    auto add = [&](const std::string& id, std::string name, const std::string& where) {
+        if (const auto colon = name.find(": "); colon != std::string::npos) name = name.substr(colon + 2);
+        names[id].emplace(name, where);
+    };
+    for (const auto& t : idx().of(TemplateKind::Class)) {
+        const auto* c = t->as<ClassTemplate>();
+        for (const auto& [lvl, feats] : c->progression)
+            for (const auto& f : feats) add(f.id, f.name, t->id);
+        for (const auto& sc : c->subclasses)
+            for (const auto& [lvl, feats] : sc.progression)
+                for (const auto& f : feats) add(f.id, f.name, t->id + "/" + sc.id);
+        for (const auto& r : c->resources) add(r.id, r.name, t->id + " (resource)");
+    }
+    for (const auto& t : idx().of(TemplateKind::Race)) {
+        const auto* r = t->as<RaceTemplate>();
+        for (const auto& tr : r->traits)
+            if (tr.id) add(*tr.id, tr.name, t->id);
+        for (const auto& sr : r->subraces)
+            for (const auto& tr : sr.traits)
+                if (tr.id) add(*tr.id, tr.name, t->id + "/" + sr.id);
+    }
+    for (const auto& [id, byName] : names) {
+        std::string all;
+        for (const auto& [name, where] : byName) all += " «" + name + "» (" + where + ")";
+        EXPECT_EQ(byName.size(), 1u) << id << ":" << all;
+    }
+    EXPECT_GT(names.size(), 150u);
 }
 
 TEST(BuiltinData, RaceBasics) {

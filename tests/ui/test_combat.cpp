@@ -290,6 +290,8 @@ TEST(Combat, ResourcesAndRests) {
     ASSERT_EQ(slot1.value("total").toInt(), 4);
     const QVariantMap divinity = f.row(f.vm.resources(), "key", "res:channel-divinity");
     ASSERT_FALSE(divinity.isEmpty());
+    EXPECT_EQ(slot1.value("pipName").toString(), QString::fromUtf8("ячейка 1-го круга")) << "a pip says what it counts";
+    EXPECT_EQ(divinity.value("pipName").toString(), divinity.value("label").toString());
     f.vm.setUsed("slot:1", 2);
     f.vm.setUsed("slot:3", 9);  // clamped to the circle's slots
     f.vm.setUsed("res:channel-divinity", 1);

@@ -138,8 +138,9 @@ TEST(ResourceTracker, PipClicksFollowTheFillRule) {
 TEST(ResourceTracker, PipStateAndLabels) {
     EXPECT_FALSE(trackerPipSpent(4, 1, 2));
     EXPECT_TRUE(trackerPipSpent(4, 1, 3));
-    EXPECT_EQ(trackerPipLabel(4, 1, 3), "ячейка 4 из 4, потрачена");
-    EXPECT_EQ(trackerPipLabel(4, 1, 0), "ячейка 1 из 4, доступна");
+    EXPECT_EQ(trackerPipLabel(QString::fromUtf8("ячейка 2-го круга"), 4, 1, 3), "ячейка 2-го круга, 4 из 4, потрачена");
+    EXPECT_EQ(trackerPipLabel(QString::fromUtf8("Ярость"), 4, 1, 0), "Ярость, 1 из 4, доступна");
+    EXPECT_EQ(trackerPipLabel(QString(), 4, 1, 0), "ячейка, 1 из 4, доступна");
 }
 
 TEST(ResourceTracker, PoolButtonsStayWithinBounds) {

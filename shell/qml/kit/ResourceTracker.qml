@@ -9,6 +9,8 @@ ColumnLayout {
     id: tracker
     property string label: ""
     property string sublabel: ""
+    // What one pip is, for its accessible name ("ячейка 2-го круга", "Ярость").
+    property string pipName: "ячейка"
     property int total: 0
     property int used: 0
     property string variant: "slot"
@@ -59,7 +61,7 @@ ColumnLayout {
                     hoverEnabled: true
                     focusPolicy: Qt.StrongFocus
                     Accessible.role: Accessible.Button
-                    Accessible.name: Kit.pipLabel(tracker.total, tracker.used, index)
+                    Accessible.name: Kit.pipLabel(tracker.pipName, tracker.total, tracker.used, index)
                     onClicked: tracker.changed(Kit.pipClick(tracker.total, tracker.used, index))
                     Keys.onReturnPressed: clicked()
                     Keys.onEnterPressed: clicked()

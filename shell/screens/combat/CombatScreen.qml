@@ -649,6 +649,7 @@ Item {
                                     required property string key
                                     required property string label
                                     required property string sublabel
+                                    required property string pipName
                                     required property int total
                                     required property int used
                                     required property string variant
@@ -674,6 +675,7 @@ Item {
                                         ResourceTracker {
                                             label: resLoader.label
                                             sublabel: resLoader.sublabel
+                                            pipName: resLoader.pipName
                                             total: resLoader.total
                                             used: resLoader.used
                                             variant: resLoader.variant === "pact" ? "slot" : "charge"
