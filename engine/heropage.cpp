@@ -44,13 +44,11 @@ std::string heroBuildLine(const Character& c, const Library& library) {
     std::vector<std::string> classes;
     for (const auto& e : c.classes) {
         std::string part = nameIn(library, TemplateKind::Class, e.ref) + " " + std::to_string(e.level);
-        if (e.subclass && !e.subclass->empty()) {
-            std::string sub = *e.subclass;
+        // A subclass the Library does not hold is left out: its id is no name.
+        if (e.subclass && !e.subclass->empty())
             if (const ClassTemplate* cls = library.cls(e.ref))
                 for (const auto& s : cls->subclasses)
-                    if (s.id == *e.subclass && !s.name.empty()) sub = s.name;
-            part += " · " + sub;
-        }
+                    if (s.id == *e.subclass) part += " · " + (s.name.empty() ? s.id : s.name);
         classes.push_back(std::move(part));
     }
     std::string race;

@@ -35,6 +35,8 @@ TEST(HeroPage, BuildLine) {
                        Json{{"background", "sage"}});
     c.classes[0].subclass = "hb-storm";
     EXPECT_EQ(heroBuildLine(c, lib), "Тифлинг · Клинок 3 · Буря / no-such-class 1 · Мудрец");
+    c.classes[0].subclass = "great-old-one";
+    EXPECT_EQ(heroBuildLine(c, lib), "Тифлинг · Клинок 3 / no-such-class 1 · Мудрец") << "a subclass the Library lacks shows no id";
 
     c.race.clear();
     c.choices.background = "no-such-background";
