@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Layouts
 import Velmora.Shell
 
 // A rule text with links to Library entries (they open the reference sheet) and,
@@ -8,6 +9,14 @@ Text {
     property string ruleText: ""
     property string excludeId: ""
     property string rollLabel: ""
+    // Shows at most this many lines when above 0, cut at the last one (a rich text
+    // ignores maximumLineCount, so the height is held instead).
+    property int clampLines: 0
+    readonly property real clampHeight: Math.ceil(clampLines * metrics.lineSpacing * lineHeight)
+
+    FontMetrics { id: metrics; font: view.font }
+    clip: clampLines > 0 && implicitHeight > clampHeight
+    Layout.maximumHeight: clampLines > 0 ? clampHeight : Number.POSITIVE_INFINITY
 
     ReferenceText {
         id: ref

@@ -239,7 +239,7 @@ T.AbstractButton {
             visible: card.spellText !== ""
             ruleText: card.spellText
             excludeId: card.excludeId
-            maximumLineCount: card.compact ? 2 : 1000
+            clampLines: card.compact ? 2 : 0
         }
 
         Flow {
