@@ -430,7 +430,34 @@ GearGrant gearGrant(const Character& c, const BackgroundTemplate& bg, const Libr
         if (!money.empty()) out.money = money;
     }
     out.markGranted = !out.granted;
+    if (out.granted && out.adds.empty()) {
+        // Everything picked is already carried: nothing left to add.
+        out.done = true;
+        out.enabled = false;
+        out.button = "Снаряжение внесено";
+    }
     return out;
+}
+
+std::map<int, std::string> carriedGearPicks(const Character& character, const BackgroundTemplate& bg,
+                                            std::map<int, std::string> picks) {
+    if (!character.choices.gearGranted.value_or(false)) return picks;
+    auto carried = [&](const std::string& ref) {
+        return std::any_of(character.inventory.begin(), character.inventory.end(), [&](auto& e) { return e.ref == ref; });
+    };
+    // An option that a fixed line of the kit also gives says nothing of the choice:
+    // it is taken only when no other option is carried.
+    auto fixed = [&](const std::string& ref) {
+        return std::any_of(bg.gear.begin(), bg.gear.end(), [&](const GearEntry& g) { return g.ref && *g.ref == ref; });
+    };
+    for (std::size_t i = 0; i < bg.gear.size(); ++i) {
+        const int line = static_cast<int>(i);
+        if (bg.gear[i].choose.empty() || picks.count(line)) continue;
+        for (const bool allowFixed : {false, true})
+            for (const auto& ref : bg.gear[i].choose)
+                if (!picks.count(line) && carried(ref) && (allowFixed || !fixed(ref))) picks[line] = ref;
+    }
+    return picks;
 }
 
 }  // namespace vm

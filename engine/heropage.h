@@ -171,4 +171,9 @@ struct GearGrant {
 GearGrant gearGrant(const Character& character, const BackgroundTemplate& bg, const Library& library,
                     const std::map<int, std::string>& picks);
 
+// Once the gear was granted (by the wizard or the page), a choice line the player
+// has not picked here shows the option the hero carries.
+std::map<int, std::string> carriedGearPicks(const Character& character, const BackgroundTemplate& bg,
+                                            std::map<int, std::string> picks);
+
 }  // namespace vm

@@ -251,6 +251,21 @@ TEST(HeroPage, BackgroundGearAndGrant) {
     EXPECT_FALSE(g.money);
     EXPECT_FALSE(g.markGranted);
 
+    // Granted by the wizard with the club among the kit: the choice shows the club
+    // and nothing is left to add.
+    c.inventory = characterFromJson(Json{{"inventory", {inv("dagger", false, false, 2), inv("club", false, false, 1)}}}).inventory;
+    const auto carried = carriedGearPicks(c, bg, {});
+    EXPECT_EQ(carried, (std::map<int, std::string>{{0, "club"}}));
+    EXPECT_EQ(gearRows(bg, lib, carried)[0].picked, "club");
+    g = gearGrant(c, bg, lib, carried);
+    EXPECT_TRUE(g.done);
+    EXPECT_FALSE(g.enabled);
+    EXPECT_EQ(g.button, "Снаряжение внесено");
+    EXPECT_EQ(carriedGearPicks(c, bg, {{0, "quarterstaff"}}).at(0), "quarterstaff") << "the player's own pick stands";
+    c.choices.gearGranted = false;
+    EXPECT_TRUE(carriedGearPicks(c, bg, {}).empty()) << "before granting, nothing is taken for picked";
+    c.choices.gearGranted = true;
+
     // No open choice left: done.
     BackgroundTemplate fixed = bg;
     fixed.gear.erase(fixed.gear.begin());

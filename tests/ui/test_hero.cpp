@@ -137,12 +137,14 @@ TEST(HeroPageScreen, FeatsSubclassAndBackground) {
     vm.setPersonality(label, "");
     EXPECT_FALSE(hero().choices.personality && hero().choices.personality->contains(label.toStdString()));
 
-    // Another hero empties the picks.
+    // Another hero forgets the picks not granted: the choice shows what Brynn carries.
     vm.pickGear(0, "emblem");
     vm.setHeroId("corvus");
     vm.setHeroId("brynn");
-    for (const auto& g : vm.background().value("gear").toList())
-        EXPECT_TRUE(g.toMap().value("picked").toString().isEmpty());
+    const QVariantList gear = vm.background().value("gear").toList();
+    ASSERT_FALSE(gear.isEmpty());
+    EXPECT_EQ(gear.front().toMap().value("picked").toString(), QString("amulet"));
+    EXPECT_EQ(vm.background().value("grant").toMap().value("button").toString(), u("Снаряжение внесено"));
 }
 
 TEST(HeroPageScreen, LevelUpWindow) {

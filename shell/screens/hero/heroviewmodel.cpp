@@ -212,8 +212,9 @@ void HeroViewModel::buildBackground() {
         if (bg->languages && !bg->languages->empty()) defs << def("Языки", *bg->languages);
         if (bg->gear.empty() && bg->equipment && !bg->equipment->empty()) defs << def("Снаряжение", *bg->equipment);
 
-        const QVariantList gear = gearRowList(gearRows(*bg, *lib, gearPicks_));
-        const GearGrant grant = gearGrant(*c, *bg, *lib, gearPicks_);
+        const auto picks = carriedGearPicks(*c, *bg, gearPicks_);
+        const QVariantList gear = gearRowList(gearRows(*bg, *lib, picks));
+        const GearGrant grant = gearGrant(*c, *bg, *lib, picks);
         const QVariantList tables = personalityTables(*bg, [&](const std::string& label) {
             if (!c->choices.personality || !c->choices.personality->is_object()) return QString();
             const auto it = c->choices.personality->find(label);
@@ -381,7 +382,7 @@ void HeroViewModel::grantGear() {
         if (!c || !lib || !app() || !c->choices.background) return;
         const BackgroundTemplate* bg = lib->background(*c->choices.background);
         if (!bg) return;
-        const GearGrant grant = gearGrant(*c, *bg, *lib, gearPicks_);
+        const GearGrant grant = gearGrant(*c, *bg, *lib, carriedGearPicks(*c, *bg, gearPicks_));
         if (!grant.enabled) return;
         const std::string id = c->id;  // `c` goes stale with the first write
         for (const auto& ref : grant.adds) app()->state()->addInventoryItem(id, ref);
