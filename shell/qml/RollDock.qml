@@ -158,9 +158,17 @@ Item {
             Layout.fillWidth: true
             implicitHeight: bar.implicitHeight + 12
             radius: Theme.radius
-            color: dock.rolls.lastCrit === "nat20" ? Theme.goldSoft : dock.rolls.lastCrit === "nat1" ? Theme.dangerSoft : Theme.raised
+            // Opaque whatever the roll: the tint of a natural 1 or 20 lies over the
+            // raised colour, so the page never shows through the label.
+            color: Theme.raised
             border.width: 1
             border.color: dock.rolls.lastCrit === "nat20" ? Theme.gold : dock.rolls.lastCrit === "nat1" ? Theme.danger : Theme.hairlineStrong
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: 1
+                radius: parent.radius - 1
+                color: dock.rolls.lastCrit === "nat20" ? Theme.goldSoft : dock.rolls.lastCrit === "nat1" ? Theme.dangerSoft : "transparent"
+            }
 
             RowLayout {
                 id: bar
