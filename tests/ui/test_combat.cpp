@@ -292,6 +292,12 @@ TEST(Combat, ResourcesAndRests) {
     ASSERT_FALSE(divinity.isEmpty());
     EXPECT_EQ(slot1.value("pipName").toString(), QString::fromUtf8("ячейка 1-го круга")) << "a pip says what it counts";
     EXPECT_EQ(divinity.value("pipName").toString(), divinity.value("label").toString());
+    f.vm.setUsed("slot:1", 4);  // the first pip of a full circle spends it whole
+    EXPECT_EQ(f.st().slotsUsed->at(1), 4);
+    EXPECT_EQ(f.vm.usedUndo().value("label").toString(), QString::fromUtf8("Ячейки, 1 круг"));
+    f.vm.undoUsed();
+    EXPECT_TRUE(!f.st().slotsUsed || f.st().slotsUsed->at(1) == 0) << "one click takes it back";
+    EXPECT_FALSE(f.vm.usedUndo().value("shown").toBool());
     f.vm.setUsed("slot:1", 2);
     f.vm.setUsed("slot:3", 9);  // clamped to the circle's slots
     f.vm.setUsed("res:channel-divinity", 1);
@@ -305,6 +311,7 @@ TEST(Combat, ResourcesAndRests) {
     EXPECT_EQ(f.st().hp, 3);
 
     f.vm.longRest();
+    EXPECT_FALSE(f.vm.usedUndo().value("shown").toBool()) << "a rest is no spending to take back";
     EXPECT_EQ(f.st().hp, f.max());
     EXPECT_EQ(f.st().tempHp.value_or(0), 0);
     EXPECT_TRUE(!f.st().slotsUsed || f.st().slotsUsed->empty());

@@ -622,6 +622,14 @@ Item {
                         title: vm.resources.count > 0 ? "Ресурсы" : "Отдых"
                         trailing: RowLayout {
                             spacing: 6
+                            KButton {
+                                visible: vm.usedUndo.shown === true
+                                size: "sm"
+                                variant: "ghost"
+                                text: "↶"
+                                Accessible.name: "вернуть последнее изменение: " + vm.usedUndo.label
+                                onClicked: vm.undoUsed()
+                            }
                             KButton { size: "sm"; text: "Короткий отдых"; onClicked: vm.shortRest() }
                             KButton { size: "sm"; text: "Длинный"; onClicked: vm.longRest() }
                         }

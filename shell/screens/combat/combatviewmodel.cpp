@@ -98,6 +98,7 @@ CombatViewModel::CombatViewModel(App* app, QObject* parent)
 void CombatViewModel::resetView() {
     sourcesOn_ = true;
     snapshot_.reset();
+    usedUndo_.reset();
     pendingDC_ = 0;
     dropped_.reset();
     crit_.clear();
@@ -774,35 +775,67 @@ void CombatViewModel::rollSpellAttack() {
 
 void CombatViewModel::setUsed(const QString& key, int used) {
     guarded("CombatViewModel::setUsed", [&] {
-        const Character* c = hero();
-        if (!c) return;
-        int total = 0;
         for (const QVariantMap& row : resources_->rows())
-            if (row.value(k("key")).toString() == key) total = row.value(k("total")).toInt();
-        if (total <= 0) return;
-        used = std::clamp(used, 0, total);
-        const PlayState& st = c->state;
-        if (key == k("pact")) {
-            patch({{"pactSlotsUsed", used}});
-        } else if (key.startsWith(k("slot:"))) {
-            Json map = Json::object();
-            if (st.slotsUsed)
-                for (const auto& [circle, n] : *st.slotsUsed) map[std::to_string(circle)] = n;
-            map[key.mid(5).toStdString()] = used;
-            patch({{"slotsUsed", map}});
-        } else if (key.startsWith(k("res:"))) {
-            Json map = Json::object();
-            if (st.resourcesUsed)
-                for (const auto& [id, n] : *st.resourcesUsed) map[id] = n;
-            map[key.mid(4).toStdString()] = used;
-            patch({{"resourcesUsed", map}});
-        }
+            if (row.value(k("key")).toString() == key) {
+                const int before = row.value(k("used")).toInt();
+                if (std::clamp(used, 0, row.value(k("total")).toInt()) == before) return;
+                usedUndo_ = UsedChange{key, before};
+                storeUsed(key, used);
+                return;
+            }
     });
+}
+
+void CombatViewModel::undoUsed() {
+    guarded("CombatViewModel::undoUsed", [&] {
+        if (!usedUndo_) return;
+        const UsedChange change = *usedUndo_;
+        usedUndo_.reset();
+        storeUsed(change.key, change.before);
+    });
+}
+
+QVariantMap CombatViewModel::usedUndo() const {
+    if (usedUndo_)
+        for (const QVariantMap& row : resources_->rows())
+            if (row.value(k("key")).toString() == usedUndo_->key) {
+                const QString sub = row.value(k("sublabel")).toString();
+                return {{k("shown"), true},
+                        {k("label"), row.value(k("label")).toString() + (sub.isEmpty() ? QString() : k(", ") + sub)}};
+            }
+    return {{k("shown"), false}, {k("label"), QString()}};
+}
+
+void CombatViewModel::storeUsed(const QString& key, int used) {
+    const Character* c = hero();
+    if (!c) return;
+    int total = 0;
+    for (const QVariantMap& row : resources_->rows())
+        if (row.value(k("key")).toString() == key) total = row.value(k("total")).toInt();
+    if (total <= 0) return;
+    used = std::clamp(used, 0, total);
+    const PlayState& st = c->state;
+    if (key == k("pact")) {
+        patch({{"pactSlotsUsed", used}});
+    } else if (key.startsWith(k("slot:"))) {
+        Json map = Json::object();
+        if (st.slotsUsed)
+            for (const auto& [circle, n] : *st.slotsUsed) map[std::to_string(circle)] = n;
+        map[key.mid(5).toStdString()] = used;
+        patch({{"slotsUsed", map}});
+    } else if (key.startsWith(k("res:"))) {
+        Json map = Json::object();
+        if (st.resourcesUsed)
+            for (const auto& [id, n] : *st.resourcesUsed) map[id] = n;
+        map[key.mid(4).toStdString()] = used;
+        patch({{"resourcesUsed", map}});
+    }
 }
 
 void CombatViewModel::shortRest() {
     guarded("CombatViewModel::shortRest", [&] {
         const Character* c = hero();
+        usedUndo_.reset();
         if (c) patch(vm::shortRest(c->state, resourceList_));
     });
 }
@@ -813,6 +846,7 @@ void CombatViewModel::longRest() {
         if (!c || !sheet()) return;
         pendingDC_ = 0;
         dropped_.reset();
+        usedUndo_.reset();
         patch(vm::longRest(c->state, *sheet(), resourceList_));
     });
 }

@@ -35,6 +35,8 @@ class CombatViewModel : public HeroScreenModel {
     Q_MOC_INCLUDE("shell/rowsmodel.h")
     // hp, max, maxSources, temp, low, dying, undoShown, undoHp, undoName
     Q_PROPERTY(QVariantMap hpCard READ hpCard NOTIFY refreshed)
+    // The last change of a slot or resource count, to take back: shown, label.
+    Q_PROPERTY(QVariantMap usedUndo READ usedUndo NOTIFY refreshed)
     // shown, attack, attackSources, saveDC, saveDCSources
     Q_PROPERTY(QVariantMap caster READ caster NOTIFY refreshed)
     // successes, failures, status ("dying", "stable", "dead"), statusText, canRoll
@@ -67,6 +69,7 @@ public:
     explicit CombatViewModel(App* app, QObject* parent = nullptr);
 
     QVariantMap hpCard() const { return hpCard_; }
+    QVariantMap usedUndo() const;
     QVariantMap caster() const { return caster_; }
     QVariantMap deathSaves() const { return deathSaves_; }
     QVariantMap concentration() const { return concentration_; }
@@ -127,6 +130,8 @@ public:
 
     // A resource row's key ("pact", "slot:3", "res:ki") and its new used count.
     Q_INVOKABLE void setUsed(const QString& key, int used);
+    // Puts back the count the last setUsed changed (a click that spent a whole circle).
+    Q_INVOKABLE void undoUsed();
     Q_INVOKABLE void shortRest();
     Q_INVOKABLE void longRest();
 
@@ -189,6 +194,12 @@ private:
     // View state of the hero on screen.
     bool sourcesOn_ = true;
     std::optional<Snapshot> snapshot_;
+    struct UsedChange {
+        QString key;
+        int before = 0;
+    };
+    std::optional<UsedChange> usedUndo_;
+    void storeUsed(const QString& key, int used);
     int pendingDC_ = 0;
     std::optional<std::string> dropped_;
     std::string droppedReason_;  // "провал спасброска" | "0 хитов"
