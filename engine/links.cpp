@@ -1,5 +1,7 @@
 #include "engine/links.h"
 
+#include "engine/data/builtin.h"
+
 #include "engine/text/collate.h"
 #include "engine/text/utf8.h"
 
@@ -209,6 +211,29 @@ LinkIndex buildLinkIndex(const Library& library) {
             index.entries.push_back(LinkEntry{kind, t->id, t->name, m->rx, m->firstStem, m->words});
         }
     }
+    // Names that are not records, after them: at equal length a record wins. With no
+    // record there is nothing for them to hide.
+    std::vector<std::string> plainNames;
+    if (!index.entries.empty())
+        for (const PactBoon& p : pactBoons()) plainNames.push_back(p.name);
+    auto featureName = [](const std::string& name) {
+        const auto colon = name.find(": ");
+        return colon == std::string::npos ? name : name.substr(colon + 2);
+    };
+    for (const auto& t : library.of(TemplateKind::Class)) {
+        const auto* cls = t ? t->as<ClassTemplate>() : nullptr;
+        if (!cls || index.entries.empty()) continue;
+        for (const auto& [level, features] : cls->progression)
+            for (const auto& f : features) plainNames.push_back(featureName(f.name));
+        for (const auto& sc : cls->subclasses)
+            for (const auto& [level, features] : sc.progression)
+                for (const auto& f : features) plainNames.push_back(featureName(f.name));
+    }
+    std::sort(plainNames.begin(), plainNames.end());
+    plainNames.erase(std::unique(plainNames.begin(), plainNames.end()), plainNames.end());
+    for (const auto& name : plainNames)
+        if (auto m = nameMatcher(name); m && m->words > 1)
+            index.entries.push_back(LinkEntry{TemplateKind::Class, {}, name, m->rx, m->firstStem, m->words, true});
     for (std::size_t i = 0; i < index.entries.size(); ++i) {
         auto [it, fresh] = index.byFirstStem.try_emplace(index.entries[i].firstStem);
         if (fresh) index.stems.push_back(index.entries[i].firstStem);
@@ -269,7 +294,9 @@ std::vector<TextSegment> linkText(std::string_view input, const LinkIndex& index
                 }
             }
         }
-        if (best && bestEnd > hit->begin) {
+        if (best && best->blocker && bestEnd > hit->begin) {
+            pos = bestEnd;  // text, and no record name inside it
+        } else if (best && bestEnd > hit->begin) {
             if (hit->begin > lastEnd) out.push_back(plainSegment(text.substr(lastEnd, hit->begin - lastEnd)));
             out.push_back(TextSegment{true, text.substr(hit->begin, bestEnd - hit->begin), best->kind, best->id});
             lastEnd = pos = bestEnd;

@@ -70,6 +70,10 @@ struct LinkEntry {
     std::shared_ptr<const text::Regex> rx;
     std::string firstStem;
     int words = 0;
+    // A name that is no record (a pact boon, a class feature): where it is longer
+    // than every record's match, it stays text and hides the record names inside
+    // it ("Пакт Книги" is not the item "Книга").
+    bool blocker = false;
 };
 
 struct LinkIndex {

@@ -104,6 +104,23 @@ TEST(Links, ConsonantNamesLinkOnlyTheirOwnForms) {
     for (const auto& [text, linked] : cases) EXPECT_EQ(render(linkText(text, index)), linked) << text;
 }
 
+// Pact boons and class features are no records: their names stay text and hide the
+// record names inside them; a record of the same length still links.
+TEST(Links, NamesThatAreNoRecordsHideTheRecordsInside) {
+    Library lib;
+    lib.of(TemplateKind::Item).put(make(TemplateKind::Item, "book", "Книга"));
+    lib.of(TemplateKind::Item).put(make(TemplateKind::Item, "chain", "Цепь"));
+    lib.of(TemplateKind::Class).put(make(TemplateKind::Class, "hb-keeper", "Хранитель",
+                                         {{"hitDie", 8}, {"progression", {{"1", {{{"feature", {{"id", "hb-ward"}, {"name", "Хранитель: Цепь стража"}, {"text", "…"}}}}}}}}}));
+    LinkIndex index = buildLinkIndex(lib);
+    const std::pair<const char*, const char*> cases[] = {
+        {"Вы берёте Пакт Книги и Книгу.", "Вы берёте Пакт Книги и [Книгу|book]."},
+        {"и Цепь стража держит", "и Цепь стража держит"},
+        {"а Цепь звенит", "а [Цепь|chain] звенит"},
+    };
+    for (const auto& [text, linked] : cases) EXPECT_EQ(render(linkText(text, index)), linked) << text;
+}
+
 TEST(Links, LongestNameWinsAndEmptyIndex) {
     Library lib;
     lib.of(TemplateKind::Item).put(make(TemplateKind::Item, "ring", "Кольцо"));
