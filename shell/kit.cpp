@@ -3,6 +3,7 @@
 #include "shell/guard.h"
 
 #include "engine/dice.h"
+#include "engine/formula.h"
 #include "engine/vocab.h"
 #include "shell/kitlogic.h"
 
@@ -157,7 +158,7 @@ int Kit::abilityModifier(int score) const {
 }
 QString Kit::signedNumber(int n) const {
     return guarded("Kit::signedNumber", [&]() -> QString {
-        return QString::fromStdString(formatSigned(n));
+        return QString::fromStdString(shownDice(formatSigned(n)));  // the minus sign, as every shown number
     });
 }
 

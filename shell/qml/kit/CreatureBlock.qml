@@ -9,6 +9,8 @@ Card {
     id: statBlock
     property var block: ({})
     property bool hpActions: false
+    // Shown right under the vitals with `hpActions` (a companion's amount field).
+    property Component hpTools: null
     signal stepHp(int delta)
 
     readonly property string shownName: block.displayName !== undefined ? block.displayName : (block.name || "")
@@ -133,6 +135,13 @@ Card {
                 }
             }
         }
+    }
+
+    Loader {
+        Layout.fillWidth: true
+        active: statBlock.hpTools !== null && statBlock.hpActions && statBlock.hasHp
+        visible: active
+        sourceComponent: statBlock.hpTools
     }
 
     // 3. Abilities: equal tiles across the block, edges on whole pixels.

@@ -123,30 +123,33 @@ Item {
                             block: companion.block
                             hpActions: true
                             onStepHp: delta => vm.stepHp(companion.index, delta)
+                            // The amount field sits by the hit points it changes.
+                            hpTools: Component {
+                                Flow {
+                                    spacing: 8
+                                    KTextField {
+                                        id: hpAmount
+                                        width: 96
+                                        placeholder: "хиты"
+                                        accessibleName: companion.block.displayName + ": сколько хитов"
+                                    }
+                                    KButton {
+                                        text: "Урон"
+                                        variant: "danger"
+                                        Accessible.name: companion.block.displayName + ": урон"
+                                        onClicked: { hpError.text = vm.changeHp(companion.index, hpAmount.text, false); if (hpError.text === "") hpAmount.text = "" }
+                                    }
+                                    KButton {
+                                        text: "Лечение"
+                                        Accessible.name: companion.block.displayName + ": лечение"
+                                        onClicked: { hpError.text = vm.changeHp(companion.index, hpAmount.text, true); if (hpError.text === "") hpAmount.text = "" }
+                                    }
+                                }
+                            }
                         }
                         Flow {
                             Layout.fillWidth: true
                             spacing: 8
-                            KTextField {
-                                id: hpAmount
-                                visible: companion.block.hpKnown === true
-                                width: 96
-                                placeholder: "хиты"
-                                accessibleName: companion.block.displayName + ": сколько хитов"
-                            }
-                            KButton {
-                                visible: companion.block.hpKnown === true
-                                text: "Урон"
-                                variant: "danger"
-                                Accessible.name: companion.block.displayName + ": урон"
-                                onClicked: { hpError.text = vm.changeHp(companion.index, hpAmount.text, false); if (hpError.text === "") hpAmount.text = "" }
-                            }
-                            KButton {
-                                visible: companion.block.hpKnown === true
-                                text: "Лечение"
-                                Accessible.name: companion.block.displayName + ": лечение"
-                                onClicked: { hpError.text = vm.changeHp(companion.index, hpAmount.text, true); if (hpError.text === "") hpAmount.text = "" }
-                            }
                             KButton {
                                 text: companion.editing ? "Готово" : "Изменить"
                                 variant: "ghost"
