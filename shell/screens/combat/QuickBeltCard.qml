@@ -51,8 +51,25 @@ Card {
                     id: slotRow
                     anchors.centerIn: parent
                     spacing: 4
+                    // A reminder (an item that is not used up) reads as plain text, not as
+                    // a greyed button that looks spent.
+                    Text {
+                        visible: slot.filled && !slot.usable && !slot.spent
+                        anchors.verticalCenter: parent.verticalCenter
+                        leftPadding: 8
+                        textFormat: Text.PlainText
+                        text: slot.name
+                        font.family: Theme.ui
+                        font.pixelSize: Theme.fs13
+                        font.weight: Font.DemiBold
+                        color: Theme.text
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: slot.name
+                        HoverHandler { id: reminderHover }
+                        Tip { visible: reminderHover.hovered && slot.tooltip !== ""; text: slot.tooltip }
+                    }
                     KButton {
-                        visible: slot.filled
+                        visible: slot.filled && (slot.usable || slot.spent)
                         size: "sm"
                         variant: "ghost"
                         iconName: slot.dice !== "" ? "ra-potion" : ""
