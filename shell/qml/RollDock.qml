@@ -205,6 +205,10 @@ Item {
                             textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: dock.rolls.count > 0 ? dock.rolls.lastLabel : "нажмите число — или свой бросок"
+                            // Two lines on a narrow window, so the hint and a roll's
+                            // label are read whole.
+                            wrapMode: Text.WordWrap
+                            maximumLineCount: 2
                             elide: Text.ElideRight
                             font.family: Theme.ui
                             font.pixelSize: Theme.fs13
