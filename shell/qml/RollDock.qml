@@ -32,16 +32,18 @@ Item {
             Accessible.name: "журнал бросков"
 
             Flickable {
+                id: logFlick
                 anchors.fill: parent
                 anchors.margins: 10
                 contentHeight: panelBody.implicitHeight
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                T.ScrollBar.vertical: ScrollBarK {}
+                T.ScrollBar.vertical: ScrollBarK { id: logBar }
 
                 ColumnLayout {
                     id: panelBody
-                    width: parent.width
+                    // The scrollbar, when there is one, has its own lane beside the totals.
+                    width: parent.width - (logFlick.contentHeight > logFlick.height ? logBar.implicitWidth + 4 : 0)
                     spacing: 8
 
                     RowLayout {
