@@ -126,7 +126,16 @@ int main(int argc, char** argv) {
             args.emplace_back(argv[i]);
         }
     }
-    if (args.empty() || args[0] == "--help" || args[0] == "help") return printUsage(args.empty() ? std::cerr : std::cout);
+    if (args.empty()) return printUsage(std::cerr);
+    // Asked for, the usage is an answer, not an error.
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        printUsage(std::cout);
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "velmora-cli " << VELMORA_VERSION << "\n";
+        return 0;
+    }
     if (dataDir.empty()) dataDir = vm::defaultDataDir();
 
     const Command* best = nullptr;

@@ -94,3 +94,29 @@ TEST(FormulaCli, SeededRollIsRepeatableAndAddsUp) {
     EXPECT_EQ(tooMany.status, 1);
     EXPECT_EQ(tooMany.out, "Слишком много костей в одном броске: 1998 (можно не больше 1000)\n");
 }
+
+// Asked for usage or the version, the program answers on stdout and exits 0; a
+// missing or unknown command is still an error (2) on stderr.
+TEST(FormulaCli, HelpAndVersionAreAnswersNotErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* outStarts;  // stdout only
+    };
+    const std::vector<Case> cases = {
+        {{"--help"}, 0, "Использование: velmora-cli"},
+        {{"-h"}, 0, "Использование: velmora-cli"},
+        {{"--version"}, 0, "velmora-cli 0."},
+        {{}, 2, ""},
+        {{"no-such-command"}, 2, ""},
+    };
+    for (const Case& c : cases) {
+        const CliRun r = cli(c.args, false);
+        const std::string at = c.args.empty() ? "(none)" : c.args[0];
+        EXPECT_EQ(r.status, c.status) << at;
+        EXPECT_EQ(r.out.rfind(c.outStarts, 0), 0u) << at << ": " << r.out;
+        if (c.status != 0) {
+            EXPECT_TRUE(r.out.empty()) << at << ": errors go to stderr";
+        }
+    }
+}
