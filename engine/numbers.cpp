@@ -1,5 +1,7 @@
 #include "engine/numbers.h"
 
+#include "engine/text/utf8.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -7,15 +9,12 @@
 namespace vm {
 namespace {
 
-// The text in plain ASCII form: blanks trimmed, the typographic minus as "-", the
+// The text in plain ASCII form: blanks trimmed (as everywhere in the engine), the typographic minus as "-", the
 // decimal comma as a point. Returns false for a character no number has.
-std::string normalised(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
-    while (b < e && blank(text[b])) ++b;
-    while (e > b && blank(text[e - 1])) --e;
+std::string normalised(std::string_view raw) {
+    const std::string_view text = text::trim(raw);
     std::string out;
-    for (std::size_t i = b; i < e; ++i) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
         if (text.compare(i, 3, "\xE2\x88\x92") == 0) {  // U+2212
             out += '-';
             i += 2;

@@ -773,16 +773,20 @@ void CombatViewModel::rollSpellAttack() {
 
 // ---- resources and rests ----
 
+const QVariantMap* CombatViewModel::resourceRow(const QString& key) const {
+    for (const QVariantMap& row : resources_->rows())
+        if (row.value(k("key")).toString() == key) return &row;
+    return nullptr;
+}
+
 void CombatViewModel::setUsed(const QString& key, int used) {
     guarded("CombatViewModel::setUsed", [&] {
-        for (const QVariantMap& row : resources_->rows())
-            if (row.value(k("key")).toString() == key) {
-                const int before = row.value(k("used")).toInt();
-                if (std::clamp(used, 0, row.value(k("total")).toInt()) == before) return;
-                usedUndo_ = UsedChange{key, before};
-                storeUsed(key, used);
-                return;
-            }
+        const QVariantMap* row = resourceRow(key);
+        if (!row) return;
+        const int before = row->value(k("used")).toInt();
+        if (std::clamp(used, 0, row->value(k("total")).toInt()) == before) return;
+        usedUndo_ = UsedChange{key, before};
+        storeUsed(key, used);
     });
 }
 
@@ -796,23 +800,18 @@ void CombatViewModel::undoUsed() {
 }
 
 QVariantMap CombatViewModel::usedUndo() const {
-    if (usedUndo_)
-        for (const QVariantMap& row : resources_->rows())
-            if (row.value(k("key")).toString() == usedUndo_->key) {
-                const QString sub = row.value(k("sublabel")).toString();
-                return {{k("shown"), true},
-                        {k("label"), row.value(k("label")).toString() + (sub.isEmpty() ? QString() : k(", ") + sub)}};
-            }
+    if (const QVariantMap* row = usedUndo_ ? resourceRow(usedUndo_->key) : nullptr) {
+        const QString sub = row->value(k("sublabel")).toString();
+        return {{k("shown"), true}, {k("label"), row->value(k("label")).toString() + (sub.isEmpty() ? QString() : k(", ") + sub)}};
+    }
     return {{k("shown"), false}, {k("label"), QString()}};
 }
 
 void CombatViewModel::storeUsed(const QString& key, int used) {
     const Character* c = hero();
-    if (!c) return;
-    int total = 0;
-    for (const QVariantMap& row : resources_->rows())
-        if (row.value(k("key")).toString() == key) total = row.value(k("total")).toInt();
-    if (total <= 0) return;
+    const QVariantMap* row = resourceRow(key);
+    const int total = row ? row->value(k("total")).toInt() : 0;
+    if (!c || total <= 0) return;
     used = std::clamp(used, 0, total);
     const PlayState& st = c->state;
     if (key == k("pact")) {

@@ -200,6 +200,7 @@ private:
     };
     std::optional<UsedChange> usedUndo_;
     void storeUsed(const QString& key, int used);
+    const QVariantMap* resourceRow(const QString& key) const;  // the row of resources_ with that key
     int pendingDC_ = 0;
     std::optional<std::string> dropped_;
     std::string droppedReason_;  // "провал спасброска" | "0 хитов"
