@@ -103,6 +103,39 @@ static Json abilitiesToJson(const AbilityScores& a) {
 }
 
 // ---- choices ----
+namespace {
+
+// An object of strings; other values are left out.
+std::optional<std::map<std::string, std::string>> optStringMap(const Json& j, const char* key) {
+    const Json* o = js::object(j, key);
+    if (!o) return std::nullopt;
+    std::map<std::string, std::string> m;
+    for (auto it = o->begin(); it != o->end(); ++it)
+        if (it.value().is_string()) m[it.key()] = it.value().get<std::string>();
+    return m;
+}
+
+void setOptMap(Json& o, const char* key, const std::optional<std::map<std::string, std::string>>& m) {
+    if (!m) {
+        o.erase(key);
+        return;
+    }
+    Json out = Json::object();
+    for (const auto& [k, v] : *m) out[k] = v;
+    o[key] = std::move(out);
+}
+
+}  // namespace
+
+Json abilityImprovementToJson(const AbilityImprovement& a) {
+    Json e = a.raw.is_object() ? a.raw : Json::object();
+    e["class"] = a.classRef;
+    e["level"] = a.level;
+    e["mode"] = a.mode;
+    e["abilities"] = a.abilities;
+    return e;
+}
+
 CharacterChoices choicesFromJson(const Json& j) {
     CharacterChoices c;
     c.raw = objectOr(j);
@@ -117,18 +150,33 @@ CharacterChoices choicesFromJson(const Json& j) {
     c.subrace = js::optString(r, "subrace");
     c.feats = optStrings(r, "feats");
     c.fightingStyles = optStrings(r, "fightingStyles");
-    if (const Json* fa = js::object(r, "featAbilities")) {
-        std::map<std::string, std::string> m;
-        for (auto it = fa->begin(); it != fa->end(); ++it)
-            if (it.value().is_string()) m[it.key()] = it.value().get<std::string>();
-        c.featAbilities = std::move(m);
+    if (const Json* cs = js::object(r, "classFightingStyles")) {
+        std::map<std::string, std::vector<std::string>> m;
+        for (auto it = cs->begin(); it != cs->end(); ++it) {
+            if (!it.value().is_array()) continue;
+            std::vector<std::string> ids;
+            for (const auto& v : it.value()) ids.push_back(v.is_string() ? v.get<std::string>() : std::string());
+            m[it.key()] = std::move(ids);
+        }
+        c.classFightingStyles = std::move(m);
     }
-    if (const Json* fo = js::object(r, "featureOptions")) {
-        std::map<std::string, std::string> m;
-        for (auto it = fo->begin(); it != fo->end(); ++it)
-            if (it.value().is_string()) m[it.key()] = it.value().get<std::string>();
-        c.featureOptions = std::move(m);
+    if (const Json* ai = js::array(r, "abilityImprovements")) {
+        std::vector<AbilityImprovement> v;
+        for (const auto& e : *ai) {
+            if (!e.is_object()) continue;
+            AbilityImprovement a;
+            a.raw = e;
+            a.classRef = js::str(e, "class");
+            a.level = optI(e, "level").value_or(0);
+            a.mode = js::str(e, "mode");
+            a.abilities = js::strings(e, "abilities");
+            v.push_back(std::move(a));
+        }
+        c.abilityImprovements = std::move(v);
     }
+    c.multiclassSkills = optStringMap(r, "multiclassSkills");
+    c.featAbilities = optStringMap(r, "featAbilities");
+    c.featureOptions = optStringMap(r, "featureOptions");
     if (const Json* fs = js::object(r, "featSpells")) {
         std::map<std::string, FeatSpellChoice> m;
         for (auto it = fs->begin(); it != fs->end(); ++it) {
@@ -163,20 +211,23 @@ Json choicesToJson(const CharacterChoices& c) {
     setOpt(o, "subrace", c.subrace);
     setOpt(o, "feats", c.feats);
     setOpt(o, "fightingStyles", c.fightingStyles);
-    if (c.featAbilities) {
+    if (c.classFightingStyles) {
         Json m = Json::object();
-        for (const auto& [k, v] : *c.featAbilities) m[k] = v;
-        o["featAbilities"] = std::move(m);
+        for (const auto& [k, v] : *c.classFightingStyles) m[k] = v;
+        o["classFightingStyles"] = std::move(m);
     } else {
-        o.erase("featAbilities");
+        o.erase("classFightingStyles");
     }
-    if (c.featureOptions) {
-        Json m = Json::object();
-        for (const auto& [k, v] : *c.featureOptions) m[k] = v;
-        o["featureOptions"] = std::move(m);
+    if (c.abilityImprovements) {
+        Json arr = Json::array();
+        for (const auto& a : *c.abilityImprovements) arr.push_back(abilityImprovementToJson(a));
+        o["abilityImprovements"] = std::move(arr);
     } else {
-        o.erase("featureOptions");
+        o.erase("abilityImprovements");
     }
+    setOptMap(o, "multiclassSkills", c.multiclassSkills);
+    setOptMap(o, "featAbilities", c.featAbilities);
+    setOptMap(o, "featureOptions", c.featureOptions);
     if (c.featSpells) {
         Json m = Json::object();
         for (const auto& [k, f] : *c.featSpells) {

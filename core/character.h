@@ -30,9 +30,27 @@ struct FeatSpellChoice {
     Json raw = Json::object();
 };
 
+// An ability score improvement of a class level: "+2 к одной" (plus2, one ability),
+// "+1 к двум" (plus1, up to two abilities) or the level spent on a feat (feat, the
+// feat itself is one of `feats`).
+struct AbilityImprovement {
+    std::string classRef;
+    int level = 0;
+    std::string mode;  // plus2 | plus1 | feat
+    std::vector<std::string> abilities;
+    Json raw = Json::object();
+};
+
 struct CharacterChoices {
     std::optional<std::vector<std::string>> skills, expertise, knownSpells, preparedSpells, invocations, feats;
     std::optional<std::vector<std::string>> fightingStyles;  // style ids, one per style the classes give
+    // Class id -> the styles of that class's style features in level order ("" for
+    // one not chosen yet). When present it decides which class a style belongs to;
+    // `fightingStyles` is kept as the same styles in slot order.
+    std::optional<std::map<std::string, std::vector<std::string>>> classFightingStyles;
+    std::optional<std::vector<AbilityImprovement>> abilityImprovements;
+    // Class id -> the skill a class taken after the first gives (bard, ranger, rogue).
+    std::optional<std::map<std::string, std::string>> multiclassSkills;
     std::optional<std::string> pactBoon, background, subrace;
     std::optional<std::map<std::string, std::string>> featAbilities;
     // Class feature id -> the option picked among the feature's alternatives (a land).
@@ -156,6 +174,7 @@ PlayState playStateFromJson(const Json& j);
 Json playStateToJson(const PlayState& s);
 CharacterChoices choicesFromJson(const Json& j);
 Json choicesToJson(const CharacterChoices& c);
+Json abilityImprovementToJson(const AbilityImprovement& a);
 InventoryEntry inventoryEntryFromJson(const Json& j);
 Json inventoryEntryToJson(const InventoryEntry& e);
 Money moneyFromJson(const Json& j);

@@ -421,11 +421,16 @@ template <> struct Schema<FeatureSpells> {
                                field("options", &FeatureSpells::options));
     }
 };
+template <> struct Schema<ExpertiseGrant> {
+    static auto fields() {
+        return std::make_tuple(field("count", &ExpertiseGrant::count, R), field("tools", &ExpertiseGrant::tools));
+    }
+};
 template <> struct Schema<ClassFeature> {
     static auto fields() {
         return std::make_tuple(field("id", &ClassFeature::id, R), field("name", &ClassFeature::name, R),
                                field("text", &ClassFeature::text, R), field("modifiers", &ClassFeature::modifiers),
-                               field("spells", &ClassFeature::spells));
+                               field("spells", &ClassFeature::spells), field("expertise", &ClassFeature::expertise));
     }
 };
 template <> struct Schema<SkillChoice> {
@@ -511,7 +516,9 @@ template <> struct Schema<SpellcastingBlock> {
         return std::make_tuple(field("type", &SpellcastingBlock::type, R),
                                field("ability", &SpellcastingBlock::ability, R),
                                field("slotProgression", &SpellcastingBlock::slotProgression, R),
-                               field<OptionalFormulaCodec>("preparedFormula", &SpellcastingBlock::preparedFormula));
+                               field<OptionalFormulaCodec>("preparedFormula", &SpellcastingBlock::preparedFormula),
+                               field("cantripsKnown", &SpellcastingBlock::cantripsKnown),
+                               field("spellsKnown", &SpellcastingBlock::spellsKnown));
     }
 };
 template <> struct Schema<ClassResource> {
@@ -536,7 +543,8 @@ template <> struct Schema<Subclass> {
 template <> struct Schema<MulticlassProficiencies> {
     static auto fields() {
         using C = MulticlassProficiencies;
-        return std::make_tuple(field("armor", &C::armor), field("weapons", &C::weapons), field("tools", &C::tools));
+        return std::make_tuple(field("armor", &C::armor), field("weapons", &C::weapons), field("tools", &C::tools),
+                               field("skills", &C::skills));
     }
 };
 template <> struct Schema<ClassTemplate> {

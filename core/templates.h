@@ -93,12 +93,22 @@ struct FeatureSpells {
     bool operator==(const FeatureSpells&) const = default;
 };
 
+// A feature that doubles the proficiency bonus of skills the hero is proficient in:
+// `count` picks, which may also be the tools listed (the rogue's thieves' tools).
+struct ExpertiseGrant {
+    int count = 2;
+    std::vector<std::string> tools;  // pick keys besides skills, e.g. "thieves-tools"
+
+    bool operator==(const ExpertiseGrant&) const = default;
+};
+
 struct ClassFeature {
     std::string id;
     std::string name;
     std::string text;
     std::vector<Modifier> modifiers;  // effects on the sheet from the feature's level
     std::optional<FeatureSpells> spells = std::nullopt;
+    std::optional<ExpertiseGrant> expertise = std::nullopt;
 
     bool operator==(const ClassFeature&) const = default;
 };
@@ -116,6 +126,9 @@ struct SpellcastingBlock {
     std::string ability = "int";
     std::string slotProgression = "none"; // full, half, third, pact, artificer, none
     std::optional<std::string> preparedFormula;
+    // Cantrips and spells known by class level (entry 0 is level 1); a level beyond
+    // a shorter list reads its last entry. Absent: the class has no such table.
+    std::optional<std::vector<int>> cantripsKnown, spellsKnown;
 
     bool operator==(const SpellcastingBlock&) const = default;
 };
@@ -153,6 +166,9 @@ struct MulticlassProficiencies {
     std::vector<std::string> armor;
     std::vector<std::string> weapons;
     std::vector<std::string> tools;
+    // Skills a class taken after the first gives: `count` picks from `from` (empty:
+    // any skill).
+    std::optional<SkillChoice> skills;
 
     bool operator==(const MulticlassProficiencies&) const = default;
 };

@@ -45,12 +45,19 @@ struct FightingStyleSlot {
     std::vector<std::string> options;  // style ids the class offers
     std::string picked;                // empty: none yet
 };
-// One slot per style feature the hero's classes have reached, in class order. The
-// n-th slot shows the n-th chosen style.
+// One slot per style feature the hero's classes have reached, in class order. Each
+// slot shows the style stored for its class (`classFightingStyles`); a hero stored
+// before styles were tied to classes shows the n-th chosen style in the n-th slot.
 std::vector<FightingStyleSlot> fightingStyleSlots(const Character& character, const Library& library);
 // The choices patch that puts `styleId` in slot `slot` (an empty id clears it); a
-// style already chosen elsewhere moves here. Empty for a slot the hero lacks or a
+// style already chosen elsewhere moves here. Both `classFightingStyles` and the flat
+// `fightingStyles` (in slot order) are written. Empty for a slot the hero lacks or a
 // style the slot does not offer.
 Json fightingStylePatch(const Character& character, const Library& library, int slot, const std::string& styleId);
+
+// The hero with each stored style tied to the class whose slot shows it now; a hero
+// whose styles are tied already comes back unchanged. Raising a level calls it first,
+// so a new slot of another class never takes over a style.
+Character pinFightingStyles(const Character& character, const Library& library);
 
 }  // namespace vm

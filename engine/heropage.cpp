@@ -1,5 +1,7 @@
 #include "engine/heropage.h"
 
+#include "engine/growth.h"
+
 #include "engine/data/builtin.h"
 #include "engine/entry_detail.h"
 #include "engine/import/text_util.h"
@@ -191,6 +193,9 @@ FeatCard featCard(const Character& c, const Library& library, bool open, std::st
             if (library.feat(id)) ++card.taken;
             else if (std::find(card.orphans.begin(), card.orphans.end(), id) == card.orphans.end()) card.orphans.push_back(id);
         }
+    // Improvements that raise scores fill the same levels the feats do.
+    card.improvements = scoreImprovementCount(c);
+    card.taken += card.improvements;
     const std::string needle = text::searchFold(text::trim(query));
     std::vector<FeatSpellGrant> grants;
     bool grantsBuilt = false;

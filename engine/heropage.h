@@ -96,7 +96,8 @@ struct FeatRow {
     FeatSpellPlan spells;
 };
 struct FeatCard {
-    int taken = 0;  // chosen feats the Library still has
+    int taken = 0;  // chosen feats the Library still has, and the score improvements
+    int improvements = 0;  // of `taken`: the levels that raised scores instead
     int slots = 0;  // ability-score improvements of the class levels
     std::vector<std::string> orphans;  // chosen ids the Library no longer has
     bool searchable = false;  // more than 8 feats in the Library

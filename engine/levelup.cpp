@@ -1,5 +1,6 @@
 #include "engine/levelup.h"
 
+#include "engine/fighting_styles.h"
 #include "engine/sheet.h"
 
 #include <algorithm>
@@ -16,7 +17,8 @@ int maxHpOf(const Character& c, const Library& library) {
 std::optional<Character> levelUp(const Character& c, const Library& library, const std::string& classId) {
     if (c.classes.empty() || c.totalLevel() >= kMaxTotalLevel) return std::nullopt;
     const std::string target = classId.empty() ? c.classes.front().ref : classId;
-    Character next = c;
+    // Styles stored before they were tied to classes keep the class they show with now.
+    Character next = pinFightingStyles(c, library);
     auto it = std::find_if(next.classes.begin(), next.classes.end(), [&](const ClassEntry& e) { return e.ref == target; });
     if (it != next.classes.end()) {
         ++it->level;

@@ -233,20 +233,17 @@ std::string featureActionKind(std::string_view text) {
     return "passive";
 }
 
+std::vector<int> improvementLevels(const std::string& classRef) {
+    if (classRef == "fighter") return {4, 6, 8, 12, 14, 16, 19};
+    if (classRef == "rogue") return {4, 8, 10, 12, 16, 19};
+    return {4, 8, 12, 16, 19};
+}
+
 int abilityImprovementCount(const Character& character) {
-    static constexpr int kFighter[] = {4, 6, 8, 12, 14, 16, 19};
-    static constexpr int kRogue[] = {4, 8, 10, 12, 16, 19};
-    static constexpr int kOther[] = {4, 8, 12, 16, 19};
     int count = 0;
-    for (const auto& entry : character.classes) {
-        auto reached = [&](const auto& levels) {
-            return static_cast<int>(std::count_if(std::begin(levels), std::end(levels),
-                                                  [&](int l) { return l <= entry.level; }));
-        };
-        if (entry.ref == "fighter") count += reached(kFighter);
-        else if (entry.ref == "rogue") count += reached(kRogue);
-        else count += reached(kOther);
-    }
+    for (const auto& entry : character.classes)
+        for (int level : improvementLevels(entry.ref))
+            if (level <= entry.level) ++count;
     return count;
 }
 

@@ -120,6 +120,10 @@ std::vector<UpcomingFeatures> upcomingFeatures(const Character& character, const
 // "bonus", "reaction", "action" or "passive", from the words of a feature's text.
 std::string featureActionKind(std::string_view text);
 
+// The class levels that give an ability score improvement (or a feat instead):
+// fighter 4, 6, 8, 12, 14, 16, 19; rogue 4, 8, 10, 12, 16, 19; any other class
+// 4, 8, 12, 16, 19.
+std::vector<int> improvementLevels(const std::string& classRef);
 // Ability-score improvements reached by the hero's class levels (the feat slots).
 int abilityImprovementCount(const Character& character);
 

@@ -1,6 +1,7 @@
 #include "engine/sheet.h"
 
 #include "engine/fighting_styles.h"
+#include "engine/growth.h"
 #include "engine/formula.h"
 #include "engine/roll_effects.h"
 #include "engine/sheet_internal.h"
@@ -429,14 +430,34 @@ void computeLevel(Sheet& sh, const Character& c) {
 // Base score, race bonus and score modifiers; a "set" modifier above the result
 // replaces it and shows as one more source. Score modifiers see only level and
 // proficiency.
-void computeAbilityScores(Sheet& sh, const Character& c, const RaceView& race, ModList& mods) {
+void computeAbilityScores(Sheet& sh, const Character& c, const Library& lib, const RaceView& race, ModList& mods) {
     FormulaContext ctx = levelContext(sh);
     for (auto& m : mods.mods)
         if (targetsAbility(m.kind)) resolve(m, ctx, sh.errors);
+    const auto improvements = activeImprovements(c);
     for (int i = 0; i < 6; ++i) {
+        const std::string key(kAbilities[idx(i)].key);
         SourcedValueBuilder b;
-        b.addAlways("база", c.abilities.get(std::string(kAbilities[idx(i)].key)));
+        b.addAlways("база", c.abilities.get(key));
         if (race.race) b.add(std::string(race.name), race.bonus[idx(i)]);
+        // Improvements raise a score to 20 at most; one that meets the cap says so.
+        double running = b.build().value;
+        for (const AbilityImprovement* a : improvements) {
+            const int amount = a->mode == "plus2" ? 2 : a->mode == "plus1" ? 1 : 0;
+            const auto& picked = a->abilities;
+            const std::size_t most = a->mode == "plus2" ? 1 : 2;
+            const auto at = std::find(picked.begin(), picked.end(), key);
+            if (amount == 0 || at == picked.end() || static_cast<std::size_t>(at - picked.begin()) >= most) continue;
+            const Template* t = lib.get(TemplateKind::Class, a->classRef);
+            std::string label = "Увеличение (" + (t ? t->name : a->classRef) + " " + std::to_string(a->level) + ")";
+            const double given = std::max(0.0, std::min<double>(amount, kImprovementCap - running));
+            if (given < amount) {
+                b.addAlways(label + " · " + std::to_string(kImprovementCap) + " (предел)", given);
+            } else {
+                b.add(std::move(label), given);
+            }
+            running += given;
+        }
         for (const auto& m : mods.mods)
             if (m.applies() && m.kind == ModKind::AbilityScore && m.index == i) b.add(m.label(), m.resolved);
         SourcedValue v = std::move(b).build();
@@ -533,6 +554,11 @@ void computeSkills(Sheet& sh, const Character& c, const Library& lib, const Race
             markSkills(skillProf, bg->skillProficiencies);
     if (race.race) markSkills(skillProf, raceViewSkills(race));
     if (c.choices.expertise) markSkills(skillExp, *c.choices.expertise);
+    // The skill a later class gives counts while the hero has that class after the first.
+    if (c.choices.multiclassSkills)
+        for (std::size_t k = 1; k < c.classes.size(); ++k)
+            if (auto it = c.choices.multiclassSkills->find(c.classes[k].ref); it != c.choices.multiclassSkills->end())
+                markSkills(skillProf, {it->second});
     for (int i = 0; i < 18; ++i) {
         const SkillInfo& info = kSkills[idx(i)];
         const int ab = abilityIndex(info.ability);
@@ -760,7 +786,7 @@ Sheet computeSheet(const Character& c, const Library& lib) {
     const Worn worn = wornItems(c, lib);
     ModList mods = gatherMods(c, lib, worn);
     sh.errors = std::move(mods.errors);
-    computeAbilityScores(sh, c, race, mods);
+    computeAbilityScores(sh, c, lib, race, mods);
     resolveOtherModifiers(sh, mods);
     computeSaves(sh, c, lib, mods);
     computeSkills(sh, c, lib, race, mods);

@@ -87,19 +87,44 @@ SpellbookCaster spellbookCaster(const Character& character, const Sheet& sheet, 
             out.limitError = std::string("Формула лимита не читается: ") + e.what();
         }
     }
+    const KnownLimits tables = knownLimits(character, library);
+    if (!out.preparing) out.knownLimit = tables.spells;
+    out.cantripLimit = tables.cantrips;
+    out.cantrips = knownCantripCount(character, library);
     return out;
 }
 
-std::string spellbookCounter(const SpellbookCaster& c) {
-    // A failed formula keeps the prepared counter, only without its limit.
-    if (!c.preparing || (!c.limit && c.limitError.empty())) return "Известно заклинаний: " + std::to_string(c.counted);
-    std::string out = "Подготовлено: " + std::to_string(c.counted);
-    if (c.limit) {
-        out += " / " + std::to_string(*c.limit);
-        if (c.counted > *c.limit) out += " · превышен лимит";
+namespace {
+
+// "4 / 6", "7 / 6 · превышен лимит", or the bare count without a limit.
+std::string countOf(int n, const std::optional<int>& limit) {
+    std::string out = std::to_string(n);
+    if (limit) {
+        out += " / " + std::to_string(*limit);
+        if (n > *limit) out += " · превышен лимит";
     }
     return out;
 }
+
+}  // namespace
+
+std::string spellbookCounter(const SpellbookCaster& c) {
+    // A failed formula keeps the prepared counter, only without its limit.
+    if (!c.preparing || (!c.limit && c.limitError.empty()))
+        return "Известно заклинаний: " + countOf(c.counted, c.preparing ? std::nullopt : c.knownLimit);
+    return "Подготовлено: " + countOf(c.counted, c.limit);
+}
+
+std::string cantripCounter(const SpellbookCaster& c) {
+    return c.cantripLimit ? "Заговоры: " + countOf(c.cantrips, c.cantripLimit) : std::string();
+}
+
+bool spellsOverLimit(const SpellbookCaster& c) {
+    const std::optional<int>& limit = c.preparing ? c.limit : c.knownLimit;
+    return limit && c.counted > *limit;
+}
+
+bool cantripsOverLimit(const SpellbookCaster& c) { return c.cantripLimit && c.cantrips > *c.cantripLimit; }
 
 std::string pickLabel(const SpellbookRow& row, const SpellbookCaster& caster) {
     if (row.status.offList || row.status.alwaysPrepared) return {};

@@ -59,14 +59,27 @@ struct SpellbookCaster {
     std::optional<int> limit;
     std::string limitError;
     int counted = 0;  // the hero's spells of level 1 and above
+    // From the classes' tables (knownLimits): the spells-known limit, for a knowing
+    // caster only, and the cantrip limit; none without a table.
+    std::optional<int> knownLimit;
+    std::optional<int> cantripLimit;
+    int cantrips = 0;  // the hero's cantrips (knownCantripCount)
 };
 
 SpellbookCaster spellbookCaster(const Character& character, const Sheet& sheet, const Library& library);
 
 // "Подготовлено: 4 / 6", "Подготовлено: 7 / 6 · превышен лимит", "Подготовлено: 4"
-// (a limit formula that failed), "Известно заклинаний: 4" (a knowing caster, or a
-// preparing one without a formula).
+// (a limit formula that failed); a knowing caster: "Известно заклинаний: 4 / 5",
+// "Известно заклинаний: 6 / 5 · превышен лимит", "Известно заклинаний: 4" without
+// a table, as a preparing caster without a formula.
 std::string spellbookCounter(const SpellbookCaster& caster);
+
+// "Заговоры: 3 / 4", "Заговоры: 5 / 4 · превышен лимит"; empty without a cantrip table.
+std::string cantripCounter(const SpellbookCaster& caster);
+
+// Over the prepared or known limit; over the cantrip limit. Going over is never blocked.
+bool spellsOverLimit(const SpellbookCaster& caster);
+bool cantripsOverLimit(const SpellbookCaster& caster);
 
 // The pick button of a row in edit mode: "Убрать", "Подготовить", "Изучить", or
 // empty when the row has none (off-list, locked, or always prepared by a class feature).

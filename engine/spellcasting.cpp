@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 
 namespace vm {
 
@@ -547,19 +548,122 @@ std::optional<int> preparedSpellLimit(const Character& c, const Sheet& sheet, co
     return std::nullopt;
 }
 
-int preparedSpellCount(const Character& c, const Library& lib) {
+namespace {
+
+// The hero's known and prepared spells (each once), cantrips or those of level 1 and
+// above, without the always prepared ones.
+int chosenSpellCount(const Character& c, const Library& lib, bool cantrips) {
     std::vector<std::string> seen = alwaysPreparedSpellIds(c, lib);
     const std::size_t always = seen.size();
     auto count = [&](const std::optional<std::vector<std::string>>& ids) {
         if (!ids) return;
         for (const auto& id : *ids) {
             const SpellTemplate* sp = lib.spell(id);
-            if (sp && sp->level >= 1 && !contains(seen, id)) seen.push_back(id);
+            if (sp && (sp->level <= 0) == cantrips && !contains(seen, id)) seen.push_back(id);
         }
     };
     count(c.choices.knownSpells);
     count(c.choices.preparedSpells);
     return static_cast<int>(seen.size() - always);
+}
+
+}  // namespace
+
+int preparedSpellCount(const Character& c, const Library& lib) { return chosenSpellCount(c, lib, false); }
+
+// ---------------------------------------------------------------------------
+// Cantrips and spells known
+
+namespace {
+
+constexpr int kMaxClassLevel = kMaxTotalLevel;
+
+// A table's value at a class level: a level beyond the list reads its last entry,
+// one below 1 reads 0. Nothing without a table; an empty list is none either.
+std::optional<int> tableAt(const std::optional<std::vector<int>>& table, int level) {
+    if (!table || table->empty()) return std::nullopt;
+    if (level < 1) return 0;
+    return (*table)[std::min(static_cast<std::size_t>(level), table->size()) - 1];
+}
+
+// 1 заговор, 2 заговора, 5 заговоров; 11..14 take `many`.
+const char* ruPlural(int n, const char* one, const char* few, const char* many) {
+    const int tens = std::abs(n) % 100, units = tens % 10;
+    if (tens >= 11 && tens <= 14) return many;
+    if (units == 1) return one;
+    if (units >= 2 && units <= 4) return few;
+    return many;
+}
+
+std::string cantripsText(int n) { return std::to_string(n) + " " + ruPlural(n, "заговор", "заговора", "заговоров"); }
+std::string spellsText(int n) {
+    return std::to_string(n) + " " + ruPlural(n, "заклинание", "заклинания", "заклинаний");
+}
+
+// "+1 заговор", "−2 заклинания"; empty for no change.
+std::string signedCount(int delta, std::string (*text)(int)) {
+    if (delta == 0) return {};
+    return (delta > 0 ? "+" : "−") + text(std::abs(delta));
+}
+
+}  // namespace
+
+KnownLimits knownLimits(const Character& c, const Library& lib) {
+    std::optional<long long> cantrips, spells;
+    auto add = [](std::optional<long long>& sum, std::optional<int> v) {
+        if (v) sum = sum.value_or(0) + *v;
+    };
+    for (const auto& e : c.classes) {
+        const ClassTemplate* cls = lib.cls(e.ref);
+        if (!cls || !cls->spellcasting) continue;
+        add(cantrips, tableAt(cls->spellcasting->cantripsKnown, e.level));
+        add(spells, tableAt(cls->spellcasting->spellsKnown, e.level));
+    }
+    // Stored table values are within ±2·10⁹; a sum of several may not be.
+    auto clamp = [](std::optional<long long> v) -> std::optional<int> {
+        if (!v) return std::nullopt;
+        return static_cast<int>(std::clamp(*v, -2000000000LL, 2000000000LL));
+    };
+    return {clamp(cantrips), clamp(spells)};
+}
+
+int knownCantripCount(const Character& c, const Library& lib) { return chosenSpellCount(c, lib, true); }
+
+std::string knownSpellsStep(const ClassTemplate& cls, int fromLevel, int toLevel, std::string_view classId) {
+    if (!cls.spellcasting) return {};
+    const SpellcastingBlock& sc = *cls.spellcasting;
+    const int from = std::clamp(fromLevel, 0, kMaxClassLevel), to = std::clamp(toLevel, 0, kMaxClassLevel);
+    if (to <= from) return {};
+    const bool spellbook = classId == "wizard";  // two spells a level into the book, six at the start
+    auto bookText = [](int n, const char* one, const char* few, const char* many) {
+        return std::to_string(n) + " " + ruPlural(n, one, few, many);
+    };
+    std::vector<std::string> parts;
+    if (from == 0) {
+        const int cantrips = tableAt(sc.cantripsKnown, to).value_or(0), spells = tableAt(sc.spellsKnown, to).value_or(0);
+        if (cantrips > 0) parts.push_back(cantripsText(cantrips));
+        if (spells > 0) parts.push_back(spellsText(spells));
+        if (spellbook)
+            parts.push_back(bookText(6 + 2 * (to - 1), "заклинание в книге", "заклинания в книге", "заклинаний в книге"));
+        return text::joinNonEmpty(parts, ", ");
+    }
+    auto delta = [&](const std::optional<std::vector<int>>& table) {
+        const auto a = tableAt(table, from), b = tableAt(table, to);
+        return a && b ? *b - *a : 0;
+    };
+    parts.push_back(signedCount(delta(sc.cantripsKnown), cantripsText));
+    parts.push_back(signedCount(delta(sc.spellsKnown), spellsText));
+    if (spellbook)
+        parts.push_back("+" + bookText(2 * (to - from), "заклинание в книгу", "заклинания в книгу", "заклинаний в книгу"));
+    std::string out = text::joinNonEmpty(parts, ", ");
+    // One known spell may be swapped on every level gained, once there is one to swap.
+    if (tableAt(sc.spellsKnown, from).value_or(0) > 0) {
+        const int levels = to - from;
+        const std::string swap =
+            levels == 1 ? "можно заменить одно известное" : "можно заменить до " + std::to_string(levels) + " известных";
+        out += out.empty() ? swap : "; " + swap;
+    }
+    return out;
 }
 
 }  // namespace vm

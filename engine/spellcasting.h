@@ -179,4 +179,31 @@ std::optional<int> preparedSpellLimit(const Character& character, const Sheet& s
 // number the spellbook compares with the limit. Always prepared spells do not count.
 int preparedSpellCount(const Character& character, const Library& library);
 
+// ---- cantrips and spells known ----
+
+// The limits of the classes' tables (SpellcastingBlock::cantripsKnown, spellsKnown):
+// each class of the hero adds its table's value at its level; a class without the
+// table adds nothing. A limit is absent when none of the hero's classes has that table.
+struct KnownLimits {
+    std::optional<int> cantrips;
+    std::optional<int> spells;
+    bool operator==(const KnownLimits&) const = default;
+};
+
+KnownLimits knownLimits(const Character& character, const Library& library);
+
+// The hero's known and prepared cantrips (each once), the number the spellbook
+// compares with the cantrip limit. Always prepared cantrips do not count.
+int knownCantripCount(const Character& character, const Library& library);
+
+// What raising a class from level `fromLevel` to `toLevel` brings by its tables:
+// "+1 заговор, +1 заклинание; можно заменить одно известное". A class with a
+// spells-known table may swap one known spell per level gained, once it knows any.
+// The record does not carry its id, so `classId` tells the wizard ("wizard"), who
+// adds two spells per level to the book: "+2 заклинания в книгу". A new class
+// (fromLevel 0) reads as its starting numbers: "2 заговора, 4 заклинания", the
+// wizard's "3 заговора, 6 заклинаний в книге". Levels are clamped to 0..20; empty
+// when nothing changes or toLevel is not above fromLevel.
+std::string knownSpellsStep(const ClassTemplate& cls, int fromLevel, int toLevel, std::string_view classId = {});
+
 }  // namespace vm

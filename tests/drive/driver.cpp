@@ -196,6 +196,26 @@ QList<Seen> scan(QQuickWindow* window) {
         for (QQuickItem* c : item->childItems()) walk(c, inner);
     };
     walk(window->contentItem(), nullptr);
+    // A modal popup's dimmer covers everything beneath it: what the overlay holds above
+    // the topmost shown dimmer is open to clicks, the rest is only seen.
+    for (QQuickItem* top : window->contentItem()->childItems()) {
+        if (!top->inherits("QQuickOverlay")) continue;
+        QList<QQuickItem*> kids = top->childItems();
+        std::stable_sort(kids.begin(), kids.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+        for (int i = static_cast<int>(kids.size()) - 1; i >= 0; --i) {
+            if (!kids[i]->isVisible() || kids[i]->inherits("QQuickPopupItem")) continue;
+            const QList<QQuickItem*> open = kids.mid(i + 1);
+            for (Seen& s : out) {
+                s.covered = true;
+                for (QQuickItem* p = s.item; p; p = p->parentItem())
+                    if (open.contains(p)) {
+                        s.covered = false;
+                        break;
+                    }
+            }
+            break;
+        }
+    }
     std::stable_sort(out.begin(), out.end(), [](const Seen& a, const Seen& b) {
         const int ay = qRound(a.pos.y()), by = qRound(b.pos.y());
         return ay != by ? ay < by : qRound(a.pos.x()) < qRound(b.pos.x());
@@ -208,6 +228,9 @@ Pick pickControl(const QList<Seen>& seen, const QString& name, int ordinal) {
         QList<const Seen*> enabled, disabled;
         for (const Seen& s : seen)
             if (pickable(s, name, seen, byText)) (s.enabled ? enabled : disabled) << &s;
+        // Without #K, controls a modal popup covers give way to those the popup holds.
+        if (ordinal == 0 && std::any_of(enabled.begin(), enabled.end(), [](const Seen* s) { return !s->covered; }))
+            enabled.removeIf([](const Seen* s) { return s->covered; });
         if (!enabled.isEmpty())
             return choose(enabled, name, ordinal, byText ? QStringLiteral("controls show") : QStringLiteral("controls named"));
         if (!disabled.isEmpty()) {

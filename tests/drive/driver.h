@@ -47,6 +47,7 @@ struct Seen {
     bool control = false; // a person can click it
     bool field = false;   // a person can type into it
     bool enabled = true;
+    bool covered = false; // beneath a modal popup's dimmer: seen, but a click cannot reach it
 };
 
 QString accessibleName(const QQuickItem* item);

@@ -390,13 +390,16 @@ TEST_F(SrdRules, FightingStyles) {
 
     // Patches: a style the slot offers, moved from another slot, cleared; refusals.
     const Character fighter10 = heroWith({{"fighter", 10}}, Json::array({"defense"}), kArmorless);
-    EXPECT_EQ(fightingStylePatch(fighter10, lib, 1, "archery"), (Json{{"fightingStyles", {"defense", "archery"}}}));
-    EXPECT_EQ(fightingStylePatch(fighter10, lib, 1, "defense"), (Json{{"fightingStyles", {"", "defense"}}}));
-    EXPECT_EQ(fightingStylePatch(fighter10, lib, 0, ""), (Json{{"fightingStyles", nullptr}}));
+    EXPECT_EQ(fightingStylePatch(fighter10, lib, 1, "archery"),
+              (Json{{"fightingStyles", {"defense", "archery"}}, {"classFightingStyles", {{"fighter", {"defense", "archery"}}}}}));
+    EXPECT_EQ(fightingStylePatch(fighter10, lib, 1, "defense"),
+              (Json{{"fightingStyles", {"", "defense"}}, {"classFightingStyles", {{"fighter", {"", "defense"}}}}}));
+    EXPECT_EQ(fightingStylePatch(fighter10, lib, 0, ""), (Json{{"fightingStyles", nullptr}, {"classFightingStyles", nullptr}}));
     EXPECT_EQ(fightingStylePatch(fighter10, lib, 2, "archery"), Json::object()) << "no third slot";
     const Character paladin = heroWith({{"paladin", 2}}, Json::array(), kArmorless);
     EXPECT_EQ(fightingStylePatch(paladin, lib, 0, "archery"), Json::object()) << "not a paladin's style";
-    EXPECT_EQ(fightingStylePatch(paladin, lib, 0, "protection"), (Json{{"fightingStyles", {"protection"}}}));
+    EXPECT_EQ(fightingStylePatch(paladin, lib, 0, "protection"),
+              (Json{{"fightingStyles", {"protection"}}, {"classFightingStyles", {{"paladin", {"protection"}}}}}));
 
     // Defence: +1 in armour only.
     expectSourced(computeSheet(heroWith({{"fighter", 1}}, {"defense"}, Json::array({inv("chain-mail", true)})), lib).armorClass,

@@ -1,5 +1,6 @@
 // The spellbook: statuses and filters over the Library, the caster kind with the
-// prepared limit and its counter, and the patches of the pick button.
+// prepared, known and cantrip limits and their counters, and the patches of the
+// pick button.
 #include "engine/spellbook.h"
 
 #include "test_sheet_support.h"
@@ -61,7 +62,10 @@ TEST_F(Book, PreparedCounterAndLimit) {
         const SpellbookCaster caster = spellbookCaster(h, sh, lib);
         EXPECT_TRUE(caster.preparing);
         EXPECT_EQ(spellbookCounter(caster), c.counter);
-        EXPECT_EQ(caster.counted > *caster.limit, c.over);
+        EXPECT_EQ(spellsOverLimit(caster), c.over);
+        // Light and guidance against the cleric 3's three cantrips.
+        EXPECT_EQ(cantripCounter(caster), "Заговоры: 2 / 3");
+        EXPECT_FALSE(cantripsOverLimit(caster));
         // Going over the limit is never blocked.
         const auto rows = spellbookRows(h, lib);
         const SpellbookRow& zone = row(rows, "zone-of-truth");
@@ -83,6 +87,8 @@ TEST_F(Book, FailedLimitFormulaKeepsTheCounter) {
     EXPECT_FALSE(caster.limit);
     EXPECT_FALSE(caster.limitError.empty());
     EXPECT_EQ(spellbookCounter(caster), "Подготовлено: 1");
+    EXPECT_FALSE(spellsOverLimit(caster));
+    EXPECT_EQ(cantripCounter(caster), "") << "no cantrip table";
 }
 
 TEST_F(Book, TheFirstCastingClassDecides) {
@@ -91,7 +97,9 @@ TEST_F(Book, TheFirstCastingClassDecides) {
     const SpellbookCaster caster = spellbookCaster(h, computeSheet(h, lib), lib);
     EXPECT_EQ(caster.classId, "sorcerer");
     EXPECT_FALSE(caster.preparing);
-    EXPECT_EQ(spellbookCounter(caster), "Известно заклинаний: 1");
+    // The sorcerer 3's four spells; cantrips of the sorcerer and the cleric add up.
+    EXPECT_EQ(spellbookCounter(caster), "Известно заклинаний: 1 / 4");
+    EXPECT_EQ(cantripCounter(caster), "Заговоры: 1 / 7");
     const auto rows = spellbookRows(h, lib);
     const SpellbookRow& missile = row(rows, "magic-missile");
     EXPECT_EQ(pickLabel(missile, caster), "Изучить");
@@ -101,6 +109,45 @@ TEST_F(Book, TheFirstCastingClassDecides) {
     EXPECT_EQ(pickLabel(sanctuary, caster), "Убрать");
     EXPECT_EQ(pickPatch(h, sanctuary, caster),
               (Json{{"knownSpells", {"fire-bolt"}}, {"preparedSpells", Json::array()}}));
+}
+
+// A knowing caster's spells and cantrips against the class tables: at the limit,
+// over it (warned, never blocked), and a homebrew class without tables.
+TEST_F(Book, KnownAndCantripCounters) {
+    put(lib, TemplateKind::Class,
+        Json{{"id", "hb-class-seer"}, {"name", "Провидец"}, {"hitDie", 8},
+             {"spellcasting", {{"ability", "wis"}, {"slotProgression", "full"}, {"type", "known"}}}});
+    struct Case {
+        const char* cls;
+        std::vector<std::string> known;
+        const char* spells;
+        const char* cantrips;
+        bool spellsOver, cantripsOver;
+    };
+    const Case cases[] = {
+        // A sorcerer 1 knows 4 cantrips and 2 spells.
+        {"sorcerer", {"fire-bolt", "light", "magic-missile", "shield"}, "Известно заклинаний: 2 / 2", "Заговоры: 2 / 4",
+         false, false},
+        {"sorcerer",
+         {"fire-bolt", "light", "ray-of-frost", "mage-hand", "prestidigitation", "magic-missile", "shield", "sleep"},
+         "Известно заклинаний: 3 / 2 · превышен лимит", "Заговоры: 5 / 4 · превышен лимит", true, true},
+        {"hb-class-seer", {"hb-seer-sight", "fire-bolt"}, "Известно заклинаний: 1", "", false, false},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.cls) + " " + k.spells);
+        const Character h = hero("human", {{k.cls, 1}}, abilities(10, 10, 10, 10, 14, 16), Json{{"knownSpells", k.known}});
+        const SpellbookCaster caster = spellbookCaster(h, computeSheet(h, lib), lib);
+        EXPECT_FALSE(caster.preparing);
+        EXPECT_EQ(spellbookCounter(caster), k.spells);
+        EXPECT_EQ(cantripCounter(caster), k.cantrips);
+        EXPECT_EQ(spellsOverLimit(caster), k.spellsOver);
+        EXPECT_EQ(cantripsOverLimit(caster), k.cantripsOver);
+        if (std::string(k.cls) != "sorcerer") continue;
+        const auto rows = spellbookRows(h, lib);
+        const SpellbookRow& hands = row(rows, "burning-hands");
+        EXPECT_EQ(pickLabel(hands, caster), "Изучить");
+        EXPECT_EQ(pickPatch(h, hands, caster)["knownSpells"].back(), "burning-hands");
+    }
 }
 
 TEST_F(Book, FeatSpellsOffListSpellsAndNonCasters) {

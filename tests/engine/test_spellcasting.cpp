@@ -1,6 +1,6 @@
 // Spell slots of single and multiclass casters, pact magic, casting classes,
 // spell cards, components, casting-time kinds, spellbook statuses, feat spells and
-// the prepared-spell limit.
+// the prepared-spell limit, the cantrips and spells known by the class tables.
 #include "engine/spellcasting.h"
 #include "core/builtin_packs.h"
 #include "engine/formula.h"
@@ -8,6 +8,12 @@
 #include "test_sheet_support.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 
 using namespace vm;
 using namespace sheet_test;
@@ -592,4 +598,182 @@ TEST_F(ClassFeatureSpells, OnlyTheChosenSubclassGivesItsSpells) {
     EXPECT_EQ(alwaysPreparedSpellIds(c, lib), (Ids{"bless", "aid"})) << "a missing spell is skipped";
     c.classes[0].subclass.reset();
     EXPECT_TRUE(alwaysPreparedSpellIds(c, lib).empty());
+}
+
+// ---- cantrips and spells known ----
+
+namespace {
+
+// The SRD data set beside the repository (../shared/srd-data), when it is there.
+std::optional<Json> srdFile(const char* name) {
+    const auto path = std::filesystem::path(VELMORA_SOURCE_DIR) / ".." / "shared" / "srd-data" / name;
+    std::ifstream in(path);
+    if (!in) return std::nullopt;
+    return Json::parse(in);
+}
+
+std::optional<int> tableRow(const std::optional<std::vector<int>>& table, int level) {
+    if (!table) return std::nullopt;
+    return table->at(static_cast<std::size_t>(level - 1));
+}
+
+}  // namespace
+
+// Every class's tables row by row against the SRD class levels, read through the
+// hero's limits as well; a class the SRD gives no such column has no table.
+TEST(KnownTables, EveryRowMatchesTheSrdLevels) {
+    const auto levels = srdFile("5e-SRD-Levels.json");
+    if (!levels) GTEST_SKIP() << "no SRD data set beside the repository";
+    using Column = std::vector<std::optional<int>>;
+    std::map<std::string, std::map<std::string, Column>> srd;  // class -> column -> level 1..20
+    for (const Json& row : *levels) {
+        if (row.contains("subclass") || !row.contains("spellcasting")) continue;
+        const int level = row["level"].get<int>();
+        for (const char* column : {"cantrips_known", "spells_known"})
+            if (row["spellcasting"].contains(column)) {
+                Column& c = srd[row["class"]["index"].get<std::string>()][column];
+                c.resize(20);
+                c.at(static_cast<std::size_t>(level - 1)) = row["spellcasting"][column].get<int>();
+            }
+    }
+    const Library lib = baseLibrary();
+    std::set<std::string> tabled;
+    int rows = 0;
+    for (const TemplatePtr& t : lib.of(TemplateKind::Class)) {
+        SCOPED_TRACE(t->id);
+        const ClassTemplate& cls = *t->as<ClassTemplate>();
+        const auto& columns = srd[t->id];
+        const bool cantrips = columns.count("cantrips_known") > 0, spells = columns.count("spells_known") > 0;
+        const SpellcastingBlock none{};
+        const SpellcastingBlock& sc = cls.spellcasting ? *cls.spellcasting : none;
+        ASSERT_EQ(sc.cantripsKnown.has_value(), cantrips);
+        ASSERT_EQ(sc.spellsKnown.has_value(), spells);
+        for (const auto* table : {&sc.cantripsKnown, &sc.spellsKnown})
+            EXPECT_EQ(*table ? (*table)->size() : 20u, 20u);
+        if (cantrips || spells) tabled.insert(t->id);
+        for (int level = 1; level <= 20; ++level) {
+            SCOPED_TRACE(level);
+            const KnownLimits want{cantrips ? columns.at("cantrips_known").at(level - 1) : std::nullopt,
+                                   spells ? columns.at("spells_known").at(level - 1) : std::nullopt};
+            EXPECT_EQ((KnownLimits{tableRow(sc.cantripsKnown, level), tableRow(sc.spellsKnown, level)}), want);
+            EXPECT_EQ(knownLimits(hero("human", {{t->id, level}}, abilities(10, 10, 10, 10, 10, 10)), lib), want);
+            rows += (cantrips || spells) ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(tabled, (std::set<std::string>{"bard", "cleric", "druid", "ranger", "sorcerer", "warlock", "wizard"}));
+    EXPECT_EQ(rows, 7 * 20);
+}
+
+// A homebrew class without tables writes back as it was read; a short table reads
+// its last entry beyond its end, and a dropped table leaves the record.
+TEST(KnownTables, HomebrewTablesReadAndWrite) {
+    const Json plain = Json::parse(R"({"id":"hb-seer","name":"Провидец","hitDie":8,"saveProficiencies":["wis"],
+        "spellcasting":{"type":"known","ability":"wis","slotProgression":"full"}})");
+    const Template seer = parseTemplate(TemplateKind::Class, plain);
+    EXPECT_FALSE(seer.as<ClassTemplate>()->spellcasting->cantripsKnown);
+    EXPECT_FALSE(seer.as<ClassTemplate>()->spellcasting->spellsKnown);
+    EXPECT_EQ(templateToJson(seer), plain);
+
+    Json shortRec = plain;
+    shortRec["id"] = "hb-short";
+    shortRec["spellcasting"]["cantripsKnown"] = Json::parse(R"([1, "два", 2])");
+    shortRec["spellcasting"]["spellsKnown"] = Json::array();
+    Library lib = baseLibrary();
+    put(lib, TemplateKind::Class, shortRec);
+    const ClassTemplate& cls = *lib.cls("hb-short");
+    EXPECT_EQ(cls.spellcasting->cantripsKnown, (std::vector<int>{1, 2}));
+    const auto limits = [&](int level) {
+        return knownLimits(hero("human", {{"hb-short", level}}, abilities(10, 10, 10, 10, 10, 10)), lib);
+    };
+    EXPECT_EQ(limits(1), (KnownLimits{1, std::nullopt})) << "an empty list is no table";
+    EXPECT_EQ(limits(2), (KnownLimits{2, std::nullopt}));
+    EXPECT_EQ(limits(9), (KnownLimits{2, std::nullopt}));
+
+    Template edited = *lib.get(TemplateKind::Class, "hb-short");
+    std::get<ClassTemplate>(edited.body).spellcasting->cantripsKnown.reset();
+    EXPECT_FALSE(templateToJson(edited)["spellcasting"].contains("cantripsKnown"));
+}
+
+TEST_F(Casting, KnownLimitsAddUpOverTheClasses) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, int>> classes;
+        KnownLimits limits;
+    };
+    const std::vector<Case> cases = {
+        // 4 + 2 + 3 cantrips; 4 + 3 spells: the cleric and the fighter have no spell table.
+        {"sorcerer 3 / warlock 2 / cleric 1 / fighter 1",
+         {{"sorcerer", 3}, {"warlock", 2}, {"cleric", 1}, {"fighter", 1}},
+         {9, 7}},
+        {"bard 10 / wizard 10", {{"bard", 10}, {"wizard", 10}}, {9, 14}},
+        {"ranger 1 / paladin 2", {{"ranger", 1}, {"paladin", 2}}, {std::nullopt, 0}},
+        {"paladin 5 / fighter 3", {{"paladin", 5}, {"fighter", 3}}, {}},
+        {"an unknown class adds nothing", {{"no-such-class", 3}, {"druid", 4}}, {3, std::nullopt}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(knownLimits(hero("human", k.classes, abilities(10, 10, 10, 10, 10, 10)), lib), k.limits);
+    }
+}
+
+TEST_F(Casting, KnownCantripCount) {
+    // A class keeping light always prepared: it is known but not counted.
+    put(lib, TemplateKind::Class, Json::parse(R"({"id":"hb-lantern","name":"Фонарщик","hitDie":8,
+        "spellcasting":{"type":"known","ability":"wis","slotProgression":"full","cantripsKnown":[2]},
+        "progression":{"1":[{"feature":{"id":"lantern-light","name":"Фонарь","text":"т",
+          "spells":{"mode":"prepared","byLevel":{"1":["light"]}}}}]}})"));
+    const Character c = hero("human", {{"hb-lantern", 1}}, abilities(10, 10, 10, 10, 10, 10),
+                             Json{{"knownSpells", {"fire-bolt", "light", "magic-missile", "fire-bolt", "no-such-spell"}},
+                                  {"preparedSpells", {"guidance", "fire-bolt", "shield"}}});
+    EXPECT_EQ(knownCantripCount(c, lib), 2) << "fire-bolt and guidance; repeats, light and unknown ids do not count";
+    EXPECT_EQ(preparedSpellCount(c, lib), 2);
+    EXPECT_EQ(knownCantripCount(hero("human", {{"wizard", 3}}, abilities(10, 10, 10, 10, 10, 10)), lib), 0);
+}
+
+TEST_F(Casting, KnownSpellsStepTexts) {
+    put(lib, TemplateKind::Class, Json::parse(R"({"id":"hb-fading","name":"Угасающий","hitDie":8,
+        "spellcasting":{"type":"known","ability":"cha","slotProgression":"full",
+                        "cantripsKnown":[3, 2],"spellsKnown":[1, 3]}})"));
+    struct Case {
+        const char* cls;
+        int from, to;
+        std::string_view id;  // passed as the class id
+        const char* text;
+    };
+    const Case cases[] = {
+        {"sorcerer", 3, 4, "sorcerer", "+1 заговор, +1 заклинание; можно заменить одно известное"},
+        {"warlock", 1, 2, "warlock", "+1 заклинание; можно заменить одно известное"},
+        {"wizard", 4, 5, "wizard", "+2 заклинания в книгу"},
+        {"wizard", 3, 4, "wizard", "+1 заговор, +2 заклинания в книгу"},
+        {"wizard", 4, 5, "", ""},  // without its id the book is not known
+        // A ranger 1 knows no spell yet: nothing to swap.
+        {"ranger", 1, 2, "ranger", "+2 заклинания"},
+        {"ranger", 2, 3, "ranger", "+1 заклинание; можно заменить одно известное"},
+        {"sorcerer", 11, 12, "sorcerer", "можно заменить одно известное"},
+        {"bard", 1, 5, "bard", "+1 заговор, +4 заклинания; можно заменить до 4 известных"},
+        {"bard", 9, 10, "bard", "+1 заговор, +2 заклинания; можно заменить одно известное"},
+        {"cleric", 3, 4, "cleric", "+1 заговор"},
+        {"cleric", 5, 6, "cleric", ""},
+        {"fighter", 1, 2, "fighter", ""},
+        {"sorcerer", 4, 4, "sorcerer", ""},
+        {"sorcerer", 5, 3, "sorcerer", ""},
+        {"bard", 20, 21, "bard", ""},
+        {"hb-fading", 1, 3, "hb-fading", "−1 заговор, +2 заклинания; можно заменить до 2 известных"},
+        // A new class: its starting numbers.
+        {"bard", 0, 1, "bard", "2 заговора, 4 заклинания"},
+        {"sorcerer", 0, 4, "sorcerer", "5 заговоров, 5 заклинаний"},
+        {"sorcerer", 0, 10, "sorcerer", "6 заговоров, 11 заклинаний"},
+        {"bard", 0, 17, "bard", "4 заговора, 20 заклинаний"},
+        {"warlock", 0, 1, "warlock", "2 заговора, 2 заклинания"},
+        {"ranger", 0, 1, "ranger", ""},
+        {"wizard", 0, 1, "wizard", "3 заговора, 6 заклинаний в книге"},
+        {"wizard", 0, 9, "wizard", "4 заговора, 22 заклинания в книге"},
+        {"hb-fading", 0, 1, "hb-fading", "3 заговора, 1 заклинание"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::string(k.cls) + " " + std::to_string(k.from) + "→" + std::to_string(k.to));
+        const ClassTemplate* cls = lib.cls(k.cls);
+        ASSERT_NE(cls, nullptr);
+        EXPECT_EQ(knownSpellsStep(*cls, k.from, k.to, k.id), k.text);
+    }
 }

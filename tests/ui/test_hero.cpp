@@ -225,3 +225,60 @@ TEST(HeroPageScreen, DruidPicksTheLandOfItsCircle) {
     vm.setFeatureOption("circle-spells", "moon");
     EXPECT_EQ(hero().choices.featureOptions->at("circle-spells"), "forest");
 }
+
+// Growth choices in the level-up window and on the hero page: the window shows the
+// improvement of the level just reached (and any left open), both store the same
+// choices, and the sheet follows. Vex is a rogue 3.
+TEST(HeroPageScreen, GrowthChoicesInTheWindowAndOnThePage) {
+    BootedApp booted;
+    LevelUpViewModel window(&booted.app);
+    HeroViewModel page(&booted.app);
+    window.setHeroId("vex");
+    page.setHeroId("vex");
+    const auto hero = [&]() -> const Character& { return *booted.state().find("vex"); };
+    const auto field = [](const QVariantList& list, int i, const char* key) {
+        return list.at(i).toMap().value(QString::fromLatin1(key));
+    };
+
+    EXPECT_EQ(window.raise()->rows().front().value("note").toString(), u("увеличение характеристик или черта"));
+    EXPECT_TRUE(window.improvements().isEmpty());
+    const int dexBefore = static_cast<int>(page.sheet()->abilityScore("dex").value);
+
+    window.levelUp("rogue");
+    ASSERT_EQ(window.improvements().size(), 1);
+    EXPECT_EQ(field(window.improvements(), 0, "label").toString(), u("Плут 4"));
+    EXPECT_EQ(field(window.improvements(), 0, "modes").toList().size(), 3);
+    window.setImprovement("rogue", 4, "plus2", "dex", "");
+    EXPECT_EQ(static_cast<int>(page.sheet()->abilityScore("dex").value), std::min(20, dexBefore + 2));
+    EXPECT_EQ(window.feats().value("caption").toString(), u(" · 1 / 1")) << "the improvement fills the level";
+    EXPECT_EQ(field(page.improvements(), 0, "first").toString(), u("dex"));
+
+    // The page changes it to +1 to two; the window, one level on, no longer lists it.
+    page.setImprovement("rogue", 4, "plus1", "dex", "con");
+    ASSERT_TRUE(hero().choices.abilityImprovements);
+    EXPECT_EQ(hero().choices.abilityImprovements->at(0).abilities, (std::vector<std::string>{"dex", "con"}));
+    window.levelUp("rogue");
+    EXPECT_TRUE(window.improvements().isEmpty());
+    EXPECT_EQ(window.raise()->rows().front().value("note").toString(), u("компетентность: 2"));
+
+    // Expertise at 6 in the window (rogue 1's pair is stored already); a skill Vex is
+    // not proficient in is refused.
+    window.levelUp("rogue");
+    ASSERT_EQ(window.expertise().size(), 1);
+    EXPECT_EQ(field(window.expertise(), 0, "label").toString(), u("Компетентность (Плут 6)"));
+    const int slot6 = field(window.expertise(), 0, "slot").toInt();
+    window.setExpertise(slot6, 0, "arcana");
+    EXPECT_EQ(hero().choices.expertise->size(), 2u);
+    window.setExpertise(slot6, 0, "acrobatics");
+    EXPECT_EQ(*hero().choices.expertise, (std::vector<std::string>{"stealth", "perception", "acrobatics"}));
+    EXPECT_EQ(page.sheet()->skill("acrobatics").proficiency, "expertise");
+
+    // A ranger level: the button says what the scores lack (WIS 12) and the class's skill.
+    const QString ranger = rowBy(window.newClasses(), "classId", "ranger").value("note").toString();
+    EXPECT_TRUE(ranger.contains(u("навык мультикласса"))) << ranger.toStdString();
+    EXPECT_TRUE(ranger.contains(u("нужно 13: ЛОВ и МДР (Следопыт)"))) << ranger.toStdString();
+    window.levelUp("ranger");
+    ASSERT_EQ(window.multiclassSkills().size(), 1);
+    window.setMulticlassSkill("ranger", "survival");
+    EXPECT_EQ(page.sheet()->skill("survival").proficiency, "prof");
+}

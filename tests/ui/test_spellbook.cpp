@@ -45,6 +45,8 @@ TEST(Spellbook, PreparingCasterPreparesAndDrops) {
     f.vm.setEditMode(true);
     EXPECT_EQ(f.vm.editBlock().value("button").toString(), u("Готово"));
     EXPECT_EQ(f.vm.editBlock().value("counter").toString(), u("Подготовлено: 3 / 9"));
+    EXPECT_EQ(f.vm.editBlock().value("cantrips").toString(), u("Заговоры: 1 / 3"));  // a druid 6
+    EXPECT_FALSE(f.vm.editBlock().value("cantripsOver").toBool());
     for (const auto& r : f.vm.spells()->rows()) {
         const QString status = r.value("status").toString();
         EXPECT_TRUE(status == "open" || status == "known") << r.value("spellId").toString().toStdString();
@@ -69,7 +71,9 @@ TEST(Spellbook, KnowingCasterAndNonCaster) {
     BookFixture f("corvus");
     EXPECT_EQ(f.vm.editBlock().value("button").toString(), u("Левел-ап / перевыбор"));
     f.vm.setEditMode(true);
-    EXPECT_TRUE(f.vm.editBlock().value("counter").toString().startsWith(u("Известно заклинаний: ")));
+    // A warlock 5 knows 6 spells and 3 cantrips.
+    EXPECT_EQ(f.vm.editBlock().value("counter").toString(), u("Известно заклинаний: 5 / 6"));
+    EXPECT_EQ(f.vm.editBlock().value("cantrips").toString(), u("Заговоры: 1 / 3"));
     const QString spell = "fear";
     ASSERT_FALSE(f.spell(spell).isEmpty());
     EXPECT_EQ(f.spell(spell).value("pick").toString(), u("Изучить"));
@@ -77,6 +81,13 @@ TEST(Spellbook, KnowingCasterAndNonCaster) {
     const auto& known = *f.choices("corvus").knownSpells;
     EXPECT_EQ(known.back(), spell.toStdString());
     EXPECT_FALSE(f.choices("corvus").preparedSpells);
+    EXPECT_EQ(f.vm.editBlock().value("counter").toString(), u("Известно заклинаний: 6 / 6"));
+    EXPECT_FALSE(f.vm.editBlock().value("over").toBool());
+    // One more goes over: warned, not blocked.
+    f.vm.pick("fly");
+    EXPECT_EQ(f.choices("corvus").knownSpells->back(), "fly");
+    EXPECT_EQ(f.vm.editBlock().value("counter").toString(), u("Известно заклинаний: 7 / 6 · превышен лимит"));
+    EXPECT_TRUE(f.vm.editBlock().value("over").toBool());
 
     BookFixture rogue("vex");
     EXPECT_FALSE(rogue.vm.editBlock().value("shown").toBool());

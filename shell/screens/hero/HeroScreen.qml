@@ -350,6 +350,15 @@ Item {
                 }
             }
 
+            // 5a. Ability score improvements, one row per improvement level reached.
+            Card {
+                visible: vm.improvements.length > 0
+                Layout.fillWidth: true
+                title: "Увеличение характеристик"
+                Note { text: "Уровни: " + vm.improvementCaption + ". На каждом — +2 к одной, +1 к двум характеристикам (не выше 20) или черта." }
+                GrowthChoices { Layout.fillWidth: true; kind: "improvements"; rows: vm.improvements; actions: vm }
+            }
+
             // 6. Feats.
             Card {
                 visible: vm.feats.shown === true
@@ -409,6 +418,21 @@ Item {
                         }
                     }
                 }
+            }
+
+            // 6a'. Expertise picks and the skills of later classes.
+            Card {
+                visible: vm.expertise.length > 0
+                Layout.fillWidth: true
+                title: "Компетентность"
+                Note { text: "Бонус мастерства удваивается для выбранных навыков, которыми вы владеете." }
+                GrowthChoices { Layout.fillWidth: true; kind: "expertise"; rows: vm.expertise; actions: vm }
+            }
+            Card {
+                visible: vm.multiclassSkills.length > 0
+                Layout.fillWidth: true
+                title: "Навыки мультикласса"
+                GrowthChoices { Layout.fillWidth: true; kind: "skills"; rows: vm.multiclassSkills; actions: vm }
             }
 
             // 6b. Class features with alternatives (the druid's land), one select each.

@@ -81,14 +81,29 @@ Overlay {
                     Repeater {
                         id: raiseButtons
                         model: lvm.raise
-                        KButton {
+                        Column {
                             required property string classId
                             required property string name
                             required property string step
+                            required property string note
                             width: parent.width
-                            text: name + " " + step
-                            Accessible.name: "Повысить: " + name
-                            onClicked: lvm.levelUp(classId)
+                            spacing: 2
+                            KButton {
+                                width: parent.width
+                                text: name + " " + step
+                                Accessible.name: "Повысить: " + name
+                                onClicked: lvm.levelUp(classId)
+                            }
+                            Text {
+                                visible: note !== ""
+                                width: parent.width
+                                text: note
+                                textFormat: Text.PlainText
+                                wrapMode: Text.WordWrap
+                                font.family: Theme.ui
+                                font.pixelSize: Theme.fs13
+                                color: Theme.muted
+                            }
                         }
                     }
                 }
@@ -99,19 +114,23 @@ Overlay {
                     Repeater {
                         model: lvm.newClasses
                         KButton {
+                            id: newClass
                             required property string classId
                             required property string name
+                            required property string note
                             size: "sm"
                             iconName: "ra-plus"
                             text: name
                             Accessible.name: "Новый класс: " + name
+                            Accessible.description: note
                             onClicked: lvm.levelUp(classId)
+                            Tip { visible: newClass.hovered && newClass.note !== ""; text: newClass.note }
                         }
                     }
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: "Мультикласс по правилам требует минимумы характеристик — приложение не блокирует, следите сами."
+                    text: "Мультикласс по правилам требует 13 в главных характеристиках нового и прежних классов (подсказка у кнопки) — приложение не блокирует, решаете вы."
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font.family: Theme.ui
@@ -121,10 +140,41 @@ Overlay {
             }
 
             ColumnLayout {
+                visible: lvm.improvements.length > 0
+                Layout.fillWidth: true
+                spacing: 6
+                Heading { text: "Увеличение характеристик" }
+                GrowthChoices { Layout.fillWidth: true; kind: "improvements"; rows: lvm.improvements; actions: lvm }
+            }
+            ColumnLayout {
+                visible: lvm.expertise.length > 0
+                Layout.fillWidth: true
+                spacing: 6
+                Heading { text: "Компетентность" }
+                GrowthChoices { Layout.fillWidth: true; kind: "expertise"; rows: lvm.expertise; actions: lvm }
+            }
+            ColumnLayout {
+                visible: lvm.multiclassSkills.length > 0
+                Layout.fillWidth: true
+                spacing: 6
+                Heading { text: "Навык мультикласса" }
+                GrowthChoices { Layout.fillWidth: true; kind: "skills"; rows: lvm.multiclassSkills; actions: lvm }
+            }
+
+            ColumnLayout {
                 visible: lvm.feats.shown === true
                 Layout.fillWidth: true
                 spacing: 6
-                Heading { text: "Черта · на уровнях повышения 4/8/12/16/19" + (lvm.feats.caption !== undefined ? lvm.feats.caption : "") }
+                Heading { text: "Черта" + (lvm.feats.caption !== undefined ? lvm.feats.caption : "") }
+                Text {
+                    Layout.fillWidth: true
+                    text: "Вместо увеличения характеристик на уровнях: " + (lvm.feats.levels !== undefined ? lvm.feats.levels : "")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.family: Theme.ui
+                    font.pixelSize: Theme.fs13
+                    color: Theme.muted
+                }
                 KTextField {
                     visible: lvm.feats.searchable === true
                     Layout.fillWidth: true

@@ -3,6 +3,7 @@
 #include "shell/guard.h"
 
 #include "featrows.h"
+#include "growthrows.h"
 
 #include "core/appstate.h"
 #include "engine/fighting_styles.h"
@@ -176,6 +177,11 @@ void HeroViewModel::build() {
                                        {k("picked"), picked ? qstr(picked->id) : QString()},
                                        {k("text"), picked ? qstr(picked->text) : QString()}};
     }
+
+    improvements_ = improvementList(improvementRows(*c, *lib));
+    improvementCaption_ = qstr(improvementLevelsLine(*c, *lib));
+    expertise_ = sheet() ? expertiseList(expertiseSlots(*c, *lib, *sheet())) : QVariantList{};
+    multiclassSkills_ = multiclassSkillList(multiclassSkillSlots(*c, *lib));
 
     featureOptions_.clear();
     for (const FeatureSpellChoice& choice : featureSpellChoices(*c, *lib)) {
@@ -396,6 +402,29 @@ void HeroViewModel::setFightingStyle(int slot, const QString& styleId) {
         const Character* c = hero();
         const LibraryPtr lib = library();
         if (c && lib) patch(fightingStylePatch(*c, *lib, slot, styleId.toStdString()));
+    });
+}
+
+void HeroViewModel::setImprovement(const QString& classRef, int level, const QString& mode, const QString& first,
+                                   const QString& second) {
+    guarded("HeroViewModel::setImprovement", [&] {
+        if (const Character* c = hero()) patch(improvementSelectPatch(*c, classRef, level, mode, first, second));
+    });
+}
+
+void HeroViewModel::setExpertise(int slot, int pick, const QString& key) {
+    guarded("HeroViewModel::setExpertise", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (c && lib && sheet()) patch(expertisePatch(*c, *lib, *sheet(), slot, pick, key.toStdString()));
+    });
+}
+
+void HeroViewModel::setMulticlassSkill(const QString& classRef, const QString& skill) {
+    guarded("HeroViewModel::setMulticlassSkill", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (c && lib) patch(multiclassSkillPatch(*c, *lib, classRef.toStdString(), skill.toStdString()));
     });
 }
 

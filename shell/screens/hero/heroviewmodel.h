@@ -55,6 +55,13 @@ class HeroViewModel : public HeroScreenModel {
     // One per reached class feature with alternatives (the druid's land): featureId,
     // label, options [{value, text}], picked.
     Q_PROPERTY(QVariantList featureOptions READ featureOptions NOTIFY refreshed)
+    // One per improvement level reached (growthrows.h), and the caption of their card
+    Q_PROPERTY(QVariantList improvements READ improvements NOTIFY refreshed)
+    Q_PROPERTY(QString improvementCaption READ improvementCaption NOTIFY refreshed)
+    // One per expertise feature reached: slot, label, picks [{pick, value}], options
+    Q_PROPERTY(QVariantList expertise READ expertise NOTIFY refreshed)
+    // One per later class that gives a skill: classRef, label, options, picked
+    Q_PROPERTY(QVariantList multiclassSkills READ multiclassSkills NOTIFY refreshed)
 
 public:
     explicit HeroViewModel(QObject* parent = nullptr);
@@ -77,6 +84,10 @@ public:
     QVariantMap defences() const { return defences_; }
     QVariantList fightingStyles() const { return fightingStyles_; }
     QVariantList featureOptions() const { return featureOptions_; }
+    QVariantList improvements() const { return improvements_; }
+    QString improvementCaption() const { return improvementCaption_; }
+    QVariantList expertise() const { return expertise_; }
+    QVariantList multiclassSkills() const { return multiclassSkills_; }
 
     // A palette key, or "" for the automatic colour.
     Q_INVOKABLE void setColor(const QString& key);
@@ -97,6 +108,12 @@ public:
     // Puts a style in a slot (an empty id clears the slot).
     Q_INVOKABLE void setFightingStyle(int slot, const QString& styleId);
     Q_INVOKABLE void setFeatureOption(const QString& featureId, const QString& optionId);
+    // mode plus2 | plus1 | feat, "" to clear; `second` only for plus1.
+    Q_INVOKABLE void setImprovement(const QString& classRef, int level, const QString& mode, const QString& first,
+                                    const QString& second);
+    // An empty key clears the pick.
+    Q_INVOKABLE void setExpertise(int slot, int pick, const QString& key);
+    Q_INVOKABLE void setMulticlassSkill(const QString& classRef, const QString& skill);
 
 protected:
     void refresh() override;
@@ -110,6 +127,8 @@ private:
     QVariantMap header_, pact_, invocations_, feats_, background_, defences_;
     QVariantList fightingStyles_;
     QVariantList featureOptions_;
+    QVariantList improvements_, expertise_, multiclassSkills_;
+    QString improvementCaption_;
     bool canLevelUp_ = false;
     QString levelTip_;
     bool autoColor_ = true;

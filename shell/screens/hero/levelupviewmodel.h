@@ -5,6 +5,7 @@
 #include "shell/heroscreen.h"
 #include "shell/rowsmodel.h"
 
+#include <QVariantList>
 #include <QVariantMap>
 
 namespace vm::ui {
@@ -15,14 +16,19 @@ class LevelUpViewModel : public HeroScreenModel {
     Q_MOC_INCLUDE("shell/rowsmodel.h")
     Q_PROPERTY(int total READ total NOTIFY refreshed)
     Q_PROPERTY(bool atMax READ atMax NOTIFY refreshed)
-    // classId, name, step ("3 → 4")
+    // classId, name, step ("3 → 4"), note (what the level brings)
     Q_PROPERTY(vm::ui::RowsModel* raise READ raise CONSTANT)
-    // classId, name
+    // classId, name, note (what it brings, and the minimum scores it asks for)
     Q_PROPERTY(vm::ui::RowsModel* newClasses READ newClasses CONSTANT)
-    // shown, caption (" · 1 / 2"), searchable
+    // shown, caption (" · 1 / 2"), levels ("Волшебник 4/8/12/16/19"), searchable
     Q_PROPERTY(QVariantMap feats READ feats NOTIFY refreshed)
     // the hero page's feat rows (featrows.h)
     Q_PROPERTY(vm::ui::RowsModel* featRows READ featRows CONSTANT)
+    // The growth choices the levels reached ask for (growthrows.h): those of each
+    // class's current level, and any left unfinished.
+    Q_PROPERTY(QVariantList improvements READ improvements NOTIFY refreshed)
+    Q_PROPERTY(QVariantList expertise READ expertise NOTIFY refreshed)
+    Q_PROPERTY(QVariantList multiclassSkills READ multiclassSkills NOTIFY refreshed)
 
 public:
     explicit LevelUpViewModel(QObject* parent = nullptr);
@@ -34,11 +40,18 @@ public:
     RowsModel* newClasses() const { return newClasses_; }
     QVariantMap feats() const { return feats_; }
     RowsModel* featRows() const { return featRows_; }
+    QVariantList improvements() const { return improvements_; }
+    QVariantList expertise() const { return expertise_; }
+    QVariantList multiclassSkills() const { return multiclassSkills_; }
 
     Q_INVOKABLE void levelUp(const QString& classId);
     Q_INVOKABLE void toggleFeat(const QString& id);
     Q_INVOKABLE void setFeatAbility(const QString& featId, const QString& ability);
     Q_INVOKABLE void setFeatQuery(const QString& query);
+    Q_INVOKABLE void setImprovement(const QString& classRef, int level, const QString& mode, const QString& first,
+                                    const QString& second);
+    Q_INVOKABLE void setExpertise(int slot, int pick, const QString& key);
+    Q_INVOKABLE void setMulticlassSkill(const QString& classRef, const QString& skill);
 
 protected:
     void refresh() override;
@@ -51,6 +64,8 @@ private:
     RowsModel* newClasses_;
     RowsModel* featRows_;
     QVariantMap feats_;
+    QVariantList improvements_, expertise_, multiclassSkills_;
+    void patch(const Json& choicesPatch);
     QString featQuery_;
 };
 

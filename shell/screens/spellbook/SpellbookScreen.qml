@@ -156,7 +156,7 @@ Item {
                 visible: vm.editBlock.shown === true
                 Layout.fillWidth: true
                 padding: "sm"
-                accent: vm.editMode ? (vm.editBlock.over ? Theme.danger : "wine") : undefined
+                accent: vm.editMode ? (vm.editBlock.over || vm.editBlock.cantripsOver ? Theme.danger : "wine") : undefined
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 10
@@ -165,16 +165,32 @@ Item {
                         variant: vm.editMode ? "primary" : "secondary"
                         onClicked: vm.editMode = !vm.editMode
                     }
-                    Text {
-                        textFormat: Text.PlainText
+                    // The spells' counter, then the cantrips' when the classes have a table.
+                    ColumnLayout {
                         visible: vm.editMode
                         Layout.fillWidth: true
-                        text: vm.editBlock.counter !== undefined ? vm.editBlock.counter : ""
-                        wrapMode: Text.WordWrap
-                        font.family: Theme.ui
-                        font.weight: Font.Bold
-                        font.pixelSize: Theme.fs15
-                        color: vm.editBlock.over ? Theme.danger : Theme.text
+                        spacing: 2
+                        Text {
+                            textFormat: Text.PlainText
+                            Layout.fillWidth: true
+                            text: vm.editBlock.counter !== undefined ? vm.editBlock.counter : ""
+                            wrapMode: Text.WordWrap
+                            font.family: Theme.ui
+                            font.weight: Font.Bold
+                            font.pixelSize: Theme.fs15
+                            color: vm.editBlock.over ? Theme.danger : Theme.text
+                        }
+                        Text {
+                            textFormat: Text.PlainText
+                            visible: text !== ""
+                            Layout.fillWidth: true
+                            text: vm.editBlock.cantrips !== undefined ? vm.editBlock.cantrips : ""
+                            wrapMode: Text.WordWrap
+                            font.family: Theme.ui
+                            font.weight: Font.Bold
+                            font.pixelSize: Theme.fs15
+                            color: vm.editBlock.cantripsOver ? Theme.danger : Theme.text
+                        }
                     }
                 }
                 Text {

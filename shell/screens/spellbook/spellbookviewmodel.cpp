@@ -131,7 +131,9 @@ void SpellbookViewModel::rebuild() {
     const bool prep = caster_.preparing;
     editBlock_ = {{k("shown"), caster_.casts},
                   {k("counter"), qstr(spellbookCounter(caster_))},
-                  {k("over"), caster_.limit && caster_.counted > *caster_.limit},
+                  {k("over"), spellsOverLimit(caster_)},
+                  {k("cantrips"), qstr(cantripCounter(caster_))},
+                  {k("cantripsOver"), cantripsOverLimit(caster_)},
                   {k("hint"), prep ? k("Список подготовленных меняется после длительного отдыха; лимит = модификатор "
                                        "заклинателя + уровень. Превысить можно — движок предупредит, но не заблокирует.")
                                    : k("Заклинания «известных» классов учатся при повышении уровня — тогда же можно "

@@ -24,7 +24,8 @@ class SpellbookViewModel : public HeroScreenModel {
     Q_PROPERTY(QString scope READ scope WRITE setScope NOTIFY refreshed)
     Q_PROPERTY(bool onlyAvailable READ onlyAvailable WRITE setOnlyAvailable NOTIFY refreshed)
     Q_PROPERTY(bool editMode READ editMode WRITE setEditMode NOTIFY refreshed)
-    // shown, button, counter, over, hint, note
+    // shown, button, counter, over, cantrips (empty without a cantrip table),
+    // cantripsOver, hint, note
     Q_PROPERTY(QVariantMap editBlock READ editBlock NOTIFY refreshed)
     Q_PROPERTY(QString countLine READ countLine NOTIFY refreshed)
     Q_PROPERTY(int openCount READ openCount NOTIFY refreshed)

@@ -1,0 +1,325 @@
+#include "engine/growth.h"
+
+#include "engine/fighting_styles.h"
+#include "engine/resources.h"
+#include "engine/spellcasting.h"
+#include "engine/text/utf8.h"
+#include "engine/vocab.h"
+
+#include <algorithm>
+#include <set>
+
+namespace vm {
+
+namespace {
+
+std::string classNameOf(const Library& lib, const std::string& ref) {
+    const Template* t = lib.get(TemplateKind::Class, ref);
+    return t ? t->name : ref;
+}
+
+const ClassEntry* classEntry(const Character& c, const std::string& ref) {
+    for (const auto& e : c.classes)
+        if (e.ref == ref) return &e;
+    return nullptr;
+}
+
+bool reached(const Character& c, const std::string& ref, int level) {
+    const ClassEntry* e = classEntry(c, ref);
+    if (!e || level > e->level) return false;
+    const auto levels = improvementLevels(ref);
+    return std::find(levels.begin(), levels.end(), level) != levels.end();
+}
+
+bool knownMode(const std::string& mode) { return mode == "plus2" || mode == "plus1" || mode == "feat"; }
+
+// The abilities a mode keeps: plus2 one, plus1 up to two distinct, feat none.
+std::vector<std::string> keptAbilities(const std::string& mode, const std::vector<std::string>& abilities) {
+    std::vector<std::string> out;
+    const std::size_t most = mode == "plus2" ? 1 : mode == "plus1" ? 2 : 0;
+    for (const auto& a : abilities)
+        if (out.size() < most && abilityIndex(a) >= 0 && std::find(out.begin(), out.end(), a) == out.end())
+            out.push_back(a);
+    return out;
+}
+
+std::string skillName(std::string_view key) {
+    const int i = skillIndex(key);
+    return i < 0 ? std::string(key) : std::string(kSkills[static_cast<std::size_t>(i)].ru);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Ability score improvements
+
+std::vector<const AbilityImprovement*> activeImprovements(const Character& c) {
+    std::vector<const AbilityImprovement*> out;
+    if (!c.choices.abilityImprovements) return out;
+    for (const auto& e : c.classes)
+        for (int level : improvementLevels(e.ref)) {
+            if (level > e.level) break;
+            for (const auto& a : *c.choices.abilityImprovements)
+                if (a.classRef == e.ref && a.level == level && knownMode(a.mode)) {
+                    out.push_back(&a);
+                    break;
+                }
+        }
+    return out;
+}
+
+int scoreImprovementCount(const Character& c) {
+    int n = 0;
+    for (const AbilityImprovement* a : activeImprovements(c))
+        if (a->mode != "feat" && !keptAbilities(a->mode, a->abilities).empty()) ++n;
+    return n;
+}
+
+std::vector<ImprovementRow> improvementRows(const Character& c, const Library& lib) {
+    std::vector<ImprovementRow> rows;
+    const auto active = activeImprovements(c);
+    for (const auto& e : c.classes) {
+        const std::string name = classNameOf(lib, e.ref);
+        for (int level : improvementLevels(e.ref)) {
+            if (level > e.level) break;
+            ImprovementRow row;
+            row.classRef = e.ref;
+            row.level = level;
+            row.label = name + " " + std::to_string(level);
+            for (const AbilityImprovement* a : active)
+                if (a->classRef == e.ref && a->level == level) {
+                    row.mode = a->mode;
+                    row.abilities = keptAbilities(a->mode, a->abilities);
+                }
+            rows.push_back(std::move(row));
+        }
+    }
+    // Levels spent on a feat show the taken feats in their stored order.
+    std::vector<std::string> featNames;
+    if (c.choices.feats)
+        for (const auto& id : *c.choices.feats)
+            if (const Template* t = lib.get(TemplateKind::Feat, id)) featNames.push_back(t->name);
+    std::size_t nextFeat = 0;
+    for (auto& row : rows) {
+        if (row.mode == "feat" && nextFeat < featNames.size()) row.feat = featNames[nextFeat++];
+        row.complete = (row.mode == "plus2" && row.abilities.size() == 1) ||
+                       (row.mode == "plus1" && row.abilities.size() == 2) || (row.mode == "feat" && !row.feat.empty());
+    }
+    return rows;
+}
+
+Json improvementPatch(const Character& c, const std::string& classRef, int level, const std::string& mode,
+                      const std::vector<std::string>& abilities) {
+    if (!reached(c, classRef, level)) return Json::object();
+    if (!mode.empty() && !knownMode(mode)) return Json::object();
+    for (const auto& a : abilities)
+        if (abilityIndex(a) < 0) return Json::object();
+    Json list = Json::array();
+    bool placed = false;
+    auto addNew = [&] {
+        AbilityImprovement a;
+        a.classRef = classRef;
+        a.level = level;
+        a.mode = mode;
+        a.abilities = keptAbilities(mode, abilities);
+        list.push_back(abilityImprovementToJson(a));
+    };
+    if (c.choices.abilityImprovements)
+        for (const auto& a : *c.choices.abilityImprovements) {
+            // What the hero's levels no longer reach goes with them.
+            if (!reached(c, a.classRef, a.level)) continue;
+            if (a.classRef == classRef && a.level == level) {
+                if (!placed && !mode.empty()) addNew();
+                placed = true;
+                continue;
+            }
+            list.push_back(abilityImprovementToJson(a));
+        }
+    if (!placed && !mode.empty()) addNew();
+    return Json{{"abilityImprovements", list.empty() ? Json(nullptr) : list}};
+}
+
+std::string improvementLevelsLine(const Character& c, const Library& lib) {
+    std::vector<std::string> parts;
+    for (const auto& e : c.classes) {
+        std::vector<std::string> levels;
+        for (int l : improvementLevels(e.ref)) levels.push_back(std::to_string(l));
+        parts.push_back(classNameOf(lib, e.ref) + " " + text::joinNonEmpty(levels, "/"));
+    }
+    return text::joinNonEmpty(parts, " · ");
+}
+
+// ---------------------------------------------------------------------------
+// Expertise
+
+std::string expertiseLabel(const std::string& key) {
+    if (key == "thieves-tools") return "Воровские инструменты";
+    return skillName(key);
+}
+
+std::vector<ExpertiseSlot> expertiseSlots(const Character& c, const Library& lib, const Sheet& sheet) {
+    std::vector<ExpertiseSlot> slots;
+    const std::vector<std::string> stored = c.choices.expertise.value_or(std::vector<std::string>{});
+    int next = 0;
+    for (const auto& e : c.classes) {
+        const ClassTemplate* cls = lib.cls(e.ref);
+        if (!cls) continue;
+        auto add = [&](int level, const ClassFeature& f) {
+            if (!f.expertise || f.expertise->count < 1 || level > e.level) return;
+            ExpertiseSlot s;
+            s.label = f.name + " (" + classNameOf(lib, e.ref) + " " + std::to_string(level) + ")";
+            s.classRef = e.ref;
+            s.level = level;
+            s.first = next;
+            for (int i = 0; i < f.expertise->count; ++i, ++next)
+                s.picks.push_back(static_cast<std::size_t>(next) < stored.size() ? stored[static_cast<std::size_t>(next)]
+                                                                                  : std::string());
+            for (int i = 0; i < 18; ++i) {
+                const SkillValue& sv = sheet.skills[static_cast<std::size_t>(i)];
+                const std::string key(kSkills[static_cast<std::size_t>(i)].key);
+                if (sv.proficiency != "none") s.options.emplace_back(key, std::string(kSkills[static_cast<std::size_t>(i)].ru));
+            }
+            for (const auto& tool : f.expertise->tools) s.options.emplace_back(tool, expertiseLabel(tool));
+            for (const auto& p : s.picks)
+                if (!p.empty() && std::none_of(s.options.begin(), s.options.end(), [&](const auto& o) { return o.first == p; }))
+                    s.options.emplace_back(p, expertiseLabel(p));
+            slots.push_back(std::move(s));
+        };
+        for (const auto& [level, features] : cls->progression)
+            for (const auto& f : features) add(level, f);
+        if (e.subclass)
+            for (const auto& sub : cls->subclasses)
+                if (sub.id == *e.subclass)
+                    for (const auto& [level, features] : sub.progression)
+                        for (const auto& f : features) add(level, f);
+    }
+    return slots;
+}
+
+Json expertisePatch(const Character& c, const Library& lib, const Sheet& sheet, int slot, int pick,
+                    const std::string& key) {
+    const auto slots = expertiseSlots(c, lib, sheet);
+    if (slot < 0 || slot >= static_cast<int>(slots.size())) return Json::object();
+    const ExpertiseSlot& s = slots[static_cast<std::size_t>(slot)];
+    if (pick < 0 || pick >= static_cast<int>(s.picks.size())) return Json::object();
+    if (!key.empty() &&
+        std::none_of(s.options.begin(), s.options.end(), [&](const auto& o) { return o.first == key; }))
+        return Json::object();
+    std::vector<std::string> list;
+    for (const auto& each : slots) list.insert(list.end(), each.picks.begin(), each.picks.end());
+    // Picks past the slots the hero has (levels given up) stay as they were stored.
+    const std::vector<std::string> stored = c.choices.expertise.value_or(std::vector<std::string>{});
+    for (std::size_t i = list.size(); i < stored.size(); ++i) list.push_back(stored[i]);
+    const std::size_t at = static_cast<std::size_t>(s.first + pick);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (i != at && !key.empty() && list[i] == key) list[i].clear();
+    list[at] = key;
+    while (!list.empty() && list.back().empty()) list.pop_back();
+    return Json{{"expertise", list.empty() ? Json(nullptr) : Json(list)}};
+}
+
+// ---------------------------------------------------------------------------
+// Multiclassing
+
+std::vector<MulticlassSkillSlot> multiclassSkillSlots(const Character& c, const Library& lib) {
+    std::vector<MulticlassSkillSlot> out;
+    for (std::size_t i = 1; i < c.classes.size(); ++i) {
+        const ClassEntry& e = c.classes[i];
+        const ClassTemplate* cls = lib.cls(e.ref);
+        if (!cls || !cls->multiclassProficiencies || !cls->multiclassProficiencies->skills) continue;
+        const SkillChoice& choice = *cls->multiclassProficiencies->skills;
+        if (choice.count < 1) continue;
+        MulticlassSkillSlot s;
+        s.classRef = e.ref;
+        s.label = "Навык мультикласса (" + classNameOf(lib, e.ref) + ")";
+        for (const auto& info : kSkills)
+            if (choice.from.empty() || std::find(choice.from.begin(), choice.from.end(), info.key) != choice.from.end())
+                s.options.emplace_back(std::string(info.key), std::string(info.ru));
+        if (c.choices.multiclassSkills)
+            if (auto it = c.choices.multiclassSkills->find(e.ref); it != c.choices.multiclassSkills->end())
+                s.picked = it->second;
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+Json multiclassSkillPatch(const Character& c, const Library& lib, const std::string& classRef, const std::string& skill) {
+    for (const auto& s : multiclassSkillSlots(c, lib)) {
+        if (s.classRef != classRef) continue;
+        if (!skill.empty() &&
+            std::none_of(s.options.begin(), s.options.end(), [&](const auto& o) { return o.first == skill; }))
+            return Json::object();
+        Json m = Json::object();
+        if (c.choices.multiclassSkills)
+            for (const auto& [k, v] : *c.choices.multiclassSkills) m[k] = v;
+        if (skill.empty()) m.erase(classRef);
+        else m[classRef] = skill;
+        return Json{{"multiclassSkills", m.empty() ? Json(nullptr) : m}};
+    }
+    return Json::object();
+}
+
+bool needsEveryPrimary(const std::string& classId) {
+    return classId == "monk" || classId == "paladin" || classId == "ranger";
+}
+
+std::string multiclassMinimumNote(const Character& c, const Library& lib, const Sheet& sheet,
+                                  const std::string& classId) {
+    std::vector<std::string> ids{classId};
+    for (const auto& e : c.classes)
+        if (e.ref != classId) ids.push_back(e.ref);
+    std::vector<std::string> unmet;
+    for (const auto& id : ids) {
+        const ClassTemplate* cls = lib.cls(id);
+        if (!cls || cls->primaryAbility.empty()) continue;
+        const auto reaches = [&](const std::string& key) { return sheet.abilityScore(key).value >= 13; };
+        const bool every = needsEveryPrimary(id);
+        const bool ok = every ? std::all_of(cls->primaryAbility.begin(), cls->primaryAbility.end(), reaches)
+                              : std::any_of(cls->primaryAbility.begin(), cls->primaryAbility.end(), reaches);
+        if (ok) continue;
+        std::vector<std::string> names;
+        for (const auto& key : cls->primaryAbility) {
+            const AbilityInfo* a = findAbility(key);
+            names.push_back(a ? std::string(a->ru) : key);
+        }
+        unmet.push_back(text::joinNonEmpty(names, every ? " и " : " или ") + " (" + classNameOf(lib, id) + ")");
+    }
+    return unmet.empty() ? std::string() : "нужно 13: " + text::joinNonEmpty(unmet, ", ");
+}
+
+// ---------------------------------------------------------------------------
+// The next level
+
+std::string nextLevelNote(const Character& c, const Library& lib, const std::string& classId) {
+    const ClassTemplate* cls = lib.cls(classId);
+    if (!cls) return {};
+    const ClassEntry* entry = classEntry(c, classId);
+    const int from = entry ? entry->level : 0;
+    const int to = from + 1;
+    std::vector<std::string> parts;
+    const auto levels = improvementLevels(classId);
+    if (std::find(levels.begin(), levels.end(), to) != levels.end())
+        parts.emplace_back("увеличение характеристик или черта");
+    int expertise = 0;
+    bool style = false;
+    auto scan = [&](const Progression& p) {
+        if (auto it = p.find(to); it != p.end())
+            for (const auto& f : it->second) {
+                if (f.expertise) expertise += f.expertise->count;
+                if (f.id == "fighting-style" || f.id == "additional-fighting-style") style = true;
+            }
+    };
+    scan(cls->progression);
+    if (entry && entry->subclass)
+        for (const auto& sub : cls->subclasses)
+            if (sub.id == *entry->subclass) scan(sub.progression);
+    if (expertise > 0) parts.push_back("компетентность: " + std::to_string(expertise));
+    if (style) parts.emplace_back("боевой стиль");
+    if (!entry && !c.classes.empty() && cls->multiclassProficiencies && cls->multiclassProficiencies->skills &&
+        cls->multiclassProficiencies->skills->count > 0)
+        parts.emplace_back("навык мультикласса");
+    if (std::string spells = knownSpellsStep(*cls, from, to, classId); !spells.empty()) parts.push_back(std::move(spells));
+    return text::joinNonEmpty(parts, "; ");
+}
+
+}  // namespace vm
