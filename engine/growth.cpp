@@ -263,28 +263,58 @@ bool needsEveryPrimary(const std::string& classId) {
     return classId == "monk" || classId == "paladin" || classId == "ranger";
 }
 
+namespace {
+
+// The main abilities of a class its scores miss ("ИНТ", "СИЛ и ХАР"); empty when
+// they reach 13 or the class names none.
+std::string unmetPrimary(const Library& lib, const Sheet& sheet, const std::string& id) {
+    const ClassTemplate* cls = lib.cls(id);
+    if (!cls || cls->primaryAbility.empty()) return {};
+    const auto reaches = [&](const std::string& key) { return sheet.abilityScore(key).value >= 13; };
+    const bool every = needsEveryPrimary(id);
+    const bool ok = every ? std::all_of(cls->primaryAbility.begin(), cls->primaryAbility.end(), reaches)
+                          : std::any_of(cls->primaryAbility.begin(), cls->primaryAbility.end(), reaches);
+    if (ok) return {};
+    std::vector<std::string> names;
+    for (const auto& key : cls->primaryAbility) {
+        const AbilityInfo* a = findAbility(key);
+        names.push_back(a ? std::string(a->ru) : key);
+    }
+    return text::joinNonEmpty(names, every ? " и " : " или ");
+}
+
+// "ЛОВ (Плут)" for each class the hero has whose minimum is missed.
+std::vector<std::string> unmetOwn(const Character& c, const Library& lib, const Sheet& sheet, const std::string& skip) {
+    std::vector<std::string> out;
+    for (const auto& e : c.classes)
+        if (e.ref != skip)
+            if (std::string miss = unmetPrimary(lib, sheet, e.ref); !miss.empty())
+                out.push_back(miss + " (" + classNameOf(lib, e.ref) + ")");
+    return out;
+}
+
+}  // namespace
+
 std::string multiclassMinimumNote(const Character& c, const Library& lib, const Sheet& sheet,
                                   const std::string& classId) {
-    std::vector<std::string> ids{classId};
-    for (const auto& e : c.classes)
-        if (e.ref != classId) ids.push_back(e.ref);
     std::vector<std::string> unmet;
-    for (const auto& id : ids) {
-        const ClassTemplate* cls = lib.cls(id);
-        if (!cls || cls->primaryAbility.empty()) continue;
-        const auto reaches = [&](const std::string& key) { return sheet.abilityScore(key).value >= 13; };
-        const bool every = needsEveryPrimary(id);
-        const bool ok = every ? std::all_of(cls->primaryAbility.begin(), cls->primaryAbility.end(), reaches)
-                              : std::any_of(cls->primaryAbility.begin(), cls->primaryAbility.end(), reaches);
-        if (ok) continue;
-        std::vector<std::string> names;
-        for (const auto& key : cls->primaryAbility) {
-            const AbilityInfo* a = findAbility(key);
-            names.push_back(a ? std::string(a->ru) : key);
-        }
-        unmet.push_back(text::joinNonEmpty(names, every ? " и " : " или ") + " (" + classNameOf(lib, id) + ")");
-    }
+    if (std::string miss = unmetPrimary(lib, sheet, classId); !miss.empty())
+        unmet.push_back(miss + " (" + classNameOf(lib, classId) + ")");
+    for (auto& own : unmetOwn(c, lib, sheet, classId)) unmet.push_back(std::move(own));
     return unmet.empty() ? std::string() : "нужно 13: " + text::joinNonEmpty(unmet, ", ");
+}
+
+std::string multiclassMinimumsLine(const Character& c, const Library& lib, const Sheet& sheet,
+                                   const std::vector<std::string>& newClassIds) {
+    std::vector<std::string> missing;
+    for (const auto& id : newClassIds)
+        if (std::string miss = unmetPrimary(lib, sheet, id); !miss.empty())
+            missing.push_back(classNameOf(lib, id) + " — " + miss);
+    const auto own = unmetOwn(c, lib, sheet, {});
+    std::string out;
+    if (!missing.empty()) out = "Не хватает 13: " + text::joinNonEmpty(missing, "; ") + ".";
+    if (!own.empty()) out += std::string(out.empty() ? "" : " ") + "Для любого нового класса: " + text::joinNonEmpty(own, ", ") + ".";
+    return out;
 }
 
 // ---------------------------------------------------------------------------

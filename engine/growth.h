@@ -97,6 +97,13 @@ Json multiclassSkillPatch(const Character& character, const Library& library, co
 std::string multiclassMinimumNote(const Character& character, const Library& library, const Sheet& sheet,
                                   const std::string& classId);
 
+// The line under the new-class buttons: which of those classes' minimums the scores
+// miss, and those of the classes the hero has (which every new class asks for):
+// "Не хватает 13: Волшебник — ИНТ; Паладин — СИЛ и ХАР. Для любого нового класса:
+// ЛОВ (Плут)." Empty when every minimum is met.
+std::string multiclassMinimumsLine(const Character& character, const Library& library, const Sheet& sheet,
+                                   const std::vector<std::string>& newClassIds);
+
 // Whether a class asks for 13 in every one of its main abilities (monk, paladin,
 // ranger) rather than in one of them.
 bool needsEveryPrimary(const std::string& classId);

@@ -286,3 +286,14 @@ TEST(Growth, NewChoicesRoundTripAndOldHeroesReadAsNone) {
     EXPECT_FALSE(old.multiclassSkills);
     EXPECT_EQ(choicesToJson(old), (Json{{"feats", {"grappler"}}}));
 }
+
+TEST(Growth, TheLineOfMissedMinimums) {
+    const Library lib = baseLibrary();
+    // Rogue (DEX) with DEX 12: every new class asks for it too.
+    const Character h = hero("no-such-race", {{"rogue", 3}}, abilities(14, 12, 10, 8, 13, 10));
+    const Sheet sh = computeSheet(h, lib);
+    EXPECT_EQ(multiclassMinimumsLine(h, lib, sh, {"wizard", "fighter", "paladin", "cleric"}),
+              "Не хватает 13: Волшебник — ИНТ; Паладин — СИЛ и ХАР. Для любого нового класса: ЛОВ (Плут).");
+    const Character fine = hero("no-such-race", {{"rogue", 3}}, abilities(14, 13, 10, 13, 13, 10));
+    EXPECT_EQ(multiclassMinimumsLine(fine, lib, computeSheet(fine, lib), {"wizard", "fighter"}), "");
+}

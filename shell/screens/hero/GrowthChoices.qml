@@ -37,7 +37,7 @@ Column {
                 Layout.fillWidth: true
                 spacing: 6
                 KSelect {
-                    width: Math.min(180, list.width)
+                    width: Math.min(170, list.width)
                     accessibleName: "Увеличение " + row.modelData.label
                     options: row.modelData.modes
                     value: row.modelData.mode
@@ -46,9 +46,9 @@ Column {
                 }
                 KSelect {
                     visible: row.modelData.mode === "plus2" || row.modelData.mode === "plus1"
-                    width: Math.min(180, list.width)
+                    width: Math.min(160, list.width)
                     accessibleName: "Характеристика " + row.modelData.label
-                    placeholder: "— характеристика —"
+                    placeholder: "— выберите —"
                     options: row.modelData.abilities
                     value: row.modelData.first
                     onPicked: v => list.actions.setImprovement(row.modelData.classRef, row.modelData.level,
@@ -56,9 +56,9 @@ Column {
                 }
                 KSelect {
                     visible: row.modelData.mode === "plus1"
-                    width: Math.min(180, list.width)
+                    width: Math.min(160, list.width)
                     accessibleName: "Вторая характеристика " + row.modelData.label
-                    placeholder: "— характеристика —"
+                    placeholder: "— выберите —"
                     options: row.modelData.abilities
                     value: row.modelData.second
                     onPicked: v => list.actions.setImprovement(row.modelData.classRef, row.modelData.level,
@@ -85,7 +85,7 @@ Column {
                     model: slot.modelData.picks
                     KSelect {
                         required property var modelData
-                        width: Math.min(220, list.width)
+                        width: Math.min(200, (list.width - 6) / 2)
                         accessibleName: slot.modelData.label + " " + (modelData.pick + 1)
                         placeholder: "— навык —"
                         options: slot.modelData.options

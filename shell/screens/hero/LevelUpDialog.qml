@@ -25,15 +25,17 @@ Overlay {
     }
 
     contentItem: Flickable {
+        id: flick
         implicitHeight: body.implicitHeight
         contentHeight: body.implicitHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        T.ScrollBar.vertical: ScrollBarK {}
+        T.ScrollBar.vertical: ScrollBarK { id: bar }
 
         ColumnLayout {
             id: body
-            width: parent.width
+            // The scrollbar, when there is one, has its own lane beside the buttons.
+            width: parent.width - (flick.contentHeight > flick.height ? bar.implicitWidth + 4 : 0)
             spacing: Theme.gap
 
             RowLayout {
@@ -130,7 +132,7 @@ Overlay {
                 }
                 Text {
                     Layout.fillWidth: true
-                    text: "Мультикласс по правилам требует 13 в главных характеристиках нового и прежних классов (подсказка у кнопки) — приложение не блокирует, решаете вы."
+                    text: (lvm.minimums !== "" ? lvm.minimums + " " : "") + "Мультикласс по правилам требует 13 в главных характеристиках нового и прежних классов — приложение не блокирует, решаете вы."
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font.family: Theme.ui

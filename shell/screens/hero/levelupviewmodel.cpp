@@ -76,6 +76,12 @@ void LevelUpViewModel::build() {
     }
     raise_->setRows(raise);
     newClasses_->setRows(added);
+    minimums_.clear();
+    if (sheet() && !added.isEmpty()) {
+        std::vector<std::string> ids;
+        for (const auto& row : added) ids.push_back(row.value(k("classId")).toString().toStdString());
+        minimums_ = qstr(multiclassMinimumsLine(*c, *lib, *sheet(), ids));
+    }
 
     const FeatCard card = featCard(*c, *lib, true, featQuery_.toStdString());
     feats_ = {{k("shown"), !lib->of(TemplateKind::Feat).empty()},

@@ -20,6 +20,8 @@ class LevelUpViewModel : public HeroScreenModel {
     Q_PROPERTY(vm::ui::RowsModel* raise READ raise CONSTANT)
     // classId, name, note (what it brings, and the minimum scores it asks for)
     Q_PROPERTY(vm::ui::RowsModel* newClasses READ newClasses CONSTANT)
+    // The minimum scores the new classes (and the hero's own) miss; empty when none.
+    Q_PROPERTY(QString minimums READ minimums NOTIFY refreshed)
     // shown, caption (" · 1 / 2"), levels ("Волшебник 4/8/12/16/19"), searchable
     Q_PROPERTY(QVariantMap feats READ feats NOTIFY refreshed)
     // the hero page's feat rows (featrows.h)
@@ -39,6 +41,7 @@ public:
     RowsModel* raise() const { return raise_; }
     RowsModel* newClasses() const { return newClasses_; }
     QVariantMap feats() const { return feats_; }
+    QString minimums() const { return minimums_; }
     RowsModel* featRows() const { return featRows_; }
     QVariantList improvements() const { return improvements_; }
     QVariantList expertise() const { return expertise_; }
@@ -64,6 +67,7 @@ private:
     RowsModel* newClasses_;
     RowsModel* featRows_;
     QVariantMap feats_;
+    QString minimums_;
     QVariantList improvements_, expertise_, multiclassSkills_;
     void patch(const Json& choicesPatch);
     QString featQuery_;
