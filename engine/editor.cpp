@@ -529,6 +529,19 @@ std::vector<std::pair<std::string, std::string>> editorFieldErrors(TemplateKind 
     if (kind == TemplateKind::Class) {
         if (boolOf(form, "spellcasting") && textOf(form, "scType") == "prepared")
             if (auto e = formulaProblem(textOf(form, "scFormula"), false); !e.empty()) out.emplace_back("scFormula", e);
+        // A known table: whole numbers from 0, one per class level, at most 20.
+        if (boolOf(form, "spellcasting"))
+            for (const auto& [field, label] : {std::pair{"scCantrips", "Заговоры по уровням"},
+                                               std::pair{"scKnown", "Известные заклинания по уровням"}}) {
+                const std::string text = trimmed(textOf(form, field));
+                if (text.empty()) continue;
+                const auto pieces = splitCommaList(text);
+                const bool numbers = std::all_of(pieces.begin(), pieces.end(), [](const std::string& p) {
+                    return !p.empty() && std::all_of(p.begin(), p.end(), [](char c) { return c >= '0' && c <= '9'; });
+                });
+                if (!numbers || pieces.empty() || pieces.size() > 20)
+                    out.emplace_back(field, std::string(label) + ": целые числа через запятую, по одному на уровень (до 20).");
+            }
         const Json rows = rowsOf(form, "resources");
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const std::string max = trimmed(str(rows[i], "max"));
@@ -554,9 +567,11 @@ std::string editorSaveBlocker(TemplateKind kind, const EditorForm& form) {
         if (!c || c->empty()) return "Отметьте хотя бы один класс.";
     }
     const auto errors = editorFieldErrors(kind, form);
-    for (const auto& [key, e] : errors)
+    for (const auto& [key, e] : errors) {
         if (e.find("Введите число") != std::string::npos)
             return "Исправьте число в поле с ошибкой — иначе запись не сохранить.";
+        if (key == "scCantrips" || key == "scKnown") return "Исправьте таблицу по уровням — иначе запись не сохранить.";
+    }
     if (!errors.empty()) return "Исправьте формулу — с ошибкой запись не сохранить.";
     return {};
 }

@@ -59,7 +59,8 @@ Json classDefaults() {
     return {{"name", ""},         {"hitDie", "8"},          {"saves", Json::array()},     {"primary", Json::array()},
             {"skillCount", "2"},  {"skillFrom", Json::array()}, {"armor", ""},              {"weapons", ""},
             {"spellcasting", false}, {"scType", "known"},    {"scAbility", "cha"},         {"scProgression", "full"},
-            {"scFormula", ""},    {"resources", Json::array()}, {"features", Json::array()}};
+            {"scFormula", ""},    {"scCantrips", ""},       {"scKnown", ""},
+            {"resources", Json::array()}, {"features", Json::array()}};
 }
 
 Json classForm(const Json& r) {
@@ -82,6 +83,13 @@ Json classForm(const Json& r) {
         f["scAbility"] = str(*sc, "ability", "cha");
         f["scProgression"] = str(*sc, "slotProgression", "none");
         f["scFormula"] = str(*sc, "preparedFormula");
+        // The tables known by level: "2, 2, 2, 3, …" (class level 1 first).
+        for (const auto& [key, field] : {std::pair{"cantripsKnown", "scCantrips"}, std::pair{"spellsKnown", "scKnown"}})
+            if (const Json* by = array(*sc, key)) {
+                std::vector<std::string> parts;
+                for (const Json& n : *by) parts.push_back(n.is_number() ? formatNumber(n.get<double>()) : std::string());
+                f[field] = join(parts, ", ");
+            }
     }
     Json resources = Json::array();
     if (const Json* rs = array(r, "resources"))
@@ -161,6 +169,13 @@ void saveClass(Json& r, const Json& f, const std::string& id) {
             sc["preparedFormula"] = formula;
         else
             sc.erase("preparedFormula");
+        for (const auto& [key, field] : {std::pair{"cantripsKnown", "scCantrips"}, std::pair{"spellsKnown", "scKnown"}}) {
+            Json by = Json::array();
+            for (const auto& p : splitCommaList(trimmedOf(f, field)))
+                if (auto n = readInt(p)) by.push_back(*n);
+            if (by.empty()) sc.erase(key);
+            else sc[key] = by;
+        }
         r["spellcasting"] = sc;
     } else {
         r.erase("spellcasting");

@@ -418,6 +418,11 @@ QString Driver::click(const QString& name, int ordinal) {
         // activated by its clicked() signal, anything else by Accessible.onPressAction.
         bool done = false;
         if (target->inherits("QQuickAbstractButton")) {
+            // A switch or check box turns over first, as a press would do it.
+            if (target->property("checkable").toBool()) {
+                QMetaObject::invokeMethod(target.data(), "toggle");
+                QMetaObject::invokeMethod(target.data(), "toggled");
+            }
             done = QMetaObject::invokeMethod(target.data(), "clicked");
         } else if (QObject* a = const_cast<QObject*>(attachedAccessible(target.data()))) {
             done = QMetaObject::invokeMethod(a, "pressAction");

@@ -321,6 +321,26 @@ TEST(Editor, ClassRowsBecomeResourcesAndFeaturesByLevel) {
     EXPECT_EQ(editorRecord(TemplateKind::Class, form, nullptr, "c")["spellcasting"],
               Json::parse(R"({"type":"prepared","ability":"cha","slotProgression":"full","preparedFormula":"wis + level"})"));
 
+    // Known tables by level: numbers one per level; anything else blocks the save.
+    form["scType"] = "known";
+    form["scCantrips"] = "2, 2, 3";
+    form["scKnown"] = "2, 3, x";
+    EXPECT_EQ(editorSaveBlocker(TemplateKind::Class, form), "Исправьте таблицу по уровням — иначе запись не сохранить.");
+    EXPECT_EQ(editorFieldErrors(TemplateKind::Class, form).at(0).first, "scKnown");
+    form["scKnown"] = "2, 3, 4";
+    EXPECT_EQ(editorSaveBlocker(TemplateKind::Class, form), "");
+    const Json known = editorRecord(TemplateKind::Class, form, nullptr, "c");
+    EXPECT_EQ(known["spellcasting"]["cantripsKnown"], Json::parse("[2,2,3]"));
+    EXPECT_EQ(known["spellcasting"]["spellsKnown"], Json::parse("[2,3,4]"));
+    const TemplatePtr knownClass = makeTemplate(TemplateKind::Class, known);
+    ASSERT_TRUE(knownClass);
+    EXPECT_EQ(editorFormOf(*knownClass)["scKnown"], "2, 3, 4") << "the form reads the table back";
+    form["scCantrips"] = "";
+    EXPECT_FALSE(editorRecord(TemplateKind::Class, form, knownClass.get(), "c")["spellcasting"].contains("cantripsKnown"))
+        << "an emptied field removes the table";
+    form["scType"] = "prepared";
+    form["scKnown"] = "";
+
     // A pasted text without a hit die leaves the chosen one.
     form["hitDie"] = "12";
     applyImportDraft(TemplateKind::Class, form, readClassText("Страж\nСпасброски: Сила, Телосложение\n"));

@@ -76,6 +76,24 @@ ColumnLayout {
             }
             Item { visible: root.form.scType !== "prepared"; Layout.fillWidth: true; Layout.preferredWidth: 1 }
         }
+        FormField {
+            visible: root.form.spellcasting === true
+            Layout.fillWidth: true
+            editor: root.editor
+            key: "scCantrips"
+            label: "Заговоры по уровням"
+            hint: "число на каждый уровень с 1-го, через запятую; пусто — без лимита"
+            placeholder: "3, 3, 3, 4, 4, 4, 4, 4, 4, 5"
+        }
+        FormField {
+            visible: root.form.spellcasting === true && root.form.scType === "known"
+            Layout.fillWidth: true
+            editor: root.editor
+            key: "scKnown"
+            label: "Известные заклинания по уровням"
+            hint: "число на каждый уровень с 1-го, через запятую; пусто — без лимита"
+            placeholder: "2, 3, 4, 5, 6, 7, 8, 9, 10, 11"
+        }
     }
     FormSection {
         title: "Ресурсы класса"

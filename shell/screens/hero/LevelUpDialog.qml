@@ -34,8 +34,10 @@ Overlay {
 
         ColumnLayout {
             id: body
-            // The scrollbar, when there is one, has its own lane beside the buttons.
-            width: parent.width - (flick.contentHeight > flick.height ? bar.implicitWidth + 4 : 0)
+            // The scrollbar has its own lane beside the buttons. A lane only while the
+            // content overflows would change the content's height with its width and
+            // make the layout loop.
+            width: parent.width - bar.implicitWidth - 4
             spacing: Theme.gap
 
             RowLayout {
