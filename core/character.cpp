@@ -175,6 +175,7 @@ CharacterChoices choicesFromJson(const Json& j) {
         c.abilityImprovements = std::move(v);
     }
     c.multiclassSkills = optStringMap(r, "multiclassSkills");
+    c.multiclassTools = optStringMap(r, "multiclassTools");
     c.featAbilities = optStringMap(r, "featAbilities");
     c.featureOptions = optStringMap(r, "featureOptions");
     if (const Json* fs = js::object(r, "featSpells")) {
@@ -226,6 +227,7 @@ Json choicesToJson(const CharacterChoices& c) {
         o.erase("abilityImprovements");
     }
     setOptMap(o, "multiclassSkills", c.multiclassSkills);
+    setOptMap(o, "multiclassTools", c.multiclassTools);
     setOptMap(o, "featAbilities", c.featAbilities);
     setOptMap(o, "featureOptions", c.featureOptions);
     if (c.featSpells) {

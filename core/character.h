@@ -51,6 +51,8 @@ struct CharacterChoices {
     std::optional<std::vector<AbilityImprovement>> abilityImprovements;
     // Class id -> the skill a class taken after the first gives (bard, ranger, rogue).
     std::optional<std::map<std::string, std::string>> multiclassSkills;
+    // Class id -> the tool (an item id) a class taken after the first gives (the bard's instrument).
+    std::optional<std::map<std::string, std::string>> multiclassTools;
     std::optional<std::string> pactBoon, background, subrace;
     std::optional<std::map<std::string, std::string>> featAbilities;
     // Class feature id -> the option picked among the feature's alternatives (a land).

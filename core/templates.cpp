@@ -544,7 +544,7 @@ template <> struct Schema<MulticlassProficiencies> {
     static auto fields() {
         using C = MulticlassProficiencies;
         return std::make_tuple(field("armor", &C::armor), field("weapons", &C::weapons), field("tools", &C::tools),
-                               field("skills", &C::skills));
+                               field("skills", &C::skills), field("toolChoice", &C::toolChoice));
     }
 };
 template <> struct Schema<ClassTemplate> {

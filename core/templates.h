@@ -169,6 +169,8 @@ struct MulticlassProficiencies {
     // Skills a class taken after the first gives: `count` picks from `from` (empty:
     // any skill).
     std::optional<SkillChoice> skills;
+    // A tool picked the same way (the bard's instrument): `from` holds item ids.
+    std::optional<SkillChoice> toolChoice;
 
     bool operator==(const MulticlassProficiencies&) const = default;
 };

@@ -223,38 +223,50 @@ Json expertisePatch(const Character& c, const Library& lib, const Sheet& sheet, 
 
 std::vector<MulticlassSkillSlot> multiclassSkillSlots(const Character& c, const Library& lib) {
     std::vector<MulticlassSkillSlot> out;
+    auto pickedIn = [&](const std::optional<std::map<std::string, std::string>>& m, const std::string& ref) {
+        if (!m) return std::string();
+        auto it = m->find(ref);
+        return it == m->end() ? std::string() : it->second;
+    };
     for (std::size_t i = 1; i < c.classes.size(); ++i) {
         const ClassEntry& e = c.classes[i];
         const ClassTemplate* cls = lib.cls(e.ref);
-        if (!cls || !cls->multiclassProficiencies || !cls->multiclassProficiencies->skills) continue;
-        const SkillChoice& choice = *cls->multiclassProficiencies->skills;
-        if (choice.count < 1) continue;
-        MulticlassSkillSlot s;
-        s.classRef = e.ref;
-        s.label = "Навык мультикласса (" + classNameOf(lib, e.ref) + ")";
-        for (const auto& info : kSkills)
-            if (choice.from.empty() || std::find(choice.from.begin(), choice.from.end(), info.key) != choice.from.end())
-                s.options.emplace_back(std::string(info.key), std::string(info.ru));
-        if (c.choices.multiclassSkills)
-            if (auto it = c.choices.multiclassSkills->find(e.ref); it != c.choices.multiclassSkills->end())
-                s.picked = it->second;
-        out.push_back(std::move(s));
+        if (!cls || !cls->multiclassProficiencies) continue;
+        const MulticlassProficiencies& mc = *cls->multiclassProficiencies;
+        if (mc.skills && mc.skills->count > 0) {
+            MulticlassSkillSlot s{e.ref, "skill", "Навык мультикласса (" + classNameOf(lib, e.ref) + ")", {},
+                                  pickedIn(c.choices.multiclassSkills, e.ref)};
+            for (const auto& info : kSkills)
+                if (mc.skills->from.empty() ||
+                    std::find(mc.skills->from.begin(), mc.skills->from.end(), info.key) != mc.skills->from.end())
+                    s.options.emplace_back(std::string(info.key), std::string(info.ru));
+            out.push_back(std::move(s));
+        }
+        if (mc.toolChoice && mc.toolChoice->count > 0) {
+            MulticlassSkillSlot s{e.ref, "tool", "Инструмент мультикласса (" + classNameOf(lib, e.ref) + ")", {},
+                                  pickedIn(c.choices.multiclassTools, e.ref)};
+            for (const auto& id : mc.toolChoice->from)
+                if (const Template* t = lib.get(TemplateKind::Item, id)) s.options.emplace_back(id, t->name);
+            if (!s.options.empty()) out.push_back(std::move(s));
+        }
     }
     return out;
 }
 
-Json multiclassSkillPatch(const Character& c, const Library& lib, const std::string& classRef, const std::string& skill) {
+Json multiclassSkillPatch(const Character& c, const Library& lib, const std::string& classRef, const std::string& kind,
+                          const std::string& value) {
     for (const auto& s : multiclassSkillSlots(c, lib)) {
-        if (s.classRef != classRef) continue;
-        if (!skill.empty() &&
-            std::none_of(s.options.begin(), s.options.end(), [&](const auto& o) { return o.first == skill; }))
+        if (s.classRef != classRef || s.kind != kind) continue;
+        if (!value.empty() &&
+            std::none_of(s.options.begin(), s.options.end(), [&](const auto& o) { return o.first == value; }))
             return Json::object();
+        const auto& stored = kind == "tool" ? c.choices.multiclassTools : c.choices.multiclassSkills;
         Json m = Json::object();
-        if (c.choices.multiclassSkills)
-            for (const auto& [k, v] : *c.choices.multiclassSkills) m[k] = v;
-        if (skill.empty()) m.erase(classRef);
-        else m[classRef] = skill;
-        return Json{{"multiclassSkills", m.empty() ? Json(nullptr) : m}};
+        if (stored)
+            for (const auto& [k, v] : *stored) m[k] = v;
+        if (value.empty()) m.erase(classRef);
+        else m[classRef] = value;
+        return Json{{kind == "tool" ? "multiclassTools" : "multiclassSkills", m.empty() ? Json(nullptr) : m}};
     }
     return Json::object();
 }
@@ -348,6 +360,9 @@ std::string nextLevelNote(const Character& c, const Library& lib, const std::str
     if (!entry && !c.classes.empty() && cls->multiclassProficiencies && cls->multiclassProficiencies->skills &&
         cls->multiclassProficiencies->skills->count > 0)
         parts.emplace_back("навык мультикласса");
+    if (!entry && !c.classes.empty() && cls->multiclassProficiencies && cls->multiclassProficiencies->toolChoice &&
+        cls->multiclassProficiencies->toolChoice->count > 0)
+        parts.emplace_back("инструмент мультикласса");
     if (std::string spells = knownSpellsStep(*cls, from, to, classId); !spells.empty()) parts.push_back(std::move(spells));
     return text::joinNonEmpty(parts, "; ");
 }

@@ -80,16 +80,19 @@ std::string expertiseLabel(const std::string& key);
 
 struct MulticlassSkillSlot {
     std::string classRef;
-    std::string label;  // "Навык мультикласса (Плут)"
-    std::vector<std::pair<std::string, std::string>> options;  // key, name
+    std::string kind;   // skill | tool
+    std::string label;  // "Навык мультикласса (Плут)", "Инструмент мультикласса (Бард)"
+    std::vector<std::pair<std::string, std::string>> options;  // key (skill key or item id), name
     std::string picked;
 };
-// One per class after the first whose data gives a skill when taken second.
+// One per class after the first whose data gives a skill (and one per tool choice)
+// when taken second. Tool options are the listed items the Library has.
 std::vector<MulticlassSkillSlot> multiclassSkillSlots(const Character& character, const Library& library);
-// Empty for a class without such a slot or a skill it does not offer; an empty skill
-// clears the pick.
+// Stores the pick of slot `kind` of `classRef` in `multiclassSkills` or
+// `multiclassTools`. Empty for a slot the hero lacks or a value it does not offer;
+// an empty value clears the pick.
 Json multiclassSkillPatch(const Character& character, const Library& library, const std::string& classRef,
-                          const std::string& skill);
+                          const std::string& kind, const std::string& value);
 
 // What taking `classId` as a new class asks of the scores (13 in the class's main
 // abilities and in those of the classes the hero has), as "нужно 13: ИНТ (Волшебник)";

@@ -1,5 +1,7 @@
 #include "engine/wizard.h"
 
+#include "engine/growth.h"
+
 #include "engine/heropage.h"
 #include "engine/sheet.h"
 #include "engine/text/regex.h"
@@ -51,11 +53,6 @@ SkillOffer offer(const std::optional<SkillChoice>& choice, const std::vector<std
     }
     out.count = std::min(choice->count, static_cast<int>(out.candidates.size()));
     return out;
-}
-
-// Monks, paladins and rangers need both scores at 13; other classes one of them.
-bool needsEveryPrimary(const std::string& classId) {
-    return classId == "monk" || classId == "paladin" || classId == "ranger";
 }
 
 }  // namespace

@@ -200,16 +200,27 @@ TEST(Growth, TheSkillOfALaterClass) {
     ASSERT_EQ(slots.size(), 1u) << "the rogue gives one, the wizard none";
     EXPECT_EQ(slots[0].label, "Навык мультикласса (Плут)");
     EXPECT_EQ(slots[0].options.size(), 11u) << "from the rogue's list";
-    EXPECT_EQ(multiclassSkillPatch(h, lib, "rogue", "arcana"), Json::object()) << "not on the rogue's list";
-    EXPECT_EQ(multiclassSkillPatch(h, lib, "fighter", "athletics"), Json::object()) << "the first class gives no slot";
-    h = withPatch(h, multiclassSkillPatch(h, lib, "rogue", "stealth"));
+    EXPECT_EQ(multiclassSkillPatch(h, lib, "rogue", "skill", "arcana"), Json::object()) << "not on the rogue's list";
+    EXPECT_EQ(multiclassSkillPatch(h, lib, "fighter", "skill", "athletics"), Json::object()) << "the first class gives no slot";
+    h = withPatch(h, multiclassSkillPatch(h, lib, "rogue", "skill", "stealth"));
     EXPECT_EQ(computeSheet(h, lib).skill("stealth").proficiency, "prof");
 
-    // A bard taken second chooses from every skill; a rogue taken first has no such slot.
-    EXPECT_EQ(multiclassSkillSlots(hero("no-such-race", {{"wizard", 1}, {"bard", 1}}, abilities(10, 10, 10, 10, 10, 10)), lib)
-                  .at(0)
-                  .options.size(),
-              18u);
+    // A bard taken second chooses from every skill, and an instrument among those the
+    // Library has; a rogue taken first has no such slot.
+    Library withLute = lib;
+    put(withLute, TemplateKind::Item, Json{{"id", "lute"}, {"name", "Лютня"}, {"kind", "gear"}});
+    Character bard = hero("no-such-race", {{"wizard", 1}, {"bard", 1}}, abilities(10, 10, 10, 10, 10, 10));
+    slots = multiclassSkillSlots(bard, withLute);
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots[0].options.size(), 18u);
+    EXPECT_EQ(slots[1].label, "Инструмент мультикласса (Бард)");
+    EXPECT_EQ(slots[1].options, (std::vector<std::pair<std::string, std::string>>{{"lute", "Лютня"}}));
+    EXPECT_EQ(multiclassSkillSlots(bard, lib).size(), 1u) << "no instrument in the Library: no slot";
+    EXPECT_EQ(multiclassSkillPatch(bard, withLute, "bard", "tool", "drum"), Json::object());
+    EXPECT_EQ(multiclassSkillPatch(bard, withLute, "bard", "tool", "lute"), (Json{{"multiclassTools", {{"bard", "lute"}}}}));
+    bard = withPatch(bard, multiclassSkillPatch(bard, withLute, "bard", "tool", "lute"));
+    EXPECT_EQ(multiclassSkillSlots(bard, withLute)[1].picked, "lute");
+    EXPECT_EQ(multiclassSkillPatch(bard, withLute, "bard", "tool", ""), (Json{{"multiclassTools", nullptr}}));
     const Character rogueFirst = hero("no-such-race", {{"rogue", 1}, {"fighter", 1}}, abilities(10, 10, 10, 10, 10, 10),
                                       Json{{"multiclassSkills", {{"rogue", "stealth"}}}});
     EXPECT_TRUE(multiclassSkillSlots(rogueFirst, lib).empty());
@@ -275,6 +286,7 @@ TEST(Growth, NewChoicesRoundTripAndOldHeroesReadAsNone) {
         {"abilityImprovements", Json::array({improvement("wizard", 4, "plus1", {"int", "con"})})},
         {"classFightingStyles", {{"fighter", {"", "archery"}}}},
         {"multiclassSkills", {{"rogue", "stealth"}}},
+        {"multiclassTools", {{"bard", "lute"}}},
     };
     const CharacterChoices read = choicesFromJson(choices);
     ASSERT_TRUE(read.abilityImprovements);

@@ -279,6 +279,6 @@ TEST(HeroPageScreen, GrowthChoicesInTheWindowAndOnThePage) {
     EXPECT_TRUE(ranger.contains(u("нужно 13: ЛОВ и МДР (Следопыт)"))) << ranger.toStdString();
     window.levelUp("ranger");
     ASSERT_EQ(window.multiclassSkills().size(), 1);
-    window.setMulticlassSkill("ranger", "survival");
+    window.setMulticlassSkill("ranger", "skill", "survival");
     EXPECT_EQ(page.sheet()->skill("survival").proficiency, "prof");
 }

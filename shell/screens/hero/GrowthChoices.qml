@@ -97,7 +97,7 @@ Column {
         }
     }
 
-    // Skills of classes taken after the first.
+    // Skills and tools of classes taken after the first.
     Repeater {
         model: list.kind === "skills" ? list.rows : []
         ColumnLayout {
@@ -110,10 +110,10 @@ Column {
                 Layout.fillWidth: true
                 Layout.maximumWidth: 320
                 accessibleName: skill.modelData.label
-                placeholder: "— навык —"
+                placeholder: skill.modelData.kind === "tool" ? "— инструмент —" : "— навык —"
                 options: skill.modelData.options
                 value: skill.modelData.picked
-                onPicked: v => list.actions.setMulticlassSkill(skill.modelData.classRef, v)
+                onPicked: v => list.actions.setMulticlassSkill(skill.modelData.classRef, skill.modelData.kind, v)
             }
         }
     }

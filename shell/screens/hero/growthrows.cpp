@@ -61,7 +61,7 @@ QVariantList expertiseList(const std::vector<ExpertiseSlot>& slots) {
 QVariantList multiclassSkillList(const std::vector<MulticlassSkillSlot>& slots) {
     QVariantList out;
     for (const auto& s : slots)
-        out << QVariantMap{{k("classRef"), qstr(s.classRef)}, {k("label"), qstr(s.label)},
+        out << QVariantMap{{k("classRef"), qstr(s.classRef)}, {k("kind"), qstr(s.kind)}, {k("label"), qstr(s.label)},
                            {k("options"), optionList(s.options)}, {k("picked"), qstr(s.picked)}};
     return out;
 }

@@ -13,7 +13,7 @@ namespace vm::ui {
 QVariantList improvementList(const std::vector<ImprovementRow>& rows);
 // [{slot, label, picks [{pick, value}], options}]
 QVariantList expertiseList(const std::vector<ExpertiseSlot>& slots);
-// [{classRef, label, options, picked}]
+// [{classRef, kind, label, options, picked}]
 QVariantList multiclassSkillList(const std::vector<MulticlassSkillSlot>& slots);
 
 // The patch of an improvement select: the two ability selects as one list.

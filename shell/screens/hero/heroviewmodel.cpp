@@ -420,11 +420,11 @@ void HeroViewModel::setExpertise(int slot, int pick, const QString& key) {
     });
 }
 
-void HeroViewModel::setMulticlassSkill(const QString& classRef, const QString& skill) {
+void HeroViewModel::setMulticlassSkill(const QString& classRef, const QString& kind, const QString& value) {
     guarded("HeroViewModel::setMulticlassSkill", [&] {
         const Character* c = hero();
         const LibraryPtr lib = library();
-        if (c && lib) patch(multiclassSkillPatch(*c, *lib, classRef.toStdString(), skill.toStdString()));
+        if (c && lib) patch(multiclassSkillPatch(*c, *lib, classRef.toStdString(), kind.toStdString(), value.toStdString()));
     });
 }
 

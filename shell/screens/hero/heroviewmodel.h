@@ -60,7 +60,7 @@ class HeroViewModel : public HeroScreenModel {
     Q_PROPERTY(QString improvementCaption READ improvementCaption NOTIFY refreshed)
     // One per expertise feature reached: slot, label, picks [{pick, value}], options
     Q_PROPERTY(QVariantList expertise READ expertise NOTIFY refreshed)
-    // One per later class that gives a skill: classRef, label, options, picked
+    // One per skill or tool a later class gives: classRef, kind, label, options, picked
     Q_PROPERTY(QVariantList multiclassSkills READ multiclassSkills NOTIFY refreshed)
 
 public:
@@ -113,7 +113,7 @@ public:
                                     const QString& second);
     // An empty key clears the pick.
     Q_INVOKABLE void setExpertise(int slot, int pick, const QString& key);
-    Q_INVOKABLE void setMulticlassSkill(const QString& classRef, const QString& skill);
+    Q_INVOKABLE void setMulticlassSkill(const QString& classRef, const QString& kind, const QString& value);
 
 protected:
     void refresh() override;

@@ -141,11 +141,11 @@ void LevelUpViewModel::setExpertise(int slot, int pick, const QString& key) {
     });
 }
 
-void LevelUpViewModel::setMulticlassSkill(const QString& classRef, const QString& skill) {
+void LevelUpViewModel::setMulticlassSkill(const QString& classRef, const QString& kind, const QString& value) {
     guarded("LevelUpViewModel::setMulticlassSkill", [&] {
         const Character* c = hero();
         const LibraryPtr lib = library();
-        if (c && lib) patch(multiclassSkillPatch(*c, *lib, classRef.toStdString(), skill.toStdString()));
+        if (c && lib) patch(multiclassSkillPatch(*c, *lib, classRef.toStdString(), kind.toStdString(), value.toStdString()));
     });
 }
 

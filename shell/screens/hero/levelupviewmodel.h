@@ -54,7 +54,7 @@ public:
     Q_INVOKABLE void setImprovement(const QString& classRef, int level, const QString& mode, const QString& first,
                                     const QString& second);
     Q_INVOKABLE void setExpertise(int slot, int pick, const QString& key);
-    Q_INVOKABLE void setMulticlassSkill(const QString& classRef, const QString& skill);
+    Q_INVOKABLE void setMulticlassSkill(const QString& classRef, const QString& kind, const QString& value);
 
 protected:
     void refresh() override;
