@@ -695,7 +695,8 @@ template <> struct Schema<ConditionTemplate> {
 // ---- spell ----
 template <> struct Schema<SpellScaling> {
     static auto fields() {
-        return std::make_tuple(field("mode", &SpellScaling::mode, R), field("note", &SpellScaling::note));
+        return std::make_tuple(field("mode", &SpellScaling::mode, R), field("note", &SpellScaling::note),
+                               field("beams", &SpellScaling::beams, 0, +[](const SpellScaling& s) { return s.beams; }));
     }
 };
 template <> struct Schema<SpellTemplate> {

@@ -360,6 +360,9 @@ struct ConditionTemplate {
 struct SpellScaling {
     std::string mode = "slot";  // cantrip | slot
     std::optional<std::string> note;
+    // A cantrip whose growth is more beams (one attack and damage roll each), not
+    // more dice in one roll.
+    bool beams = false;
 
     bool operator==(const SpellScaling&) const = default;
 };

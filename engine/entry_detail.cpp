@@ -607,8 +607,8 @@ Json spellDetailBlocks(const Template& t, const Sheet* sheet, std::string_view s
                            {"concentration", spell->concentration},
                            {"ritual", spell->ritual}});
 
-    // An empty components field says nothing; a text that names none means none.
-    if (!blank(spell->components)) {
+    // No components named (an empty field too): the spell needs none.
+    {
         Json items = Json::array();
         const std::string material(text::trim(spell->material.value_or("")));
         for (const auto& c : spellComponents(spell->components))

@@ -65,6 +65,7 @@ Proficiencies inventoryProficiencies(const Character& c, const Library& lib) {
 }
 
 std::optional<int> coinAmount(std::string_view text) {
+    if (text::trim(text).empty()) return 0;
     const auto v = readTypedWhole(text, 0, kMaxCoins);
     if (!v) return std::nullopt;
     return static_cast<int>(*v);

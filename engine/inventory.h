@@ -42,8 +42,8 @@ Proficiencies inventoryProficiencies(const Character& character, const Library& 
 // unreadable text (or an empty field) is 0. "12.7" and "12,7" are 12.
 
 // A coin amount typed by hand: digits with an optional sign, or a number with a
-// decimal point or comma (rounded down); below 0 reads as 0. Anything else, empty
-// included, is not an amount (nothing).
+// decimal point or comma (rounded down); below 0 reads as 0; an emptied field (blank)
+// is 0. Anything else is not an amount (nothing): the purse keeps its sum.
 // The most coins of one kind a typed amount sets.
 inline constexpr int kMaxCoins = 999'999'999;
 std::optional<int> coinAmount(std::string_view text);

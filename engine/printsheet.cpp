@@ -63,12 +63,21 @@ PrintSheet buildPrintSheet(const Character& c, const Sheet& sh, const Library& l
     }
     out.sections.push_back({"", {}, {std::move(saves), std::move(skills)}, {}});
 
-    // Spellcasting.
-    if (!sh.spellcasting.empty()) {
+    // Spellcasting, for the classes that cast at their level (a paladin from 2).
+    std::vector<const CastingClass*> casters;
+    for (const CastingClass& cc : sh.spellcasting) {
+        const ClassTemplate* cls = lib.cls(cc.classId);
+        const ClassEntry* entry = nullptr;
+        for (const auto& e : c.classes)
+            if (e.ref == cc.classId) entry = &e;
+        if (!cls || !cls->spellcasting || !entry || castsAtLevel(cls->spellcasting->slotProgression, entry->level))
+            casters.push_back(&cc);
+    }
+    if (!casters.empty()) {
         PrintSection casting{"Заклинательство", {}, {}, {}};
-        for (const CastingClass& cc : sh.spellcasting)
-            casting.lines.push_back(cc.className + ": атака " + signedText(whole(cc.spellAttack)) + " · СЛ " +
-                                    std::to_string(whole(cc.saveDC)));
+        for (const CastingClass* cc : casters)
+            casting.lines.push_back(cc->className + ": атака " + signedText(whole(cc->spellAttack)) + " · СЛ " +
+                                    std::to_string(whole(cc->saveDC)));
         std::vector<const Template*> spells;
         auto add = [&](const std::vector<std::string>& ids) {
             for (const std::string& id : ids) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -182,6 +183,43 @@ std::map<std::string, SpellDamageMod> spellDamageModsFor(const Character& c, con
 // ---------------------------------------------------------------------------
 // Spell cards
 
+bool castsAtLevel(std::string_view slotProgression, int classLevel) {
+    if (slotProgression == "half") return classLevel >= 2;
+    if (slotProgression == "third") return classLevel >= 3;
+    return classLevel >= 1;
+}
+
+int cantripTier(int characterLevel) {
+    return 1 + (characterLevel >= 5) + (characterLevel >= 11) + (characterLevel >= 17);
+}
+
+std::string multiplyDice(std::string_view formula, int factor) {
+    // Each "NdM" (or "dM") term gets N × factor dice; everything else stays.
+    std::string out;
+    std::size_t i = 0;
+    while (i < formula.size()) {
+        std::size_t j = i;
+        while (j < formula.size() && formula[j] >= '0' && formula[j] <= '9') ++j;
+        const bool dieFollows = j < formula.size() && (formula[j] == 'd' || formula[j] == 'D') && j + 1 < formula.size() &&
+                                formula[j + 1] >= '0' && formula[j + 1] <= '9';
+        const bool startsTerm = i == 0 || !std::isalnum(static_cast<unsigned char>(formula[i - 1]));
+        if (dieFollows && startsTerm) {
+            const long n = j > i ? std::stol(std::string(formula.substr(i, j - i))) : 1;
+            out += std::to_string(n * factor);
+            out.push_back(formula[j]);  // the "d"
+            i = j + 1;
+            continue;
+        }
+        if (j > i) {
+            out.append(formula.substr(i, j - i));
+            i = j;
+        } else {
+            out.push_back(formula[i++]);
+        }
+    }
+    return out;
+}
+
 const CastingClass* castingClassForSpell(const SpellTemplate& spell, const Sheet& sheet) {
     for (const auto& cc : sheet.spellcasting)
         if (contains(spell.classes, cc.classId)) return &cc;
@@ -224,16 +262,31 @@ std::vector<StatLine> spellCardStats(const Template& record, const Sheet& sheet,
         const SpellDamageMod* extra = nullptr;
         if (auto it = sheet.spellDamageMods.find(record.id); it != sheet.spellDamageMods.end() && it->second.addSpellMod && cc)
             extra = &it->second;
-        const std::string formula = extra ? *spell->damageFormula + " + spellMod" : *spell->damageFormula;
+        // A cantrip grows with the character's level: more dice, or more beams.
+        const bool cantrip = spell->level == 0 && spell->scaling && spell->scaling->mode == "cantrip";
+        const int tier = cantrip ? cantripTier(sheet.totalLevel) : 1;
+        const bool beams = cantrip && spell->scaling->beams;
+        const std::string dice = tier > 1 && !beams ? multiplyDice(*spell->damageFormula, tier) : *spell->damageFormula;
+        const std::string formula = extra ? dice + " + spellMod" : dice;
         FormulaContext ctx{{"spellMod", static_cast<double>(mod)}, {"level", static_cast<double>(sheet.totalLevel)}};
         StatLine l;
         l.label = contains(spell->tags, "лечение") ? "Лечение" : "Урон";
         l.value = shownDice(formatDiceValue(parseFormula(formula, ctx)));
-        if (extra && withSources)
-            l.sources = std::vector<StatSource>{
-                {"кость", shownDice(*spell->damageFormula)},
-                {extra->source + " (" + abilityShort(cc->ability) + ")", formatSigned(mod)}};
+        if (withSources && (extra || (tier > 1 && !beams))) {
+            std::vector<StatSource> sources{{"кость", shownDice(*spell->damageFormula)}};
+            if (tier > 1 && !beams)
+                sources.push_back({"заговор, " + std::to_string(sheet.totalLevel) + " ур. персонажа", "×" + std::to_string(tier)});
+            if (extra) sources.push_back({extra->source + " (" + abilityShort(cc->ability) + ")", formatSigned(mod)});
+            l.sources = std::move(sources);
+        }
         out.push_back(std::move(l));
+        // Each beam is an attack of its own with that damage.
+        if (beams && tier > 1) {
+            StatLine b;
+            b.label = "Лучей";
+            b.value = static_cast<double>(tier);
+            out.push_back(std::move(b));
+        }
     }
     return out;
 }
@@ -542,8 +595,9 @@ std::optional<int> preparedSpellLimit(const Character& c, const Sheet& sheet, co
         ctx.set("prof", sheet.proficiencyBonus);
         double v = evaluateFormula(*sc.preparedFormula, ctx);
         if (!std::isfinite(v)) return std::nullopt;
-        v = std::floor(v);
-        return static_cast<int>(std::clamp(v, -1e6, 1e6));
+        // The SRD's "minimum of one spell".
+        v = std::max(1.0, std::floor(v));
+        return static_cast<int>(std::min(v, 1e6));
     }
     return std::nullopt;
 }

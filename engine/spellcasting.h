@@ -179,6 +179,18 @@ std::optional<int> preparedSpellLimit(const Character& character, const Sheet& s
 // number the spellbook compares with the limit. Always prepared spells do not count.
 int preparedSpellCount(const Character& character, const Library& library);
 
+// Whether a class of this slot progression casts at this class level: half casters
+// (paladin, ranger) from 2, third casters from 3, the others from 1.
+bool castsAtLevel(std::string_view slotProgression, int classLevel);
+
+// ---- cantrip growth ----
+
+// How many times a cantrip's dice (or beams) count at a character level: 1, then 2
+// at 5, 3 at 11, 4 at 17.
+int cantripTier(int characterLevel);
+// The formula with every "NdM" term at N × factor dice ("1d10" × 2 → "2d10").
+std::string multiplyDice(std::string_view formula, int factor);
+
 // ---- cantrips and spells known ----
 
 // The limits of the classes' tables (SpellcastingBlock::cantripsKnown, spellsKnown):

@@ -339,8 +339,8 @@ TEST_F(EntryDetail, SpellComponentsAndSubtitle) {
           "defs Компоненты = В, С, М (жемчужина стоимостью не менее 100 зм)"},
          {},
          "1 круг · SRD"},
-        // Nothing said about components: neither the block nor the "none" text.
-        {Json{{"level", 1}}, {}, {"components", none, "defs"}, "1 круг · SRD"},
+        // No components field: none are needed, as for a text that names none.
+        {Json{{"level", 1}}, {none}, {"components", "defs"}, "1 круг · SRD"},
     };
     for (const auto& c : cases) {
         Json rec = c.record;

@@ -16,9 +16,10 @@ TEST(Inventory, KindsCoinsAndAttunement) {
     EXPECT_TRUE(inventoryKind("ring").wearable);
     EXPECT_EQ(inventoryKind("relic").label, "relic");
 
-    // Unreadable text is no amount at all, so a typo never wipes the purse.
+    // Unreadable text is no amount at all, so a typo never wipes the purse; an
+    // emptied field is 0.
     const std::pair<const char*, std::optional<int>> coins[] = {
-        {"12.7", 12}, {"12,7", 12}, {"-5", 0}, {"+7", 7}, {" 42 ", 42}, {"", std::nullopt}, {"abc", std::nullopt},
+        {"12.7", 12}, {"12,7", 12}, {"-5", 0}, {"+7", 7}, {" 42 ", 42}, {"", 0}, {"  ", 0}, {"abc", std::nullopt},
         {"12abc", std::nullopt}, {"1e3", 1000}, {"12.", 12}, {"-", std::nullopt}, {"99999999999", kMaxCoins}};
     for (const auto& [text, amount] : coins) EXPECT_EQ(coinAmount(text), amount) << text;
 

@@ -66,6 +66,17 @@ TEST(PrintSheet, MarksSpellsMoneyAndMissingItems) {
                             Json{{"preparedSpells", {"sanctuary", "bless"}}});
     lines = linesOf(cleric, lib);
     EXPECT_TRUE(has(lines, "1 круг: Благословение, Лечение ран, Убежище"));
+
+    // Paladins and rangers cast from level 2: no section at 1, one at 2.
+    Character paladin = hero("human", {{"paladin", 1}}, abilities(16, 10, 14, 8, 10, 14));
+    EXPECT_FALSE(has(linesOf(paladin, lib), "Заклинательство"));
+    paladin.classes[0].level = 2;
+    EXPECT_TRUE(has(linesOf(paladin, lib), "Заклинательство"));
+    // A paladin 1 / wizard 1 lists the wizard only.
+    Character both = hero("human", {{"paladin", 1}, {"wizard", 1}}, abilities(16, 10, 14, 14, 10, 14));
+    lines = linesOf(both, lib);
+    EXPECT_TRUE(startsWithAny(lines, "Волшебник: атака"));
+    EXPECT_FALSE(startsWithAny(lines, "Паладин: атака"));
 }
 
 TEST(PrintSheet, PdfOfEverySampleHero) {

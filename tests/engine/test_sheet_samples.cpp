@@ -97,8 +97,11 @@ TEST_F(SampleSheets, CorvusWarlockWithRodRingAndShadowArmour) {
     ASSERT_EQ(s.spellDamageMods.count("eldritch-blast"), 1u);
     EXPECT_EQ(s.spellDamageMods.at("eldritch-blast"), (SpellDamageMod{true, "Агонизирующий взрыв"}));
 
+    // Warlock 5: two beams, each an attack with that damage.
     const auto lines = spellCardStats(*lib().get(TemplateKind::Spell, "eldritch-blast"), s, true);
-    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[2].label, "Лучей");
+    EXPECT_EQ(std::get<double>(lines[2].value), 2);
     EXPECT_EQ(lines[0].label, "Бонус атаки");
     EXPECT_EQ(lines[0].prefix, "+");
     EXPECT_EQ(std::get<double>(lines[0].value), 8);

@@ -368,8 +368,9 @@ TEST_F(Casting, PreparedSpellLimit) {
         std::optional<int> limit;
     };
     const std::vector<Case> cases = {
-        {"cleric 1, WIS 8", {{"cleric", 1}}, abilities(10, 10, 10, 10, 8, 10), 0},
-        {"cleric 1, WIS 6", {{"cleric", 1}}, abilities(10, 10, 10, 10, 6, 10), -1},
+        // At least one, however low the score.
+        {"cleric 1, WIS 8", {{"cleric", 1}}, abilities(10, 10, 10, 10, 8, 10), 1},
+        {"cleric 1, WIS 6", {{"cleric", 1}}, abilities(10, 10, 10, 10, 6, 10), 1},
         {"paladin 5, CHA 16", {{"paladin", 5}}, abilities(10, 10, 10, 10, 10, 16), 5},
         {"paladin 3, CHA 10", {{"paladin", 3}}, abilities(10, 10, 10, 10, 10, 10), 1},
         // The level is that class's, not the total.
@@ -776,4 +777,42 @@ TEST_F(Casting, KnownSpellsStepTexts) {
         ASSERT_NE(cls, nullptr);
         EXPECT_EQ(knownSpellsStep(*cls, k.from, k.to, k.id), k.text);
     }
+}
+
+// Damage cantrips grow with the character's level: the dice at 5, 11 and 17 (the
+// total level, not the class's), beams for the eldritch blast.
+TEST(CantripGrowth, DiceOrBeamsAtFiveElevenAndSeventeen) {
+    const Library lib = baseLibrary();
+    struct Tier {
+        int level;
+        int times;
+    };
+    const std::vector<Tier> tiers = {{1, 1}, {4, 1}, {5, 2}, {10, 2}, {11, 3}, {16, 3}, {17, 4}, {20, 4}};
+    int cantrips = 0;
+    for (const auto& t : lib.of(TemplateKind::Spell)) {
+        const SpellTemplate* spell = t->as<SpellTemplate>();
+        if (!spell || spell->level != 0 || !spell->damageFormula) continue;
+        ++cantrips;
+        ASSERT_TRUE(spell->scaling && spell->scaling->mode == "cantrip") << t->id;
+        const std::string die = spell->damageFormula->substr(spell->damageFormula->find('d'));  // "d10"
+        for (const auto& tier : tiers) {
+            SCOPED_TRACE(t->id + " at " + std::to_string(tier.level));
+            // Fighter levels count: a wizard 1 / fighter (level − 1).
+            std::vector<std::pair<std::string, int>> classes{{"wizard", 1}};
+            if (tier.level > 1) classes.emplace_back("fighter", tier.level - 1);
+            const Character c = hero("no-such-race", classes, abilities(10, 10, 10, 16, 10, 10));
+            std::string damage, beams;
+            for (const auto& line : spellCardStats(*t, computeSheet(c, lib), true)) {
+                if (line.label == "Урон") damage = std::get<std::string>(line.value);
+                if (line.label == "Лучей") beams = std::to_string(static_cast<int>(std::get<double>(line.value)));
+            }
+            const bool isBeams = spell->scaling->beams;
+            EXPECT_EQ(damage, (isBeams ? "1" : std::to_string(tier.times)) + "к" + die.substr(1));
+            EXPECT_EQ(beams, isBeams && tier.times > 1 ? std::to_string(tier.times) : "");
+        }
+    }
+    EXPECT_EQ(cantrips, 9) << "the compiled-in damage cantrips";
+    EXPECT_EQ(multiplyDice("1d6 + spellMod", 3), "3d6 + spellMod");
+    EXPECT_EQ(multiplyDice("2d8+d4", 2), "4d8+2d4");
+    EXPECT_EQ(multiplyDice("10 + 1d12", 4), "10 + 4d12");
 }

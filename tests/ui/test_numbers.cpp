@@ -93,7 +93,8 @@ TEST(NumberFields, EveryFieldReadsTypedTextTheSameWay) {
              vm.setCoin("gp", t);
              return n(booted.state().find("corvus")->money->gp.value_or(0)) + (vm.coinError().isEmpty() ? "" : " !");
          },
-         {"2", "2", "2", "0", "7 !", "7 !", "999999999", "999999999"}},
+         // An emptied field is 0; "2к6" is no number and keeps the 7.
+         {"2", "2", "2", "0", "7 !", "0", "999999999", "999999999"}},
         {"creature hit points (editor)",
          [](const QString& t) {
              BootedApp booted;
