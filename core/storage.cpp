@@ -367,6 +367,38 @@ std::string characterFileSlug(const std::string& name) {
     return s.empty() ? "character" : s;
 }
 
+std::string safeFileName(const std::string& name, const std::string& fallback) {
+    icu::UnicodeString in = icu::UnicodeString::fromUTF8(name);
+    icu::UnicodeString out;
+    bool space = false;
+    for (int32_t i = 0; i < in.length();) {
+        const UChar32 c = in.char32At(i);
+        i += U16_LENGTH(c);
+        if (u_isUWhiteSpace(c) || u_isspace(c)) {
+            space = !out.isEmpty();
+            continue;
+        }
+        const int8_t type = u_charType(c);
+        if (type == U_CONTROL_CHAR || type == U_FORMAT_CHAR || type == U_UNASSIGNED || type == U_SURROGATE ||
+            type == U_PRIVATE_USE_CHAR)
+            continue;
+        if (c < 0x80 && std::string_view("/\\:*?\"<>|").find(static_cast<char>(c)) != std::string_view::npos) {
+            space = !out.isEmpty();
+            continue;
+        }
+        if (space) out.append(static_cast<UChar>(' '));
+        space = false;
+        if (out.isEmpty() && c == '.') continue;
+        out.append(c);
+    }
+    if (out.countChar32() > 120) out.retainBetween(0, out.moveIndex32(0, 120));
+    while (!out.isEmpty() && (out.endsWith(icu::UnicodeString(".")) || out.endsWith(icu::UnicodeString(" "))))
+        out.truncate(out.length() - 1);
+    std::string s;
+    out.toUTF8String(s);
+    return s.empty() ? fallback : s;
+}
+
 std::string libraryFileName(long long ms) {
     std::time_t t = static_cast<std::time_t>(ms / 1000);
     std::tm tm{};

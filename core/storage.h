@@ -92,6 +92,10 @@ std::string readTextFile(const std::string& path, const char* fallbackMessage);
 std::string characterFileSlug(const std::string& name);
 // "{slug}.velmora.json", the name a hero's file is offered under.
 std::string characterFileName(const Character& c);
+// A name as the user wrote it, made safe as a file name on any file system: no
+// control characters nor / \ : * ? " < > |, blanks squeezed, no leading dot or
+// trailing dot or blank, at most 120 characters; `fallback` when nothing is left.
+std::string safeFileName(const std::string& name, const std::string& fallback);
 // Writes the whole text or nothing: a temporary file beside the target, renamed
 // over it. Throws ExchangeError "Не удалось записать файл: {path}".
 void writeTextFile(const std::string& path, const std::string& text);

@@ -7,6 +7,7 @@
 #include "shell/fonts.h"
 #include "shell/qsettingsbackend.h"
 #include "shell/shortcuts.h"
+#include "shell/translations.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     QApplication::setDesktopFileName(QStringLiteral("app.velmora.Velmora"));
     app.setProperty("description", QStringLiteral("Вельмора — лист персонажа D&D 5e"));
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+    vm::ui::installQtTranslations(app);
 
     const bool quitWhenReady = qEnvironmentVariableIntValue("VELMORA_QUIT_WHEN_READY") == 1;
     const std::string dataDir = vm::defaultDataDir();

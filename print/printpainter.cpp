@@ -1,5 +1,6 @@
 #include "print/printpainter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
@@ -7,6 +8,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 #include <algorithm>
 #include <functional>
@@ -170,13 +172,34 @@ bool paintSheet(QPagedPaintDevice& device, const PrintSheet& sheet) {
 }
 
 QString writePdf(const PrintSheet& sheet, const QString& path) {
-    QPdfWriter writer(path);
-    writer.setResolution(300);
-    writer.setTitle(QString::fromStdString(sheet.title));
-    writer.setCreator(QStringLiteral("Вельмора"));
-    if (!paintSheet(writer, sheet)) return QStringLiteral("Не удалось записать PDF: %1").arg(QFileInfo(path).absoluteFilePath());
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
-        return QStringLiteral("Не удалось записать PDF: %1").arg(QFileInfo(path).absoluteFilePath());
+    // The pages go to memory first, then to the file whole (a temporary file renamed
+    // over it): a file that cannot be written leaves no half PDF and says why.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(300);
+        writer.setTitle(QString::fromStdString(sheet.title));
+        writer.setCreator(QStringLiteral("Вельмора"));
+        if (!paintSheet(writer, sheet)) return QStringLiteral("Не удалось собрать PDF.");
+    }
+    const QFileInfo target(path);
+    const QString dir = target.absolutePath();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (!QFileInfo(dir).isDir()) return QStringLiteral("Не удалось сохранить PDF: нет папки %1.").arg(dir);
+        if (file.error() == QFileDevice::PermissionsError || !QFileInfo(dir).isWritable())
+            return QStringLiteral("Не удалось сохранить PDF: нет прав на запись в %1.").arg(dir);
+        return QStringLiteral("Не удалось сохранить PDF в %1: %2.").arg(dir, file.errorString());
+    }
+    const bool written = file.write(pdf.data()) == pdf.data().size();
+    if (!written || !file.commit()) {
+        if (file.error() == QFileDevice::ResourceError || file.error() == QFileDevice::WriteError)
+            return QStringLiteral("Не удалось сохранить PDF: диск заполнен или недоступен (%1).").arg(dir);
+        if (file.error() == QFileDevice::PermissionsError || file.error() == QFileDevice::RenameError)
+            return QStringLiteral("Не удалось сохранить PDF: нет прав на запись в %1.").arg(dir);
+        return QStringLiteral("Не удалось сохранить PDF в %1: %2.").arg(dir, file.errorString());
+    }
     return {};
 }
 

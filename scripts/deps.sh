@@ -11,7 +11,7 @@ PACKAGES=(
   libgumbo-dev libbrotli-dev brotli
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-rus tesseract-ocr-eng
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core time poppler-utils
+  fonts-dejavu-core time poppler-utils qt6-translations-l10n
 )
 if [ "${1:-}" = "--fuzz" ]; then PACKAGES+=(clang libclang-rt-14-dev); fi
 missing=()

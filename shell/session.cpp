@@ -132,8 +132,8 @@ void Session::savePdf() {
     guarded("Session::savePdf", [&] {
         const auto sheet = activeSheet();
         if (!sheet) return;
-        QString name = qstr(characterFileName(*state_->active()));
-        name = name.left(name.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".pdf");
+        // The hero's name as the player wrote it: "Корвус Вейл.pdf".
+        const QString name = qstr(safeFileName(state_->active()->name, "Лист героя")) + QStringLiteral(".pdf");
         const QString path = chooseFile({true, QStringLiteral("Сохранить PDF"), QStringLiteral("PDF (*.pdf)"), name});
         if (path.isEmpty()) return;
         const QString failure = print::writePdf(*sheet, path);

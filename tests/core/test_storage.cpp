@@ -378,6 +378,18 @@ TEST(Storage, CharacterFileSlug) {
         {"?!", "character"},
     };
     for (const auto& [name, slug] : cases) EXPECT_EQ(characterFileSlug(name), slug) << name;
+    // A file name as the player wrote the hero's name, made safe for any file system.
+    const std::pair<std::string, std::string> names[] = {
+        {"Корвус Вейл", "Корвус Вейл"},
+        {"  Бринн  «Камнещит»!  ", "Бринн «Камнещит»!"},
+        {"a/b\\c:d*e?f\"g<h>i|j", "a b c d e f g h i j"},
+        {"..скрытый.", "скрытый"},
+        {std::string("new\nline\ttab\x01"), "new line tab"},
+        {"???", "Лист героя"},
+        {"", "Лист героя"},
+        {std::string(200, 'x'), std::string(120, 'x')},
+    };
+    for (const auto& [name, safe] : names) EXPECT_EQ(safeFileName(name, "Лист героя"), safe) << name;
     EXPECT_EQ(libraryFileName(0), "velmora-library-1970-01-01.json");
     EXPECT_EQ(libraryFileName(1765843200000LL), "velmora-library-2025-12-16.json");
 }

@@ -101,6 +101,11 @@ TEST(PrintSheet, PdfOfEverySampleHero) {
             EXPECT_NE(text.out.find(line), std::string::npos) << line;
         EXPECT_NE(text.out.find(std::to_string(c.totalLevel()) + " уровень"), std::string::npos);
     }
+    // A file that cannot be written says why and leaves nothing behind.
+    const RunResult noDir = cli.run("print brynn " + cli.dir.str() + "/no-such-folder/x.pdf");
+    EXPECT_EQ(noDir.status, 1);
+    EXPECT_NE(noDir.err.find("нет папки"), std::string::npos) << noDir.err;
+    EXPECT_EQ(noDir.err.find("QPainter"), std::string::npos) << "no Qt warning: " << noDir.err;
     EXPECT_EQ(cli.run("print nobody " + cli.dir.str() + "/x.pdf").status, 1);
     EXPECT_EQ(cli.run("print brynn").status, 2);
 #endif

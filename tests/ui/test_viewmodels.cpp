@@ -16,6 +16,7 @@
 #include "shell/screens.h"
 #include "shell/screens/hub/hubviewmodel.h"
 #include "shell/session.h"
+#include "shell/translations.h"
 
 #include <QDir>
 #include <sqlite3.h>
@@ -28,6 +29,7 @@
 #include "booted_app.h"
 
 #include <fstream>
+#include <memory>
 
 using namespace vm;
 using namespace vm::ui;
@@ -477,4 +479,19 @@ TEST(Hub, ImportsTellSuccessFromFailure) {
     hub.importHeroDialog();
     EXPECT_EQ(notices.hubNotice(), "Пак импортирован: 2 черты.");
     EXPECT_FALSE(a.app.session()->isOpen());
+}
+
+// Qt's own dialogs read in Russian: the print and file dialogs take their buttons and
+// captions from Qt's translation, which the program installs at start.
+TEST(Translations, QtsOwnDialogsSpeakRussian) {
+    int argc = 1;
+    char name[] = "velmora-test";
+    char* argv[] = {name, nullptr};
+    std::unique_ptr<QCoreApplication> own;
+    if (!QCoreApplication::instance()) own = std::make_unique<QCoreApplication>(argc, argv);
+    ASSERT_TRUE(vm::ui::installQtTranslations(*QCoreApplication::instance()))
+        << "qt6-translations-l10n is one of the packages scripts/deps.sh installs";
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString::fromUtf8("Отмена"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QString::fromUtf8("Печать"));
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "File &name:"), QString::fromUtf8("&Имя файла:"));
 }
