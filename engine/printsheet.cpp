@@ -1,5 +1,6 @@
 #include "engine/printsheet.h"
 
+#include "engine/formula.h"
 #include "engine/resources.h"
 #include "engine/spellcasting.h"
 #include "engine/text/collate.h"
@@ -62,6 +63,32 @@ PrintSheet buildPrintSheet(const Character& c, const Sheet& sh, const Library& l
                                std::string(kSkills[i].ru), signedText(whole(v))});
     }
     out.sections.push_back({"", {}, {std::move(saves), std::move(skills)}, {}});
+
+    // Attacks as the combat sheet rolls them.
+    PrintSection attacks{"Атаки", {}, {}, {}};
+    for (const Attack& a : computeAttacks(c, sh, lib)) {
+        const DamageTypeInfo* type = findDamageType(a.damageType);
+        std::string line = a.name + ": " + signedText(whole(a.attack)) + ", " + shownDice(a.damage);
+        if (a.damageVersatile) line += " (двумя руками " + shownDice(*a.damageVersatile) + ")";
+        if (type || !a.damageType.empty()) line += " " + (type ? std::string(type->ru) : a.damageType);
+        if (a.range) line += " · " + *a.range;
+        attacks.lines.push_back(std::move(line));
+    }
+    if (!attacks.lines.empty()) out.sections.push_back(std::move(attacks));
+
+    // What runs out at the table: hit dice, spell slots, pact slots.
+    PrintSection spend{"Кости хитов и ячейки", {}, {}, {}};
+    std::vector<std::string> dice;
+    for (const HitDiceEntry& h : sh.hitDice) dice.push_back(std::to_string(h.count) + "к" + std::to_string(h.die));
+    if (!dice.empty()) spend.lines.push_back("Кости хитов: " + join(dice, ", "));
+    std::vector<std::string> slots;
+    for (std::size_t i = 0; i < sh.spellSlots.size(); ++i)
+        if (sh.spellSlots[i] > 0) slots.push_back(std::to_string(i + 1) + " круг — " + std::to_string(sh.spellSlots[i]));
+    if (!slots.empty()) spend.lines.push_back("Ячейки заклинаний: " + join(slots, ", "));
+    if (sh.pactMagic && sh.pactMagic->slots > 0)
+        spend.lines.push_back("Ячейки договора: " + std::to_string(sh.pactMagic->slots) + " × " +
+                              std::to_string(sh.pactMagic->slotLevel) + " круг");
+    out.sections.push_back(std::move(spend));
 
     // Spellcasting, for the classes that cast at their level (a paladin from 2).
     std::vector<const CastingClass*> casters;

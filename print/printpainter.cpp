@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <functional>
@@ -39,32 +40,81 @@ QFont numbers(qreal pt, bool bold = false) {
     return f;
 }
 
+// Pages are laid out twice: once to count them, once to paint, so that every page
+// can say "стр. n из m". Sections flow: a section starts where the last one ended
+// when its heading and first row fit there, and a paragraph longer than what is left
+// of a page goes on, line by line, on the next one under the repeated heading.
 class Layout {
 public:
-    Layout(QPainter& p, QPagedPaintDevice& device, qreal width, qreal height)
-        : p_(p), device_(device), width_(width), height_(height), mm_(device.logicalDpiY() / 25.4) {}
-
-    // A group is measured first; it starts a new page when it does not fit.
-    void group(const std::function<qreal(bool draw, qreal y)>& paint) {
-        const qreal h = paint(false, y_);
-        if (y_ > 0 && y_ + h > height_) {
-            device_.newPage();
-            y_ = 0;
-        }
-        y_ += paint(true, y_) + gap();
+    Layout(QPainter& p, QPagedPaintDevice& device, qreal width, qreal height, bool draw, QString name, QString credit,
+           int total)
+        : p_(p), device_(device), width_(width), mm_(device.logicalDpiY() / 25.4), draw_(draw), name_(std::move(name)),
+          credit_(std::move(credit)), total_(total) {
+        height_ = height - footerHeight();
     }
 
+    int pages() const { return page_; }
+    bool drawing() const { return draw_; }
     qreal mm(qreal v) const { return v * mm_; }
     qreal gap() const { return mm(4); }
     qreal width() const { return width_; }
+    qreal y() const { return y_; }
+    void advance(qreal h) { y_ += h; }
     QPainter& painter() { return p_; }
 
-    // A paragraph wrapped to `w`; returns its height.
+    // Starts a new page unless `h` fits on what is left of this one (a page that is
+    // still empty takes anything). True when a page was started.
+    bool ensure(qreal h) {
+        if (y_ <= 0 || y_ + h <= height_) return false;
+        newPage();
+        return true;
+    }
+    void newPage() {
+        footer();
+        if (draw_) device_.newPage();
+        ++page_;
+        y_ = 0;
+    }
+
+    // The running line at the foot of every page: the name, the credit and "стр. n из m".
+    qreal footerHeight() const { return mm(6); }
+    void footer() {
+        if (!draw_) return;
+        p_.setFont(body(8));
+        const QRectF r(0, height_ + mm(2), width_, mm(4));
+        p_.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, name_);
+        p_.drawText(r, Qt::AlignHCenter | Qt::AlignVCenter, credit_);
+        p_.drawText(r, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("стр. %1 из %2").arg(page_).arg(total_));
+    }
+
+    // A paragraph wrapped to `w`, without page breaks; returns its height.
     qreal text(bool draw, qreal x, qreal y, qreal w, const QString& s, const QFont& font, int flags = Qt::TextWordWrap) {
         p_.setFont(font);
         const QRectF r = p_.boundingRect(QRectF(x, y, w, 1e6), flags, s);
-        if (draw) p_.drawText(QRectF(x, y, w, r.height()), flags, s);
+        if (draw && draw_) p_.drawText(QRectF(x, y, w, r.height()), flags, s);
         return r.height();
+    }
+
+    // A paragraph at the current place that goes on to the next pages when it is
+    // longer than what is left; `onNewPage` runs at the top of each new page.
+    void flow(const QString& s, const QFont& font, const std::function<void()>& onNewPage) {
+        QTextLayout layout(s, font, &device_);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        std::vector<QTextLine> lines;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width_);
+            lines.push_back(line);
+        }
+        layout.endLayout();
+        for (QTextLine& line : lines) {
+            const qreal h = line.height();
+            if (ensure(h)) onNewPage();
+            if (draw_) line.draw(&p_, QPointF(0, y_ - line.y()));
+            y_ += h;
+        }
     }
 
     // A row of boxes: value (and sub) over a caption.
@@ -73,8 +123,8 @@ public:
         const qreal spacing = mm(2);
         const qreal w = (width_ - spacing * qreal(boxes.size() - 1)) / qreal(boxes.size());
         const bool withSub = std::any_of(boxes.begin(), boxes.end(), [](const PrintBox& b) { return !b.sub.empty(); });
-        const qreal h = mm(withSub ? 17 : 13);
-        if (draw) {
+        const qreal h = mm(withSub ? 18 : 14);
+        if (draw && draw_) {
             for (std::size_t i = 0; i < boxes.size(); ++i) {
                 const PrintBox& b = boxes[i];
                 const QRectF r(qreal(i) * (w + spacing), y, w, h);
@@ -82,17 +132,18 @@ public:
                 p_.drawRoundedRect(r, mm(1.5), mm(1.5));
                 const qreal top = r.top() + mm(1.5);
                 if (withSub) {
-                    p_.setFont(body(6.5, true));
-                    p_.drawText(QRectF(r.left(), top, w, mm(3.5)), Qt::AlignHCenter | Qt::AlignTop, q(b.caption));
+                    p_.setFont(body(8, true));
+                    p_.drawText(QRectF(r.left(), top, w, mm(4)), Qt::AlignHCenter | Qt::AlignTop, q(b.caption));
                     p_.setFont(numbers(13, true));
-                    p_.drawText(QRectF(r.left(), top + mm(3.5), w, mm(6.5)), Qt::AlignCenter, q(b.value));
+                    p_.drawText(QRectF(r.left(), top + mm(4), w, mm(6.5)), Qt::AlignCenter, q(b.value));
                     p_.setFont(numbers(8));
-                    p_.drawText(QRectF(r.left(), top + mm(10), w, mm(4)), Qt::AlignCenter, q(b.sub));
+                    p_.drawText(QRectF(r.left(), top + mm(10.5), w, mm(4)), Qt::AlignCenter, q(b.sub));
                 } else {
                     p_.setFont(numbers(12, true));
                     p_.drawText(QRectF(r.left(), top, w, mm(6.5)), Qt::AlignCenter, q(b.value));
-                    p_.setFont(body(6.5));
-                    p_.drawText(QRectF(r.left(), top + mm(6.5), w, mm(4)), Qt::AlignHCenter | Qt::AlignTop, q(b.caption));
+                    p_.setFont(body(8));
+                    p_.drawText(QRectF(r.left(), top + mm(6.5), w, mm(4.5)), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                                q(b.caption));
                 }
             }
         }
@@ -104,18 +155,18 @@ public:
         if (cols.empty()) return 0;
         const qreal spacing = mm(6);
         const qreal w = (width_ - spacing * qreal(cols.size() - 1)) / qreal(cols.size());
-        const qreal row = QFontMetricsF(body(8), &device_).height() * 1.15;
+        const qreal row = QFontMetricsF(body(8.5), &device_).height() * 1.15;
         qreal tallest = 0;
         for (std::size_t i = 0; i < cols.size(); ++i) {
             const qreal x = qreal(i) * (w + spacing);
             qreal h = heading(draw, x, y, w, q(cols[i].title));
             for (const PrintRow& r : cols[i].rows) {
-                if (draw) {
-                    p_.setFont(body(8));
+                if (draw && draw_) {
+                    p_.setFont(body(8.5));
                     p_.drawText(QRectF(x, y + h, mm(4), row), Qt::AlignLeft | Qt::AlignVCenter, q(r.mark));
-                    p_.drawText(QRectF(x + mm(4), y + h, w - mm(16), row), Qt::AlignLeft | Qt::AlignVCenter, q(r.name));
-                    p_.setFont(numbers(8));
-                    p_.drawText(QRectF(x + w - mm(12), y + h, mm(12), row), Qt::AlignRight | Qt::AlignVCenter, q(r.value));
+                    p_.drawText(QRectF(x + mm(4), y + h, w - mm(22), row), Qt::AlignLeft | Qt::AlignVCenter, q(r.name));
+                    p_.setFont(numbers(8.5));
+                    p_.drawText(QRectF(x + w - mm(18), y + h, mm(18), row), Qt::AlignRight | Qt::AlignVCenter, q(r.value));
                 }
                 h += row;
             }
@@ -127,7 +178,7 @@ public:
     qreal heading(bool draw, qreal x, qreal y, qreal w, const QString& s) {
         if (s.isEmpty()) return 0;
         const qreal h = text(draw, x, y, w, s, display(11), Qt::AlignLeft);
-        if (draw) {
+        if (draw && draw_) {
             p_.setPen(QPen(Qt::black, mm(0.2)));
             p_.drawLine(QPointF(x, y + h + mm(0.5)), QPointF(x + w, y + h + mm(0.5)));
         }
@@ -137,9 +188,53 @@ public:
 private:
     QPainter& p_;
     QPagedPaintDevice& device_;
-    qreal width_, height_, mm_;
+    qreal width_, height_ = 0, mm_;
+    bool draw_;
+    QString name_, credit_;
+    int total_;
     qreal y_ = 0;
+    int page_ = 1;
 };
+
+// One pass over the sheet; returns the number of pages it took.
+int layOut(QPainter& p, QPagedPaintDevice& device, const QRect& area, const PrintSheet& sheet, bool draw, int total) {
+    Layout l(p, device, area.width(), area.height(), draw, q(sheet.title), q(sheet.footer), total);
+    p.setPen(Qt::black);
+
+    // Name, identity and the headline numbers: kept together.
+    {
+        auto head = [&](bool d) {
+            qreal h = l.text(d, 0, l.y(), l.width(), q(sheet.title), display(20));
+            h += l.text(d, 0, l.y() + h, l.width(), q(sheet.line), body(9));
+            h += l.mm(2);
+            return h + l.boxes(d, l.y() + h, sheet.vitals);
+        };
+        l.advance(head(true) + l.gap());
+    }
+    for (const PrintSection& s : sheet.sections) {
+        const QString title = q(s.title);
+        // The heading, the boxes and the columns stay together, with the first line.
+        auto block = [&](bool d) {
+            const qreal y = l.y();
+            qreal h = l.heading(d, 0, y, l.width(), title);
+            h += l.boxes(d, y + h, s.boxes);
+            h += l.columns(d, y + h, s.columns);
+            return h;
+        };
+        const qreal firstLine = s.lines.empty() ? 0 : QFontMetricsF(body(8.5), &device).height();
+        l.ensure(block(false) + firstLine);
+        l.advance(block(true));
+        for (const std::string& line : s.lines) {
+            l.flow(q(line), body(8.5), [&] {
+                if (!title.isEmpty()) l.advance(l.heading(true, 0, l.y(), l.width(), title + QStringLiteral(" (продолжение)")));
+            });
+            l.advance(l.mm(1));
+        }
+        l.advance(l.gap());
+    }
+    l.footer();
+    return l.pages();
+}
 
 }  // namespace
 
@@ -149,25 +244,8 @@ bool paintSheet(QPagedPaintDevice& device, const PrintSheet& sheet) {
     QPainter p;
     if (!p.begin(&device)) return false;
     const QRect area = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    Layout l(p, device, area.width(), area.height());
-    p.setPen(Qt::black);
-
-    // Name, identity and the headline numbers.
-    l.group([&](bool draw, qreal y) {
-        qreal h = l.text(draw, 0, y, l.width(), q(sheet.title), display(20));
-        h += l.text(draw, 0, y + h, l.width(), q(sheet.line), body(9));
-        h += l.mm(2);
-        return h + l.boxes(draw, y + h, sheet.vitals);
-    });
-    for (const PrintSection& s : sheet.sections)
-        l.group([&](bool draw, qreal y) {
-            qreal h = l.heading(draw, 0, y, l.width(), q(s.title));
-            h += l.boxes(draw, y + h, s.boxes);
-            h += l.columns(draw, y + h, s.columns);
-            for (const std::string& line : s.lines) h += l.text(draw, 0, y + h, l.width(), q(line), body(8.5)) + l.mm(1);
-            return h;
-        });
-    l.group([&](bool draw, qreal y) { return l.text(draw, 0, y, l.width(), q(sheet.footer), body(7), Qt::AlignHCenter); });
+    const int total = layOut(p, device, area, sheet, false, 0);
+    layOut(p, device, area, sheet, true, total);
     return p.end();
 }
 

@@ -2,12 +2,18 @@
 // prints for every sample hero, read back with pdftotext.
 #include "engine/printsheet.h"
 
+#include "core/kvstore.h"
+#include "core/storage.h"
+
 #include "support/cli.h"
 #include "test_sheet_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 
 using namespace vm;
 using namespace sheet_test;
@@ -108,5 +114,71 @@ TEST(PrintSheet, PdfOfEverySampleHero) {
     EXPECT_EQ(noDir.err.find("QPainter"), std::string::npos) << "no Qt warning: " << noDir.err;
     EXPECT_EQ(cli.run("print nobody " + cli.dir.str() + "/x.pdf").status, 1);
     EXPECT_EQ(cli.run("print brynn").status, 2);
+#endif
+}
+
+// A hero with 487 items of its own: the equipment runs over several pages, every
+// item is printed, and every page carries the name and "стр. n из m".
+TEST(PrintSheet, LongSectionsGoOnToTheNextPages) {
+#ifndef VELMORA_HAS_PRINT
+    GTEST_SKIP() << "built without the desktop program";
+#else
+    if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+    TestCli cli;
+    ASSERT_EQ(cli.run("boot").status, 0);
+    constexpr int kItems = 487;
+    Json items = Json::array();
+    Json inventory = Json::array();
+    for (int i = 1; i <= kItems; ++i) {
+        const std::string id = "hoard-" + std::to_string(i);
+        items.push_back(Json{{"id", id}, {"name", "Вещица " + std::to_string(i)}, {"kind", "gear"}, {"source", "хоумбрю"}});
+        inventory.push_back(Json{{"ref", id}, {"equipped", false}, {"attuned", false}});
+    }
+    const std::string packPath = cli.dir.str() + "/hoard.velmora-pack.json";
+    std::ofstream(packPath) << Json{{"format", "velmora-pack"}, {"schemaVersion", 1}, {"name", "Клад"},
+                                    {"templates", {{"items", items}}}}
+                                   .dump();
+    ASSERT_EQ(cli.run("pack import " + packPath).status, 0);
+    {
+        KvStores kv(cli.dir.str() + "/data");
+        Storage storage(kv);
+        Character hoarder = hero("human", {{"fighter", 3}}, abilities(14, 12, 14, 10, 10, 10), Json::object(), inventory);
+        hoarder.id = "hoarder";
+        hoarder.name = "Скопидом Многосумов";
+        storage.saveCharacter(hoarder);
+    }
+    const std::string pdf = cli.dir.str() + "/hoard.pdf";
+    const RunResult r = cli.run("print hoarder " + pdf);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RunResult text = runCommand("pdftotext -layout " + pdf + " -", cli.dir.str() + "/pdftotext.txt");
+    ASSERT_EQ(text.status, 0);
+
+    // Pages are split by form feeds; each has its footer.
+    std::vector<std::string> pages;
+    std::size_t from = 0;
+    for (std::size_t at; (at = text.out.find('\f', from)) != std::string::npos; from = at + 1)
+        pages.push_back(text.out.substr(from, at - from));
+    ASSERT_GE(pages.size(), 2u) << "487 items do not fit on one page";
+    std::string body;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string footer = "стр. " + std::to_string(i + 1) + " из " + std::to_string(pages.size());
+        EXPECT_NE(pages[i].find(footer), std::string::npos) << footer;
+        EXPECT_NE(pages[i].find("Скопидом Многосумов"), std::string::npos) << "page " << i + 1;
+        if (i > 0) {
+            EXPECT_NE(pages[i].find("Снаряжение (продолжение)"), std::string::npos) << "page " << i + 1;
+        }
+        std::istringstream lines(pages[i]);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("стр. ") == std::string::npos && line.find("(продолжение)") == std::string::npos) body += line + " ";
+    }
+    body = std::regex_replace(body, std::regex("\\s+"), " ");
+    int missing = 0;
+    for (int i = 1; i <= kItems; ++i) {
+        const std::string name = "Вещица " + std::to_string(i) + ";";
+        const bool printed =
+            body.find(name) != std::string::npos || body.find("Вещица " + std::to_string(i) + " ") != std::string::npos;
+        if (!printed && ++missing <= 5) ADD_FAILURE() << "not printed: " << name;
+    }
+    EXPECT_EQ(missing, 0);
 #endif
 }
