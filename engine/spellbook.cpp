@@ -143,7 +143,11 @@ Json pickPatch(const Character& character, const SpellbookRow& row, const Spellb
         std::erase(known, id);
         std::erase(prepared, id);
         if (known.size() == k0 && prepared.size() == p0) return Json::object();  // granted by a feat only
-        return Json{{"knownSpells", known}, {"preparedSpells", prepared}};
+        // Only the lists that changed are written, and an emptied one is left out.
+        Json patch = Json::object();
+        if (known.size() != k0) patch["knownSpells"] = known.empty() ? Json(nullptr) : Json(known);
+        if (prepared.size() != p0) patch["preparedSpells"] = prepared.empty() ? Json(nullptr) : Json(prepared);
+        return patch;
     }
     if (label.empty()) return Json::object();
     std::vector<std::string>& target = caster.preparing ? prepared : known;

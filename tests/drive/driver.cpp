@@ -377,11 +377,18 @@ QList<Seen> Driver::scanUntil(const std::function<bool(const QList<Seen>&)>& don
                    view->height();
         };
         qreal y = bound(true);
-        for (int page = 0; page < 400 && view; ++page) {
+        // Bounded by the rows (every page shows at least one) and by time: a list
+        // whose estimated height keeps growing cannot page on for ever.
+        const int pages = std::min(400, view->property("count").toInt() + 2);
+        QElapsedTimer clock;
+        clock.start();
+        for (int page = 0; page < pages && view && clock.elapsed() < 15000; ++page) {
             const qreal end = std::max(bound(true), bound(false));
             // A list makes the rows of a new position as it moves; no frame is needed.
             view->setProperty("contentY", std::min(y, end));
             QCoreApplication::processEvents();
+            // The rows it let go of are deleted now, not when the script ends.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             seen = scan(window_);
             if (done(seen)) {
                 settle();

@@ -104,11 +104,16 @@ TEST_F(Book, TheFirstCastingClassDecides) {
     const SpellbookRow& missile = row(rows, "magic-missile");
     EXPECT_EQ(pickLabel(missile, caster), "Изучить");
     EXPECT_EQ(pickPatch(h, missile, caster), (Json{{"knownSpells", {"fire-bolt", "magic-missile"}}}));
-    // "Убрать" takes a spell out of both lists.
+    // "Убрать" takes a spell out of both lists, writing only the lists it changed and
+    // leaving an emptied one out.
     const SpellbookRow& sanctuary = row(rows, "sanctuary");
     EXPECT_EQ(pickLabel(sanctuary, caster), "Убрать");
-    EXPECT_EQ(pickPatch(h, sanctuary, caster),
-              (Json{{"knownSpells", {"fire-bolt"}}, {"preparedSpells", Json::array()}}));
+    EXPECT_EQ(pickPatch(h, sanctuary, caster), (Json{{"preparedSpells", nullptr}}));
+    Character both = h;
+    both.choices.knownSpells = std::vector<std::string>{"fire-bolt", "sanctuary"};
+    both.choices.preparedSpells = std::vector<std::string>{"sanctuary", "bless"};
+    EXPECT_EQ(pickPatch(both, sanctuary, caster),
+              (Json{{"knownSpells", {"fire-bolt"}}, {"preparedSpells", {"bless"}}}));
 }
 
 // A knowing caster's spells and cantrips against the class tables: at the limit,

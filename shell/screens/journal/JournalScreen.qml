@@ -148,6 +148,16 @@ Item {
                             Accessible.name: "Текст"
                             text: vm.text
                             onTextChanged: if (text !== vm.text) vm.text = text
+                            // The template draws no placeholder of its own.
+                            Text {
+                                visible: area.text.length === 0 && area.preeditText.length === 0
+                                width: area.width
+                                text: area.placeholderText
+                                textFormat: Text.PlainText
+                                wrapMode: Text.WordWrap
+                                font: area.font
+                                color: area.placeholderTextColor
+                            }
                         }
                     }
                 }
