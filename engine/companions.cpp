@@ -24,12 +24,13 @@ std::optional<CompanionHp> changedCompanionHp(const CompanionEntry& entry, const
 }
 
 std::vector<const Template*> searchByName(const Library& library, TemplateKind kind, std::string_view query,
-                                          std::size_t limit) {
+                                          std::size_t limit, std::size_t* total) {
     const std::string needle = text::searchFold(text::trim(query));
     std::vector<const Template*> found;
     for (const TemplatePtr& t : library.of(kind))
         if (needle.empty() || text::searchFold(t->name).find(needle) != std::string::npos) found.push_back(t.get());
     text::sortRuBy(found, [](const Template* t) -> std::string_view { return t->name; });
+    if (total) *total = found.size();
     if (found.size() > limit) found.resize(limit);
     return found;
 }

@@ -24,8 +24,9 @@ std::optional<CompanionHp> changedCompanionHp(const CompanionEntry& entry, const
 
 // The Library's records of a kind whose name contains `query` (lower-cased, "ё"
 // as "е"), by name in Russian collation, at most `limit`.
+// `total`, when given, receives how many records matched before the cut to `limit`.
 std::vector<const Template*> searchByName(const Library& library, TemplateKind kind, std::string_view query,
-                                          std::size_t limit);
+                                          std::size_t limit, std::size_t* total = nullptr);
 inline std::vector<const Template*> searchBestiary(const Library& library, std::string_view query, std::size_t limit = 30) {
     return searchByName(library, TemplateKind::Creature, query, limit);
 }

@@ -73,8 +73,14 @@ std::optional<int> coinAmount(std::string_view text) {
 
 bool canToggleAttunement(const InventoryEntry& entry, int used, int max) { return entry.attuned || used < max; }
 
-std::vector<const Template*> searchItems(const Library& library, std::string_view query, std::size_t limit) {
-    return searchByName(library, TemplateKind::Item, query, limit);
+std::vector<const Template*> searchItems(const Library& library, std::string_view query, std::size_t limit,
+                                         std::size_t* total) {
+    return searchByName(library, TemplateKind::Item, query, limit, total);
+}
+
+std::string searchCutNote(std::size_t shown, std::size_t total) {
+    if (total <= shown) return {};
+    return "показаны " + std::to_string(shown) + " из " + std::to_string(total) + " — уточните поиск";
 }
 
 }  // namespace vm

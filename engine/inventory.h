@@ -53,7 +53,10 @@ std::optional<int> coinAmount(std::string_view text);
 bool canToggleAttunement(const InventoryEntry& entry, int used, int max);
 
 // Library items whose name contains `query` (case and "ё" ignored), by name in
-// Russian collation, at most `limit`.
-std::vector<const Template*> searchItems(const Library& library, std::string_view query, std::size_t limit = 40);
+// Russian collation, at most `limit`; `total` receives how many matched.
+std::vector<const Template*> searchItems(const Library& library, std::string_view query, std::size_t limit = 40,
+                                         std::size_t* total = nullptr);
+// "показаны 40 из 112 — уточните поиск" when the list was cut, else empty.
+std::string searchCutNote(std::size_t shown, std::size_t total);
 
 }  // namespace vm

@@ -16,7 +16,7 @@ T.Button {
 
     readonly property color fg: variant === "primary" ? Theme.textOnAccent
                               : variant === "danger" ? Theme.danger
-                              : variant === "ghost" ? Theme.text : Theme.text
+                              : variant === "ghost" ? Theme.accent : Theme.text
 
     implicitHeight: size === "sm" ? Theme.controlSm : size === "lg" ? Theme.controlLg : Theme.control
     implicitWidth: iconOnly ? implicitHeight
@@ -76,9 +76,14 @@ T.Button {
                 return control.down ? Theme.pressed : control.hovered ? Theme.hover : "transparent"
             return control.down ? Theme.pressed : control.hovered ? Theme.hover : Theme.raised
         }
-        border.width: control.visualFocus ? 2 : (control.variant === "secondary" || control.variant === "danger" ? 1 : 0)
+        // A ghost button with words keeps a faint outline, so it reads as a button
+        // and not as a line of text; an icon alone stays bare.
+        border.width: control.visualFocus ? 2
+                    : control.variant === "secondary" || control.variant === "danger" ? 1
+                    : control.variant === "ghost" && !control.iconOnly && control.text !== "" ? 1 : 0
         border.color: control.visualFocus ? Theme.accent
                     : control.variant === "danger" ? Qt.rgba(Theme.danger.r, Theme.danger.g, Theme.danger.b, 0.5)
+                    : control.variant === "ghost" ? Theme.hairline
                     : Theme.hairlineStrong
         Behavior on color { ColorAnimation { duration: Theme.fast } }
     }

@@ -16,7 +16,17 @@ Item {
         return Theme.muted
     }
 
+    // The add panel opens where it is seen, with its search ready for typing: once the
+    // layout has placed it (a moment after it turns visible).
+    Timer { id: revealTimer; interval: 30; onTriggered: screen.revealAdd() }
+    function revealAdd() {
+        if (!addCard.visible) return
+        flick.contentY = Math.max(0, Math.min(page.y + addCard.y - 16, flick.contentHeight - flick.height))
+        search.field.forceActiveFocus()
+    }
+
     Flickable {
+        id: flick
         anchors.fill: parent
         contentHeight: page.implicitHeight + 140
         clip: true
@@ -45,6 +55,7 @@ Item {
                 rowSpacing: Theme.gap
                 Card {
                     Layout.fillWidth: true
+                    Layout.fillHeight: true  // side by side, the two cards share one height
                     Layout.preferredWidth: 1
                     title: "Настройка"
                     Row {
@@ -67,6 +78,7 @@ Item {
                 }
                 Card {
                     Layout.fillWidth: true
+                    Layout.fillHeight: true  // side by side, the two cards share one height
                     Layout.preferredWidth: 1
                     title: "Нагрузка"
                     Rectangle {
@@ -221,7 +233,9 @@ Item {
             }
 
             Card {
+                id: addCard
                 visible: vm.addOpen
+                onVisibleChanged: if (visible) revealTimer.restart()
                 Layout.fillWidth: true
                 title: "Добавить предмет"
                 KTextField {
@@ -232,6 +246,16 @@ Item {
                     accessibleName: "Поиск по библиотеке"
                     text: vm.search
                     field.onTextEdited: vm.search = search.text
+                }
+                Text {
+                    visible: vm.foundNote !== ""
+                    Layout.fillWidth: true
+                    text: vm.foundNote
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.family: Theme.ui
+                    font.pixelSize: Theme.fs13
+                    color: Theme.muted
                 }
                 Column {
                     Layout.fillWidth: true

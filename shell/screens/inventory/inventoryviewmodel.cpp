@@ -130,8 +130,9 @@ void InventoryViewModel::buildFound() {
     const Character* c = hero();
     const LibraryPtr lib = library();
     QList<QVariantMap> rows;
+    std::size_t total = 0;
     if (addOpen_ && c && lib)
-        for (const Template* t : searchItems(*lib, search_.toStdString())) {
+        for (const Template* t : searchItems(*lib, search_.toStdString(), 40, &total)) {
             const auto* item = t->as<ItemTemplate>();
             const InventoryKind kind = inventoryKind(item ? item->kind : "gear");
             QString line = qstr(kind.label);
@@ -143,6 +144,7 @@ void InventoryViewModel::buildFound() {
                             {k("carried"), c->inventoryEntry(t->id) != nullptr}});
         }
     found_->setRows(rows);
+    foundNote_ = qstr(searchCutNote(static_cast<std::size_t>(rows.size()), total));
 }
 
 void InventoryViewModel::setAddOpen(bool open) {

@@ -30,6 +30,8 @@ class InventoryViewModel : public HeroScreenModel {
     Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY refreshed)
     // ref, name, line, kindIcon, carried
     Q_PROPERTY(vm::ui::RowsModel* found READ found CONSTANT)
+    // "показаны 40 из 112 — уточните поиск" when the found list was cut; else empty
+    Q_PROPERTY(QString foundNote READ foundNote NOTIFY refreshed)
 
 public:
     explicit InventoryViewModel(QObject* parent = nullptr);
@@ -46,6 +48,7 @@ public:
     QString search() const { return search_; }
     void setSearch(const QString& text);
     RowsModel* found() const { return found_; }
+    QString foundNote() const { return foundNote_; }
 
     Q_INVOKABLE void add(const QString& ref);
     Q_INVOKABLE void removeOne(const QString& ref);
@@ -68,6 +71,7 @@ private:
     RowsModel* coins_;
     RowsModel* items_;
     RowsModel* found_;
+    QString foundNote_;
     bool addOpen_ = false;
     QString search_;
     QString coinError_;

@@ -13,7 +13,112 @@ Item {
     readonly property bool wide: App.display.windowWidth >= 1080
     readonly property int pageWidth: Math.min(wide ? 1100 : Theme.contentMax, width - 32)
 
-    // The filters, the edit block and the count line: the list's header.
+    // The source, scope, circle, school, tag and class chips and the "only available"
+    // switch: under the search on a narrow window, beside the list on a wide one.
+    component FilterChips: ColumnLayout {
+        spacing: Theme.gap
+        Flow {
+            Layout.fillWidth: true
+            spacing: 8
+            Segmented {
+                accessibleName: "Источник"
+                size: "sm"
+                options: [{ value: "all", label: "Все" }, { value: "srd", label: "SRD" },
+                          { value: "import", label: "Импорт" }, { value: "home", label: "Хоумбрю" }]
+                current: vm.source
+                onActivated: value => vm.source = value
+            }
+            Segmented {
+                accessibleName: "Охват"
+                size: "sm"
+                options: [{ value: "mine", label: "Мои классы" }, { value: "all", label: "Вся база" }]
+                current: vm.scope
+                onActivated: value => vm.scope = value
+            }
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 6
+            Repeater {
+                model: vm.circles
+                FilterChip {
+                    required property int level
+                    required property string label
+                    required property bool on
+                    text: label
+                    lit: on
+                    onClicked: vm.toggleCircle(level)
+                }
+            }
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 6
+            Repeater {
+                model: vm.schools
+                FilterChip {
+                    required property string key
+                    required property string label
+                    required property bool on
+                    text: label
+                    lit: on
+                    tone: Theme.school(key)
+                    onClicked: vm.toggleSchool(key)
+                }
+            }
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 6
+            Repeater {
+                model: vm.tags
+                FilterChip {
+                    required property string key
+                    required property string label
+                    required property bool on
+                    text: label
+                    lit: on
+                    tone: Theme.gold
+                    onClicked: vm.toggleTag(key)
+                }
+            }
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 6
+            Repeater {
+                model: vm.classes
+                FilterChip {
+                    required property string key
+                    required property string label
+                    required property bool on
+                    text: label
+                    lit: on
+                    tone: Theme.muted
+                    onClicked: vm.toggleClass(key)
+                }
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 10
+            ToggleSwitch {
+                label: "Только доступные"
+                checked: vm.onlyAvailable
+                onToggledTo: on => vm.onlyAvailable = on
+            }
+            Text {
+                Layout.fillWidth: true
+                text: "скрыть закрытые и не для класса"
+                wrapMode: Text.WordWrap
+                font.family: Theme.ui
+                font.pixelSize: Theme.fs12
+                color: Theme.muted
+            }
+        }
+    }
+
+    // The title, the search, the chips (narrow), the edit block and the count line: the list's header.
     Component {
         id: filters
         ColumnLayout {
@@ -51,105 +156,7 @@ Item {
                 text: vm.search
                 field.onTextEdited: vm.search = search.text
             }
-            Flow {
-                Layout.fillWidth: true
-                spacing: 8
-                Segmented {
-                    accessibleName: "Источник"
-                    size: "sm"
-                    options: [{ value: "all", label: "Все" }, { value: "srd", label: "SRD" },
-                              { value: "import", label: "Импорт" }, { value: "home", label: "Хоумбрю" }]
-                    current: vm.source
-                    onActivated: value => vm.source = value
-                }
-                Segmented {
-                    accessibleName: "Охват"
-                    size: "sm"
-                    options: [{ value: "mine", label: "Мои классы" }, { value: "all", label: "Вся база" }]
-                    current: vm.scope
-                    onActivated: value => vm.scope = value
-                }
-            }
-            Flow {
-                Layout.fillWidth: true
-                spacing: 6
-                Repeater {
-                    model: vm.circles
-                    FilterChip {
-                        required property int level
-                        required property string label
-                        required property bool on
-                        text: label
-                        lit: on
-                        onClicked: vm.toggleCircle(level)
-                    }
-                }
-            }
-            Flow {
-                Layout.fillWidth: true
-                spacing: 6
-                Repeater {
-                    model: vm.schools
-                    FilterChip {
-                        required property string key
-                        required property string label
-                        required property bool on
-                        text: label
-                        lit: on
-                        tone: Theme.school(key)
-                        onClicked: vm.toggleSchool(key)
-                    }
-                }
-            }
-            Flow {
-                Layout.fillWidth: true
-                spacing: 6
-                Repeater {
-                    model: vm.tags
-                    FilterChip {
-                        required property string key
-                        required property string label
-                        required property bool on
-                        text: label
-                        lit: on
-                        tone: Theme.gold
-                        onClicked: vm.toggleTag(key)
-                    }
-                }
-            }
-            Flow {
-                Layout.fillWidth: true
-                spacing: 6
-                Repeater {
-                    model: vm.classes
-                    FilterChip {
-                        required property string key
-                        required property string label
-                        required property bool on
-                        text: label
-                        lit: on
-                        tone: Theme.muted
-                        onClicked: vm.toggleClass(key)
-                    }
-                }
-            }
-            RowLayout {
-                Layout.fillWidth: true
-                spacing: 10
-                ToggleSwitch {
-                    label: "Только доступные"
-                    checked: vm.onlyAvailable
-                    onToggledTo: on => vm.onlyAvailable = on
-                }
-                Text {
-                    Layout.fillWidth: true
-                    text: "скрыть закрытые и не для класса"
-                    wrapMode: Text.WordWrap
-                    font.family: Theme.ui
-                    font.pixelSize: Theme.fs12
-                    color: Theme.muted
-                }
-            }
+            FilterChips { visible: !screen.wide; Layout.fillWidth: true }
 
             // The learn/prepare mode.
             Card {
@@ -375,6 +382,16 @@ Item {
                 spacing: Theme.gapSm
                 readonly property var row: vm.selectedRow
                 readonly property bool has: row.spellId !== undefined
+                // The chips, open until a spell is chosen; the player opens them again.
+                property bool chipsOpen: true
+                onHasChanged: if (has) chipsOpen = false
+                KButton {
+                    size: "sm"
+                    variant: "ghost"
+                    text: (side.chipsOpen ? "Скрыть фильтры" : "Фильтры") + (vm.activeFilters > 0 ? " · " + vm.activeFilters : "")
+                    onClicked: side.chipsOpen = !side.chipsOpen
+                }
+                FilterChips { visible: side.chipsOpen; Layout.fillWidth: true }
                 Text {
                     visible: !side.has
                     Layout.fillWidth: true

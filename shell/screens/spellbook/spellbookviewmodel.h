@@ -29,6 +29,8 @@ class SpellbookViewModel : public HeroScreenModel {
     Q_PROPERTY(QVariantMap editBlock READ editBlock NOTIFY refreshed)
     Q_PROPERTY(QString countLine READ countLine NOTIFY refreshed)
     Q_PROPERTY(int openCount READ openCount NOTIFY refreshed)
+    // How many filters differ from the defaults (chips lit, source, scope, the switch)
+    Q_PROPERTY(int activeFilters READ activeFilters NOTIFY refreshed)
     // level, label, on
     Q_PROPERTY(vm::ui::RowsModel* circles READ circles CONSTANT)
     // key, label, on
@@ -63,6 +65,11 @@ public:
     QVariantMap editBlock() const { return editBlock_; }
     QString countLine() const { return countLine_; }
     int openCount() const { return openCount_; }
+    int activeFilters() const {
+        return static_cast<int>(filter_.circles.size() + filter_.schools.size() + filter_.tags.size() +
+                                filter_.classes.size()) +
+               (filter_.source != "all") + (filter_.scope != "mine") + filter_.onlyAvailable;
+    }
     RowsModel* circles() const { return circles_; }
     RowsModel* schools() const { return schools_; }
     RowsModel* tags() const { return tags_; }
