@@ -144,6 +144,7 @@ CharacterChoices choicesFromJson(const Json& j) {
     c.expertise = optStrings(r, "expertise");
     c.knownSpells = optStrings(r, "knownSpells");
     c.preparedSpells = optStrings(r, "preparedSpells");
+    c.spellbook = optStrings(r, "spellbook");
     c.invocations = optStrings(r, "invocations");
     c.pactBoon = js::optString(r, "pactBoon");
     c.background = js::optString(r, "background");
@@ -206,6 +207,7 @@ Json choicesToJson(const CharacterChoices& c) {
     setOpt(o, "expertise", c.expertise);
     setOpt(o, "knownSpells", c.knownSpells);
     setOpt(o, "preparedSpells", c.preparedSpells);
+    setOpt(o, "spellbook", c.spellbook);
     setOpt(o, "invocations", c.invocations);
     setOpt(o, "pactBoon", c.pactBoon);
     setOpt(o, "background", c.background);

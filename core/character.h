@@ -43,6 +43,9 @@ struct AbilityImprovement {
 
 struct CharacterChoices {
     std::optional<std::vector<std::string>> skills, expertise, knownSpells, preparedSpells, invocations, feats;
+    // The spells written in a spellbook (the wizard's, level 1 and above); a spell
+    // prepared from the book counts as in it whether or not it is listed here.
+    std::optional<std::vector<std::string>> spellbook;
     std::optional<std::vector<std::string>> fightingStyles;  // style ids, one per style the classes give
     // Class id -> the styles of that class's style features in level order ("" for
     // one not chosen yet). When present it decides which class a style belongs to;

@@ -518,7 +518,9 @@ template <> struct Schema<SpellcastingBlock> {
                                field("slotProgression", &SpellcastingBlock::slotProgression, R),
                                field<OptionalFormulaCodec>("preparedFormula", &SpellcastingBlock::preparedFormula),
                                field("cantripsKnown", &SpellcastingBlock::cantripsKnown),
-                               field("spellsKnown", &SpellcastingBlock::spellsKnown));
+                               field("spellsKnown", &SpellcastingBlock::spellsKnown),
+                               field("spellbook", &SpellcastingBlock::spellbook, 0,
+                                     +[](const SpellcastingBlock& b) { return b.spellbook; }));
     }
 };
 template <> struct Schema<ClassResource> {

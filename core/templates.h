@@ -126,6 +126,9 @@ struct SpellcastingBlock {
     std::string ability = "int";
     std::string slotProgression = "none"; // full, half, third, pact, artificer, none
     std::optional<std::string> preparedFormula;
+    // The class prepares from a spellbook it writes spells into (the wizard), not
+    // from its whole list.
+    bool spellbook = false;
     // Cantrips and spells known by class level (entry 0 is level 1); a level beyond
     // a shorter list reads its last entry. Absent: the class has no such table.
     std::optional<std::vector<int>> cantripsKnown, spellsKnown;

@@ -56,7 +56,8 @@ bool spellPasses(const SpellbookRow& row, const SpellFilter& f, std::string_view
     if (!f.tags.empty() && !hasTag(sp, f.tags)) return false;
     if (!f.classes.empty() && !onClassList(sp, f.classes)) return false;
     if (f.onlyAvailable && row.status.status == "locked") return false;
-    if (f.editMode && row.status.status != "open" && row.status.status != "known") return false;
+    if (f.editMode && row.status.status != "open" && row.status.status != "known" && row.status.status != "book")
+        return false;
     return true;
 }
 
@@ -87,6 +88,13 @@ SpellbookCaster spellbookCaster(const Character& character, const Sheet& sheet, 
             out.limitError = std::string("Формула лимита не читается: ") + e.what();
         }
     }
+    for (const ClassEntry& e : character.classes)
+        if (e.ref == out.classId)
+            if (const ClassTemplate* cls = library.cls(e.ref); cls && cls->spellcasting && cls->spellcasting->spellbook) {
+                out.spellbook = true;
+                out.inBook = static_cast<int>(spellbookIds(character, library).size());
+                out.bookByLevel = 6 + 2 * (std::clamp(e.level, 1, 20) - 1);
+            }
     const KnownLimits tables = knownLimits(character, library);
     if (!out.preparing) out.knownLimit = tables.spells;
     out.cantripLimit = tables.cantrips;
@@ -126,11 +134,46 @@ bool spellsOverLimit(const SpellbookCaster& c) {
 
 bool cantripsOverLimit(const SpellbookCaster& c) { return c.cantripLimit && c.cantrips > *c.cantripLimit; }
 
+std::string spellbookLine(const SpellbookCaster& c) {
+    if (!c.spellbook) return {};
+    return "В книге: " + std::to_string(c.inBook) + " · по уровням " + std::to_string(c.bookByLevel) +
+           " (найденные и переписанные — сверх)";
+}
+
+std::vector<std::string> spellbookIds(const Character& character, const Library& library) {
+    std::vector<std::string> out;
+    auto add = [&](const std::optional<std::vector<std::string>>& ids) {
+        if (!ids) return;
+        for (const auto& id : *ids) {
+            const SpellTemplate* s = library.spell(id);
+            if (s && s->level >= 1 && std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+        }
+    };
+    add(character.choices.spellbook);
+    add(character.choices.preparedSpells);
+    return out;
+}
+
 std::string pickLabel(const SpellbookRow& row, const SpellbookCaster& caster) {
     if (row.status.offList || row.status.alwaysPrepared) return {};
     if (row.status.status == "known") return "Убрать";
-    if (row.status.status == "open") return caster.preparing ? "Подготовить" : "Изучить";
+    if (row.status.status == "book") return "Подготовить";
+    if (row.status.status == "open") {
+        if (caster.spellbook) return row.body && row.body->level >= 1 ? "В книгу" : "Изучить";
+        return caster.preparing ? "Подготовить" : "Изучить";
+    }
     return {};
+}
+
+std::string unpickLabel(const SpellbookRow& row, const SpellbookCaster& caster) {
+    return caster.spellbook && row.status.status == "book" ? "Из книги" : std::string();
+}
+
+Json unpickPatch(const Character& character, const SpellbookRow& row, const SpellbookCaster& caster) {
+    if (unpickLabel(row, caster).empty()) return Json::object();
+    std::vector<std::string> book = character.choices.spellbook.value_or(std::vector<std::string>{});
+    std::erase(book, row.spell->id);
+    return Json{{"spellbook", book.empty() ? Json(nullptr) : Json(book)}};
 }
 
 Json pickPatch(const Character& character, const SpellbookRow& row, const SpellbookCaster& caster) {
@@ -147,7 +190,26 @@ Json pickPatch(const Character& character, const SpellbookRow& row, const Spellb
         Json patch = Json::object();
         if (known.size() != k0) patch["knownSpells"] = known.empty() ? Json(nullptr) : Json(known);
         if (prepared.size() != p0) patch["preparedSpells"] = prepared.empty() ? Json(nullptr) : Json(prepared);
+        // A spell a wizard stops preparing stays in the book.
+        if (caster.spellbook && row.body && row.body->level >= 1) {
+            std::vector<std::string> book = character.choices.spellbook.value_or(std::vector<std::string>{});
+            if (std::find(book.begin(), book.end(), id) == book.end()) {
+                book.push_back(id);
+                patch["spellbook"] = book;
+            }
+        }
         return patch;
+    }
+    if (label == "В книгу") {
+        std::vector<std::string> book = character.choices.spellbook.value_or(std::vector<std::string>{});
+        if (std::find(book.begin(), book.end(), id) != book.end()) return Json::object();
+        book.push_back(id);
+        return Json{{"spellbook", book}};
+    }
+    if (label == "Изучить" && caster.spellbook) {
+        if (std::find(known.begin(), known.end(), id) != known.end()) return Json::object();
+        known.push_back(id);
+        return Json{{"knownSpells", known}};
     }
     if (label.empty()) return Json::object();
     std::vector<std::string>& target = caster.preparing ? prepared : known;

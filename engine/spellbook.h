@@ -64,6 +64,11 @@ struct SpellbookCaster {
     std::optional<int> knownLimit;
     std::optional<int> cantripLimit;
     int cantrips = 0;  // the hero's cantrips (knownCantripCount)
+    // The deciding class prepares from a spellbook (the wizard): spells of level 1 and
+    // above go into the book first, cantrips are learnt, not prepared.
+    bool spellbook = false;
+    int inBook = 0;       // spells of level 1 and above in the book, the prepared ones included
+    int bookByLevel = 0;  // what the levels write: 6 at level 1 and 2 more a level
 };
 
 SpellbookCaster spellbookCaster(const Character& character, const Sheet& sheet, const Library& library);
@@ -76,6 +81,19 @@ std::string spellbookCounter(const SpellbookCaster& caster);
 
 // "Заговоры: 3 / 4", "Заговоры: 5 / 4 · превышен лимит"; empty without a cantrip table.
 std::string cantripCounter(const SpellbookCaster& caster);
+
+// "В книге: 8 · по уровням 10 (переписанные — сверх)" for a spellbook caster; else empty.
+std::string spellbookLine(const SpellbookCaster& caster);
+
+// The spells written in the hero's book, the prepared ones of level 1 and above
+// included (a book stored before it was kept lists only those).
+std::vector<std::string> spellbookIds(const Character& character, const Library& library);
+
+// The second button of a row in edit mode: "Из книги" for a spell in the book that
+// is not prepared; empty otherwise.
+std::string unpickLabel(const SpellbookRow& row, const SpellbookCaster& caster);
+// Its patch: the spell leaves the book.
+Json unpickPatch(const Character& character, const SpellbookRow& row, const SpellbookCaster& caster);
 
 // Over the prepared or known limit; over the cantrip limit. Going over is never blocked.
 bool spellsOverLimit(const SpellbookCaster& caster);

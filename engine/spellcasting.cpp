@@ -360,6 +360,9 @@ SpellAccess spellAccessContext(const Character& c, const Library& lib) {
     for (auto& id : grantedSpellIds(c, lib)) a.known.insert(std::move(id));
     for (auto& id : alwaysPreparedSpellIds(c, lib)) a.alwaysPrepared.insert(std::move(id));
     a.expanded = expandedSpellLists(c, lib);
+    if (c.choices.spellbook)
+        for (const auto& id : *c.choices.spellbook)
+            if (!a.known.count(id)) a.book.insert(id);
     for (const auto& e : c.classes) {
         a.classIds.insert(e.ref);
         const ClassTemplate* cls = lib.cls(e.ref);
@@ -373,6 +376,10 @@ SpellStatus spellStatus(const Template& record, const SpellAccess& access) {
     if (access.known.count(record.id)) {
         st.status = "known";
         st.alwaysPrepared = access.alwaysPrepared.count(record.id) > 0;
+        return st;
+    }
+    if (access.book.count(record.id)) {
+        st.status = "book";
         return st;
     }
     const SpellTemplate* spell = record.as<SpellTemplate>();

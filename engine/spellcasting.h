@@ -90,10 +90,11 @@ struct SpellAccess {
     std::vector<SpellCasterEntry> casters;
     std::set<std::string> alwaysPrepared;                     // from class features
     std::map<std::string, std::set<std::string>> expanded;  // class id -> spell ids its features add to its list
+    std::set<std::string> book;  // written in the spellbook and not prepared
 };
 
 struct SpellStatus {
-    std::string status;  // "known", "open" or "locked"
+    std::string status;  // "known", "book" (in the spellbook, not prepared), "open" or "locked"
     bool offList = false;
     std::optional<int> unlockLevel;
     bool alwaysPrepared = false;  // known through a class feature: it cannot be dropped

@@ -112,6 +112,7 @@ QString Kit::statusLabel(const QString& status, int unlockLevel, const QString& 
         QString text = label;
         if (text.isEmpty()) {
             if (status == QLatin1String("known")) text = QStringLiteral("Изучено");
+            else if (status == QLatin1String("book")) text = QStringLiteral("В книге");
             else if (status == QLatin1String("open")) text = QStringLiteral("Доступно");
             else if (status == QLatin1String("locked")) text = QStringLiteral("Закрыто");
         }

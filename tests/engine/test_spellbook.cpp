@@ -229,3 +229,65 @@ TEST_F(Book, Filters) {
     // Sorted by level, then by name in Russian collation.
     for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].body->level, rows[i].body->level);
 }
+
+// The wizard prepares from its book: a spell is written in first, then prepared;
+// dropping a prepared spell leaves it in the book; cantrips are learnt. A wizard
+// stored before the book existed has its prepared spells in it.
+TEST_F(Book, TheWizardPreparesFromItsBook) {
+    Character w = hero("human", {{"wizard", 1}}, abilities(10, 10, 10, 16, 10, 10));
+    auto step = [&](const std::string& id, bool unpick = false) {
+        const Sheet sheet = computeSheet(w, lib);
+        const SpellbookCaster caster = spellbookCaster(w, sheet, lib);
+        const auto rows = spellbookRows(w, lib);
+        const SpellbookRow& r = row(rows, id);
+        const std::string label = unpick ? unpickLabel(r, caster) : pickLabel(r, caster);
+        const Json patch = unpick ? unpickPatch(w, r, caster) : pickPatch(w, r, caster);
+        Json choices = choicesToJson(w.choices);
+        mergePatch(choices, patch);
+        w.choices = choicesFromJson(choices);
+        return label;
+    };
+    auto status = [&](const std::string& id) {
+        return row(spellbookRows(w, lib), id).status.status;
+    };
+    SpellbookCaster caster = spellbookCaster(w, computeSheet(w, lib), lib);
+    EXPECT_TRUE(caster.spellbook);
+    EXPECT_EQ(caster.bookByLevel, 6);
+    EXPECT_EQ(spellbookLine(caster), "В книге: 0 · по уровням 6 (найденные и переписанные — сверх)");
+
+    EXPECT_EQ(step("magic-missile"), "В книгу");
+    EXPECT_EQ(w.choices.spellbook, (std::vector<std::string>{"magic-missile"}));
+    EXPECT_EQ(status("magic-missile"), "book");
+    EXPECT_EQ(step("magic-missile"), "Подготовить");
+    EXPECT_EQ(w.choices.preparedSpells, (std::vector<std::string>{"magic-missile"}));
+    EXPECT_EQ(status("magic-missile"), "known");
+    EXPECT_EQ(step("magic-missile"), "Убрать");
+    EXPECT_FALSE(w.choices.preparedSpells);
+    EXPECT_EQ(status("magic-missile"), "book") << "dropped from the day's list, still in the book";
+    EXPECT_EQ(step("magic-missile", true), "Из книги");
+    EXPECT_FALSE(w.choices.spellbook);
+    EXPECT_EQ(status("magic-missile"), "open");
+
+    // Cantrips are learnt, not prepared.
+    EXPECT_EQ(step("fire-bolt"), "Изучить");
+    EXPECT_EQ(w.choices.knownSpells, (std::vector<std::string>{"fire-bolt"}));
+    EXPECT_FALSE(w.choices.preparedSpells);
+
+    // Stored before the book: the prepared spells are in it and stay there when dropped.
+    Character old = hero("human", {{"wizard", 5}}, abilities(10, 10, 10, 16, 10, 10),
+                         Json{{"preparedSpells", {"fire-bolt", "shield", "magic-missile"}}});
+    caster = spellbookCaster(old, computeSheet(old, lib), lib);
+    EXPECT_EQ(spellbookIds(old, lib), (std::vector<std::string>{"shield", "magic-missile"}));
+    EXPECT_EQ(caster.inBook, 2);
+    EXPECT_EQ(caster.bookByLevel, 14);
+    const auto rows = spellbookRows(old, lib);
+    EXPECT_EQ(pickPatch(old, row(rows, "shield"), caster),
+              (Json{{"preparedSpells", {"fire-bolt", "magic-missile"}}, {"spellbook", {"shield"}}}));
+
+    // A cleric prepares from its whole list, as before.
+    const Character cleric = hero("human", {{"cleric", 1}}, abilities(10, 10, 10, 10, 16, 10));
+    const SpellbookCaster cc = spellbookCaster(cleric, computeSheet(cleric, lib), lib);
+    EXPECT_FALSE(cc.spellbook);
+    EXPECT_EQ(pickLabel(row(spellbookRows(cleric, lib), "sanctuary"), cc), "Подготовить");
+    EXPECT_EQ(spellbookLine(cc), "");
+}

@@ -1,7 +1,7 @@
 import QtQuick
 import Velmora.Shell
 
-// Spell status: "Изучено", "Доступно", "Закрыто" (with "· с {n} ур." when locked
+// Spell status: "Изучено", "В книге", "Доступно", "Закрыто" (with "· с {n} ур." when locked
 // with an unlock level) or a given label.
 Tag {
     property string status: "open"
@@ -9,5 +9,5 @@ Tag {
     property string label: ""
     text: Kit.statusLabel(status, unlockLevel, label)
     tone: status === "known" ? "solid" : "outline"
-    tagColor: status === "known" ? Theme.positive : status === "locked" ? Theme.faint : Theme.accent
+    tagColor: status === "known" || status === "book" ? Theme.positive : status === "locked" ? Theme.faint : Theme.accent
 }

@@ -198,6 +198,16 @@ Item {
                             font.pixelSize: Theme.fs15
                             color: vm.editBlock.cantripsOver ? Theme.danger : Theme.text
                         }
+                        Text {
+                            textFormat: Text.PlainText
+                            visible: text !== ""
+                            Layout.fillWidth: true
+                            text: vm.editBlock.book !== undefined ? vm.editBlock.book : ""
+                            wrapMode: Text.WordWrap
+                            font.family: Theme.ui
+                            font.pixelSize: Theme.fs13
+                            color: Theme.text
+                        }
                     }
                 }
                 Text {
@@ -242,6 +252,19 @@ Item {
         }
     }
 
+    // A spell of the book taken out of it, in edit mode.
+    component UnpickButton: KButton {
+        property string spellName: ""
+        property string unpickLabel: ""
+        property string spellId: ""
+        visible: vm.editMode && unpickLabel !== ""
+        text: unpickLabel
+        size: "sm"
+        variant: "ghost"
+        Accessible.name: unpickLabel + ": " + spellName
+        onClicked: vm.unpick(spellId)
+    }
+
     // A spell as a card, with the pick button in edit mode.
     component PickButton: KButton {
         property string spellName: ""
@@ -283,6 +306,7 @@ Item {
             required property var stats
             required property string text
             required property string pick
+            required property string unpick
             width: ListView.view.width
             spacing: 6
             SpellCard {
@@ -305,7 +329,12 @@ Item {
                 opacity: cardItem.status === "locked" ? 0.6 : 1
                 onOpened: vm.open(cardItem.spellId)
             }
-            PickButton { spellId: cardItem.spellId; spellName: cardItem.name; pickLabel: cardItem.pick }
+            Flow {
+                Layout.fillWidth: true
+                spacing: 8
+                PickButton { spellId: cardItem.spellId; spellName: cardItem.name; pickLabel: cardItem.pick }
+                UnpickButton { spellId: cardItem.spellId; spellName: cardItem.name; unpickLabel: cardItem.unpick }
+            }
         }
     }
 
@@ -427,6 +456,11 @@ Item {
                         spellId: side.has ? side.row.spellId : ""
                         spellName: side.has ? side.row.name : ""
                         pickLabel: side.has ? side.row.pick : ""
+                    }
+                    UnpickButton {
+                        spellId: side.has ? side.row.spellId : ""
+                        spellName: side.has ? side.row.name : ""
+                        unpickLabel: side.has && side.row.unpick !== undefined ? side.row.unpick : ""
                     }
                     KButton {
                         text: "Подробнее: В/С/М и масштабирование"

@@ -47,7 +47,7 @@ SpellbookViewModel::SpellbookViewModel(App* app, QObject* parent)
       classes_(new RowsModel({k("key"), k("label"), k("on")}, this)),
       spells_(new RowsModel({k("spellId"), k("name"), k("level"), k("school"), k("line"), k("status"), k("unlockLevel"),
                              k("offList"), k("concentration"), k("ritual"), k("source"), k("details"), k("tags"),
-                             k("stats"), k("text"), k("pick"), k("selected")},
+                             k("stats"), k("text"), k("pick"), k("unpick"), k("selected")},
                             this)) {
     connect(this, &HeroScreenModel::heroIdChanged, this, [this] {
         filter_ = SpellFilter{};
@@ -101,6 +101,7 @@ QVariantMap SpellbookViewModel::cardRow(const SpellbookRow& row) const {
             {k("stats"), stats},
             {k("text"), qstr(sp.text.value_or(""))},
             {k("pick"), qstr(pickLabel(row, caster_))},
+            {k("unpick"), qstr(unpickLabel(row, caster_))},
             {k("selected"), false}};
 }
 
@@ -134,7 +135,12 @@ void SpellbookViewModel::rebuild() {
                   {k("over"), spellsOverLimit(caster_)},
                   {k("cantrips"), qstr(cantripCounter(caster_))},
                   {k("cantripsOver"), cantripsOverLimit(caster_)},
-                  {k("hint"), prep ? k("Список подготовленных меняется после длительного отдыха; лимит = модификатор "
+                  {k("book"), qstr(spellbookLine(caster_))},
+                  {k("hint"), caster_.spellbook
+                                  ? k("Волшебник готовит заклинания из книги: «В книгу» записывает заклинание (6 на "
+                                      "1 уровне и по 2 за уровень, найденные переписываются сверх), «Подготовить» — на "
+                                      "день, после длительного отдыха; заговоры изучаются.")
+                              : prep ? k("Список подготовленных меняется после длительного отдыха; лимит = модификатор "
                                        "заклинателя + уровень. Превысить можно — движок предупредит, но не заблокирует.")
                                    : k("Заклинания «известных» классов учатся при повышении уровня — тогда же можно "
                                        "заменить одно известное. Правка здесь мягкая: за соответствие правилам отвечаете "
@@ -277,6 +283,19 @@ void SpellbookViewModel::pick(const QString& spellId) {
         for (const SpellbookRow& row : rows_)
             if (qstr(row.spell->id) == spellId) {
                 const Json p = pickPatch(*c, row, caster_);
+                if (!p.empty()) app()->state()->patchChoices(c->id, p);
+                return;
+            }
+    });
+}
+
+void SpellbookViewModel::unpick(const QString& spellId) {
+    guarded("SpellbookViewModel::unpick", [&] {
+        const Character* c = hero();
+        if (!c || !filter_.editMode || !app() || !app()->state()) return;
+        for (const SpellbookRow& row : rows_)
+            if (qstr(row.spell->id) == spellId) {
+                const Json p = unpickPatch(*c, row, caster_);
                 if (!p.empty()) app()->state()->patchChoices(c->id, p);
                 return;
             }

@@ -88,6 +88,8 @@ public:
     Q_INVOKABLE void toggleClass(const QString& classId);
     // The pick button of a spell: learn, prepare or drop.
     Q_INVOKABLE void pick(const QString& spellId);
+    // The second button of a wizard's book spell: out of the book.
+    Q_INVOKABLE void unpick(const QString& spellId);
     Q_INVOKABLE void open(const QString& spellId);
     Q_INVOKABLE void close() { open(QString()); }
 
