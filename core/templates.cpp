@@ -430,7 +430,8 @@ template <> struct Schema<ClassFeature> {
     static auto fields() {
         return std::make_tuple(field("id", &ClassFeature::id, R), field("name", &ClassFeature::name, R),
                                field("text", &ClassFeature::text, R), field("modifiers", &ClassFeature::modifiers),
-                               field("spells", &ClassFeature::spells), field("expertise", &ClassFeature::expertise));
+                               field("spells", &ClassFeature::spells), field("expertise", &ClassFeature::expertise),
+                               field("subclass", &ClassFeature::subclass));
     }
 };
 template <> struct Schema<SkillChoice> {

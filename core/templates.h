@@ -109,9 +109,18 @@ struct ClassFeature {
     std::vector<Modifier> modifiers;  // effects on the sheet from the feature's level
     std::optional<FeatureSpells> spells = std::nullopt;
     std::optional<ExpertiseGrant> expertise = std::nullopt;
+    // A feature of the class's own subclass written into the class's progression
+    // (the compiled-in classes carry their SRD subclass this way): it applies while
+    // the hero has chosen no subclass or this one.
+    std::optional<std::string> subclass = std::nullopt;
 
     bool operator==(const ClassFeature&) const = default;
 };
+
+// Whether a class feature applies to a class entry whose chosen subclass is `chosen`.
+inline bool featureApplies(const ClassFeature& f, const std::optional<std::string>& chosen) {
+    return !f.subclass || !chosen || *chosen == *f.subclass;
+}
 
 struct SkillChoice {
     int count = 1;

@@ -165,7 +165,7 @@ std::vector<ExpertiseSlot> expertiseSlots(const Character& c, const Library& lib
         const ClassTemplate* cls = lib.cls(e.ref);
         if (!cls) continue;
         auto add = [&](int level, const ClassFeature& f) {
-            if (!f.expertise || f.expertise->count < 1 || level > e.level) return;
+            if (!f.expertise || f.expertise->count < 1 || level > e.level || !featureApplies(f, e.subclass)) return;
             ExpertiseSlot s;
             s.label = f.name + " (" + classNameOf(lib, e.ref) + " " + std::to_string(level) + ")";
             s.classRef = e.ref;
@@ -347,6 +347,7 @@ std::string nextLevelNote(const Character& c, const Library& lib, const std::str
     auto scan = [&](const Progression& p) {
         if (auto it = p.find(to); it != p.end())
             for (const auto& f : it->second) {
+                if (entry && !featureApplies(f, entry->subclass)) continue;
                 if (f.expertise) expertise += f.expertise->count;
                 if (f.id == "fighting-style" || f.id == "additional-fighting-style") style = true;
             }

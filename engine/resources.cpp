@@ -159,7 +159,8 @@ FeatureCatalogue featureCatalogue(const Character& character, const Library& lib
         if (cls) {
             for (const auto& [level, features] : cls->progression) {
                 if (level > entry.level) break;
-                for (const auto& f : features) list.features.push_back({level, f.name, f.text});
+                for (const auto& f : features)
+                    if (featureApplies(f, entry.subclass)) list.features.push_back({level, f.name, f.text});
             }
             if (const Subclass* sc = chosenSubclass(entry, *cls)) {
                 for (const auto& [level, features] : sc->progression) {
@@ -208,7 +209,8 @@ std::vector<UpcomingFeatures> upcomingFeatures(const Character& character, const
         std::map<int, std::vector<NamedText>> byLevel;
         for (const auto& [level, features] : cls->progression)
             if (level > from && level <= to)
-                for (const auto& f : features) byLevel[level].push_back({f.name, f.text});
+                for (const auto& f : features)
+                    if (featureApplies(f, entry.subclass)) byLevel[level].push_back({f.name, f.text});
         if (const Subclass* sc = chosenSubclass(entry, *cls))
             for (const auto& [level, features] : sc->progression)
                 if (level > from && level <= to)

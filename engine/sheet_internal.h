@@ -83,7 +83,8 @@ void forEachFeatureModifier(const Character& c, const Library& lib, Fn&& fn, OnC
                 if (s.id == *e.subclass) sub = &s.progression;
         auto features = [&](const std::vector<ClassFeature>& list) {
             for (const auto& f : list)
-                for (const auto& m : f.modifiers) fn(m, std::string_view(f.name), e.level, &e);
+                if (featureApplies(f, e.subclass))
+                    for (const auto& m : f.modifiers) fn(m, std::string_view(f.name), e.level, &e);
         };
         auto a = cls->progression.begin();
         auto b = sub ? sub->begin() : cls->progression.end();

@@ -499,7 +499,7 @@ std::vector<ReachedFeature> reachedSpellFeatures(const Character& c, const Libra
         for (const auto& [level, features] : p) {
             if (level > e.level) break;
             for (const auto& f : features)
-                if (f.spells) out.push_back({&e, &f});
+                if (f.spells && featureApplies(f, e.subclass)) out.push_back({&e, &f});
         }
     };
     for (const auto& e : c.classes) {

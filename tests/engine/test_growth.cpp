@@ -5,6 +5,8 @@
 #include "engine/growth.h"
 #include "engine/heropage.h"
 #include "engine/levelup.h"
+#include "engine/resources.h"
+#include "engine/spellcasting.h"
 
 #include "test_sheet_support.h"
 
@@ -308,4 +310,37 @@ TEST(Growth, TheLineOfMissedMinimums) {
               "Не хватает 13: Волшебник — ИНТ; Паладин — СИЛ и ХАР. Для любого нового класса: ЛОВ (Плут).");
     const Character fine = hero("no-such-race", {{"rogue", 3}}, abilities(14, 13, 10, 13, 13, 10));
     EXPECT_EQ(multiclassMinimumsLine(fine, lib, computeSheet(fine, lib), {"wizard", "fighter"}), "");
+}
+
+// The compiled-in classes carry their SRD subclass in the class's progression: those
+// features apply while no subclass is chosen or that one, not for another subclass.
+TEST(Growth, TheBuiltInSubclassesFeaturesOnlyForIt) {
+    const Library lib = baseLibrary();
+    auto featureNames = [&](const Character& c) {
+        std::vector<std::string> names;
+        for (const auto& cls : featureCatalogue(c, lib).classes)
+            for (const auto& f : cls.features) names.push_back(f.name);
+        return names;
+    };
+    auto has = [](const std::vector<std::string>& names, const std::string& prefix) {
+        return std::any_of(names.begin(), names.end(), [&](const std::string& n) { return n.rfind(prefix, 0) == 0; });
+    };
+    Character warlock = hero("no-such-race", {{"warlock", 5}}, abilities(10, 10, 10, 10, 10, 16));
+    EXPECT_TRUE(has(featureNames(warlock), "Исчадие: ")) << "no subclass chosen: the SRD's";
+    warlock.classes[0].subclass = "fiend";
+    EXPECT_TRUE(has(featureNames(warlock), "Исчадие: "));
+    warlock.classes[0].subclass = "great-old-one";
+    EXPECT_FALSE(has(featureNames(warlock), "Исчадие: ")) << "another patron";
+    EXPECT_TRUE(has(featureNames(warlock), "Пакт-магия"));
+
+    // Their numbers and spells go with them: the draconic sorcerer's hit points, the
+    // Life domain's spells.
+    Character sorcerer = hero("no-such-race", {{"sorcerer", 4}}, abilities(10, 10, 10, 10, 10, 16));
+    const double draconic = computeSheet(sorcerer, lib).maxHp.value;
+    sorcerer.classes[0].subclass = "wild-magic";
+    EXPECT_EQ(computeSheet(sorcerer, lib).maxHp.value, draconic - 4) << "Draconic Resilience: +1 a level";
+    Character cleric = hero("no-such-race", {{"cleric", 1}}, abilities(10, 10, 10, 10, 16, 10));
+    EXPECT_FALSE(alwaysPreparedSpellIds(cleric, lib).empty());
+    cleric.classes[0].subclass = "tempest";
+    EXPECT_TRUE(alwaysPreparedSpellIds(cleric, lib).empty());
 }
