@@ -249,6 +249,27 @@ Item {
 
     Connections {
         target: dock.rolls
-        function onLogChanged() { if (dock.rolls.count > 0) pop.restart() }
+        function onLogChanged() {
+            if (dock.rolls.count > 0) pop.restart()
+            if (dock.rolls.open) keepInView.restart()
+        }
+    }
+
+    // A roll opens the panel over the page; the control the player just pressed (it
+    // holds the focus) is scrolled up out from under it, so the next press finds it.
+    Timer { id: keepInView; interval: 30; onTriggered: dock.keepPressedInView() }
+    function keepPressedInView() {
+        const item = dock.Window.activeFocusItem
+        if (!item || !panel.visible) return
+        // Controls of the dock itself stay where they are.
+        for (let p = item; p; p = p.parent)
+            if (p === dock) return
+        const bottom = item.mapToItem(null, 0, item.height).y
+        const overlap = bottom + 8 - panel.mapToItem(null, 0, 0).y
+        if (overlap <= 0) return
+        let f = item.parent
+        while (f && !(f instanceof Flickable)) f = f.parent
+        if (!f) return
+        f.contentY = Math.min(f.contentY + overlap, Math.max(f.originY, f.originY + f.contentHeight - f.height))
     }
 }

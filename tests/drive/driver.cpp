@@ -424,6 +424,9 @@ QString Driver::click(const QString& name, int ordinal) {
         // press action does nothing while accessibility is off, so a button is
         // activated by its clicked() signal, anything else by Accessible.onPressAction.
         bool done = false;
+        // As a press would, the control takes the focus first (when it takes any).
+        if (target->activeFocusOnTab() || target->property("focusPolicy").toInt() & Qt::ClickFocus)
+            target->forceActiveFocus(Qt::MouseFocusReason);
         if (target->inherits("QQuickAbstractButton")) {
             // A switch or check box turns over first, as a press would do it.
             if (target->property("checkable").toBool()) {
