@@ -2,9 +2,19 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora.Shell
 
-// A themed tooltip.
+// A themed tooltip. Pressing the control it belongs to puts it away until the
+// pointer leaves (a tip left over the roll it started would hide the result).
 T.ToolTip {
     id: tip
+    property bool dismissed: false
+    opacity: dismissed ? 0 : 1
+    onVisibleChanged: if (!visible) dismissed = false
+    Connections {
+        target: tip.parent
+        ignoreUnknownSignals: true
+        function onPressed() { tip.dismissed = true }
+        function onClicked() { tip.dismissed = true }
+    }
     delay: 400
     padding: 6
     leftPadding: 8
