@@ -1124,3 +1124,33 @@ TEST(BuiltinData, MalformedFilesFailWithTheirName) {
     EXPECT_THROW(parsePactBoons("[{\"id\": \"blade\"}, {\"id\": \"blade\"}]"), std::runtime_error);
     EXPECT_THROW(parsePactBoons("{}"), std::runtime_error);
 }
+
+// Every class's weapon proficiencies as the data set words them: "длинные мечи", not
+// "мечи" (which would read as greatswords too).
+TEST(BuiltinData, ClassWeaponProficienciesFollowTheSrdData) {
+    const auto classes = srdFile("5e-SRD-Classes.json");
+    if (!classes) GTEST_SKIP() << "no SRD data set beside the repository";
+    const std::map<std::string, std::string> ru = {
+        {"Simple Weapons", "простое"},     {"Martial Weapons", "воинское"}, {"Longswords", "длинные мечи"},
+        {"Rapiers", "рапиры"},             {"Shortswords", "короткие мечи"}, {"Hand crossbows", "ручные арбалеты"},
+        {"Clubs", "дубинки"},              {"Daggers", "кинжалы"},          {"Javelins", "метательные копья"},
+        {"Maces", "булавы"},               {"Quarterstaffs", "боевые посохи"}, {"Sickles", "серпы"},
+        {"Spears", "копья"},               {"Darts", "дротики"},            {"Slings", "пращи"},
+        {"Scimitars", "скимитары"},        {"Crossbows, light", "лёгкие арбалеты"}};
+    int checked = 0;
+    for (const auto& c : *classes) {
+        const std::string id = c["index"].get<std::string>();
+        SCOPED_TRACE(id);
+        const ClassTemplate* cls = idx().cls(id);
+        ASSERT_TRUE(cls);
+        std::set<std::string> expected;
+        for (const auto& p : c["proficiencies"])
+            if (auto it = ru.find(p["name"].get<std::string>()); it != ru.end()) expected.insert(it->second);
+        std::set<std::string> ours(cls->weaponProficiencies.begin(), cls->weaponProficiencies.end());
+        // The wizard's and sorcerer's quarterstaff reads "посохи" in their lists.
+        if (ours.erase("посохи")) ours.insert("боевые посохи");
+        EXPECT_EQ(ours, expected);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
+}
