@@ -7,6 +7,7 @@
 #include "engine/vocab.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace vm {
@@ -68,10 +69,18 @@ std::vector<const AbilityImprovement*> activeImprovements(const Character& c) {
     return out;
 }
 
+std::vector<std::pair<std::string, int>> improvementRaises(const AbilityImprovement& a) {
+    std::vector<std::pair<std::string, int>> out;
+    const int amount = a.mode == "plus2" ? 2 : a.mode == "plus1" ? 1 : 0;
+    if (amount > 0)
+        for (auto& key : keptAbilities(a.mode, a.abilities)) out.emplace_back(std::move(key), amount);
+    return out;
+}
+
 int scoreImprovementCount(const Character& c) {
     int n = 0;
     for (const AbilityImprovement* a : activeImprovements(c))
-        if (a->mode != "feat" && !keptAbilities(a->mode, a->abilities).empty()) ++n;
+        if (!improvementRaises(*a).empty()) ++n;
     return n;
 }
 
@@ -275,24 +284,36 @@ bool needsEveryPrimary(const std::string& classId) {
     return classId == "monk" || classId == "paladin" || classId == "ranger";
 }
 
-namespace {
-
-// The main abilities of a class its scores miss ("ИНТ", "СИЛ и ХАР"); empty when
-// they reach 13 or the class names none.
-std::string unmetPrimary(const Library& lib, const Sheet& sheet, const std::string& id) {
-    const ClassTemplate* cls = lib.cls(id);
-    if (!cls || cls->primaryAbility.empty()) return {};
-    const auto reaches = [&](const std::string& key) { return sheet.abilityScore(key).value >= 13; };
-    const bool every = needsEveryPrimary(id);
-    const bool ok = every ? std::all_of(cls->primaryAbility.begin(), cls->primaryAbility.end(), reaches)
-                          : std::any_of(cls->primaryAbility.begin(), cls->primaryAbility.end(), reaches);
+std::string missedPrimary(const std::string& classId, const ClassTemplate& cls, const std::array<int, 6>& scores) {
+    if (cls.primaryAbility.empty()) return {};
+    const auto reaches = [&](const std::string& key) {
+        const int i = abilityIndex(key);
+        return i >= 0 && scores[static_cast<std::size_t>(i)] >= 13;
+    };
+    const bool every = needsEveryPrimary(classId);
+    const bool ok = every ? std::all_of(cls.primaryAbility.begin(), cls.primaryAbility.end(), reaches)
+                          : std::any_of(cls.primaryAbility.begin(), cls.primaryAbility.end(), reaches);
     if (ok) return {};
     std::vector<std::string> names;
-    for (const auto& key : cls->primaryAbility) {
+    for (const auto& key : cls.primaryAbility) {
         const AbilityInfo* a = findAbility(key);
         names.push_back(a ? std::string(a->ru) : key);
     }
     return text::joinNonEmpty(names, every ? " и " : " или ");
+}
+
+namespace {
+
+// The hero's scores as whole numbers, for the minimums.
+std::array<int, 6> wholeScores(const Sheet& sheet) {
+    std::array<int, 6> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<int>(std::floor(sheet.abilityScores[i].value));
+    return out;
+}
+
+std::string unmetPrimary(const Library& lib, const Sheet& sheet, const std::string& id) {
+    const ClassTemplate* cls = lib.cls(id);
+    return cls ? missedPrimary(id, *cls, wholeScores(sheet)) : std::string();
 }
 
 // "ЛОВ (Плут)" for each class the hero has whose minimum is missed.

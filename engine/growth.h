@@ -8,6 +8,7 @@
 #include "core/library.h"
 #include "engine/sheet.h"
 
+#include <array>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,10 @@ std::vector<ImprovementRow> improvementRows(const Character& character, const Li
 // The stored improvements that belong to a reached level (the first one per class
 // and level), in class order and by level.
 std::vector<const AbilityImprovement*> activeImprovements(const Character& character);
+
+// What an improvement raises: plus2 its first ability by 2, plus1 its first two
+// distinct abilities by 1 each, a feat level nothing (unknown ability keys are left out).
+std::vector<std::pair<std::string, int>> improvementRaises(const AbilityImprovement& improvement);
 
 // Stored improvements that raise scores (plus2 or plus1 with an ability); with the
 // feats they fill the improvement levels.
@@ -110,6 +115,11 @@ std::string multiclassMinimumsLine(const Character& character, const Library& li
 // Whether a class asks for 13 in every one of its main abilities (monk, paladin,
 // ranger) rather than in one of them.
 bool needsEveryPrimary(const std::string& classId);
+
+// The main abilities of a class that scores (in the order of kAbilities) miss for
+// multiclassing: "ИНТ", "СИЛ и ХАР", "СИЛ или ЛОВ"; empty when they reach 13 or the
+// class names none.
+std::string missedPrimary(const std::string& classId, const ClassTemplate& cls, const std::array<int, 6>& scores);
 
 // ---- the next level ----
 

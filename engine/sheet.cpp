@@ -443,11 +443,10 @@ void computeAbilityScores(Sheet& sh, const Character& c, const Library& lib, con
         // Improvements raise a score to 20 at most; one that meets the cap says so.
         double running = b.build().value;
         for (const AbilityImprovement* a : improvements) {
-            const int amount = a->mode == "plus2" ? 2 : a->mode == "plus1" ? 1 : 0;
-            const auto& picked = a->abilities;
-            const std::size_t most = a->mode == "plus2" ? 1 : 2;
-            const auto at = std::find(picked.begin(), picked.end(), key);
-            if (amount == 0 || at == picked.end() || static_cast<std::size_t>(at - picked.begin()) >= most) continue;
+            const auto raises = improvementRaises(*a);
+            const auto raise = std::find_if(raises.begin(), raises.end(), [&](const auto& r) { return r.first == key; });
+            if (raise == raises.end()) continue;
+            const int amount = raise->second;
             const Template* t = lib.get(TemplateKind::Class, a->classRef);
             std::string label = "Увеличение (" + (t ? t->name : a->classRef) + " " + std::to_string(a->level) + ")";
             const double given = std::max(0.0, std::min<double>(amount, kImprovementCap - running));

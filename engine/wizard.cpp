@@ -164,23 +164,10 @@ SkillOffer wizardBackgroundSkills(const WizardDraft& d, const Library& lib) {
 std::string multiclassWarning(const WizardDraft& d, const Library& lib, const std::string& classId) {
     if (d.extras.empty()) return {};
     const ClassTemplate* cls = lib.cls(classId);
-    if (!cls || cls->primaryAbility.empty()) return {};
-    const PointBuyScores finals = wizardFinalScores(d, lib);
-    const auto reaches = [&](const std::string& key) {
-        const int i = abilityIndex(key);
-        return i >= 0 && finals[static_cast<std::size_t>(i)] >= 13;
-    };
-    const bool every = needsEveryPrimary(classId);
-    const bool ok = every ? std::all_of(cls->primaryAbility.begin(), cls->primaryAbility.end(), reaches)
-                          : std::any_of(cls->primaryAbility.begin(), cls->primaryAbility.end(), reaches);
-    if (ok) return {};
-    std::vector<std::string> names;
-    for (const auto& key : cls->primaryAbility) {
-        const AbilityInfo* a = findAbility(key);
-        names.push_back(a ? std::string(a->ru) : key);
-    }
-    return "Для мультикласса обычно нужно 13 в " + text::joinNonEmpty(names, every ? " и " : " или ") +
-           " — сейчас меньше. Правило мягкое: решаете вы.";
+    if (!cls) return {};
+    const std::string missed = missedPrimary(classId, *cls, wizardFinalScores(d, lib));
+    if (missed.empty()) return {};
+    return "Для мультикласса обычно нужно 13 в " + missed + " — сейчас меньше. Правило мягкое: решаете вы.";
 }
 
 std::string wizardStepBlocker(const WizardDraft& d, const Library& lib, int step) {

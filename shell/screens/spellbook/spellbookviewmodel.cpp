@@ -276,30 +276,24 @@ void SpellbookViewModel::toggleClass(const QString& classId) {
     });
 }
 
+void SpellbookViewModel::storeEdit(const QString& spellId,
+                                   Json (*patchOf)(const Character&, const SpellbookRow&, const SpellbookCaster&)) {
+    const Character* c = hero();
+    if (!c || !filter_.editMode || !app() || !app()->state()) return;
+    for (const SpellbookRow& row : rows_)
+        if (qstr(row.spell->id) == spellId) {
+            const Json p = patchOf(*c, row, caster_);
+            if (!p.empty()) app()->state()->patchChoices(c->id, p);
+            return;
+        }
+}
+
 void SpellbookViewModel::pick(const QString& spellId) {
-    guarded("SpellbookViewModel::pick", [&] {
-        const Character* c = hero();
-        if (!c || !filter_.editMode || !app() || !app()->state()) return;
-        for (const SpellbookRow& row : rows_)
-            if (qstr(row.spell->id) == spellId) {
-                const Json p = pickPatch(*c, row, caster_);
-                if (!p.empty()) app()->state()->patchChoices(c->id, p);
-                return;
-            }
-    });
+    guarded("SpellbookViewModel::pick", [&] { storeEdit(spellId, &pickPatch); });
 }
 
 void SpellbookViewModel::unpick(const QString& spellId) {
-    guarded("SpellbookViewModel::unpick", [&] {
-        const Character* c = hero();
-        if (!c || !filter_.editMode || !app() || !app()->state()) return;
-        for (const SpellbookRow& row : rows_)
-            if (qstr(row.spell->id) == spellId) {
-                const Json p = unpickPatch(*c, row, caster_);
-                if (!p.empty()) app()->state()->patchChoices(c->id, p);
-                return;
-            }
-    });
+    guarded("SpellbookViewModel::unpick", [&] { storeEdit(spellId, &unpickPatch); });
 }
 
 void SpellbookViewModel::open(const QString& spellId) {

@@ -101,6 +101,8 @@ protected:
 
 private:
     void rebuild();     // the rows: after a hero or Library change
+    // Stores what `patchOf` makes of the row of `spellId`, in edit mode only.
+    void storeEdit(const QString& spellId, Json (*patchOf)(const Character&, const SpellbookRow&, const SpellbookCaster&));
     void refilter();      // the list: after a filter change (a keystroke)
     void updateChips();   // the chips' on states and the edit button
     void changed();       // filter changed: refilter and tell the views
