@@ -191,6 +191,22 @@ CharacterChoices choicesFromJson(const Json& j) {
         }
         c.featSpells = std::move(m);
     }
+    if (const Json* rc = js::object(r, "raceChoices")) {
+        std::map<std::string, RaceTraitPicks> m;
+        for (auto it = rc->begin(); it != rc->end(); ++it) {
+            if (!it.value().is_object()) continue;
+            RaceTraitPicks p;
+            p.raw = it.value();
+            p.abilities = js::strings(p.raw, "abilities");
+            p.skills = js::strings(p.raw, "skills");
+            p.tools = js::strings(p.raw, "tools");
+            p.languages = js::strings(p.raw, "languages");
+            p.spells = js::strings(p.raw, "spells");
+            p.option = js::optString(p.raw, "option");
+            m[it.key()] = std::move(p);
+        }
+        c.raceChoices = std::move(m);
+    }
     if (const Json* p = js::object(r, "personality")) {
         Json obj = Json::object();
         for (auto it = p->begin(); it != p->end(); ++it)
@@ -243,6 +259,22 @@ Json choicesToJson(const CharacterChoices& c) {
         o["featSpells"] = std::move(m);
     } else {
         o.erase("featSpells");
+    }
+    if (c.raceChoices) {
+        Json m = Json::object();
+        for (const auto& [k, p] : *c.raceChoices) {
+            Json e = p.raw.is_object() ? p.raw : Json::object();
+            const std::pair<const char*, const std::vector<std::string>*> lists[] = {
+                {"abilities", &p.abilities}, {"skills", &p.skills}, {"tools", &p.tools},
+                {"languages", &p.languages}, {"spells", &p.spells}};
+            for (const auto& [key, list] : lists)
+                if (list->empty()) e.erase(key); else e[key] = *list;
+            setOpt(e, "option", p.option);
+            m[k] = std::move(e);
+        }
+        o["raceChoices"] = std::move(m);
+    } else {
+        o.erase("raceChoices");
     }
     if (c.personality) o["personality"] = *c.personality; else o.erase("personality");
     setOpt(o, "gearGranted", c.gearGranted);

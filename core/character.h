@@ -30,6 +30,15 @@ struct FeatSpellChoice {
     Json raw = Json::object();
 };
 
+// What the hero picked for one race trait (its id is the key): abilities raised,
+// skills, tools (item ids), languages, cantrips (spell ids), or one of the
+// trait's options (a dragonborn's ancestor).
+struct RaceTraitPicks {
+    std::vector<std::string> abilities, skills, tools, languages, spells;
+    std::optional<std::string> option;
+    Json raw = Json::object();
+};
+
 // An ability score improvement of a class level: "+2 к одной" (plus2, one ability),
 // "+1 к двум" (plus1, up to two abilities) or the level spent on a feat (feat, the
 // feat itself is one of `feats`).
@@ -61,6 +70,7 @@ struct CharacterChoices {
     // Class feature id -> the option picked among the feature's alternatives (a land).
     std::optional<std::map<std::string, std::string>> featureOptions;
     std::optional<std::map<std::string, FeatSpellChoice>> featSpells;
+    std::optional<std::map<std::string, RaceTraitPicks>> raceChoices;  // race trait id -> picks
     std::optional<Json> personality;  // object: label -> chosen text (kept in its order)
     std::optional<bool> gearGranted;
     Json raw = Json::object();

@@ -375,10 +375,89 @@ template <> struct Schema<Modifier> {
     }
 };
 
+template <> struct Schema<GearEntry> {
+    // One of three shapes; an entry with none of them carries nothing.
+    static bool valid(const Json& j) {
+        auto ref = j.find("ref"), choose = j.find("choose"), note = j.find("note");
+        return (ref != j.end() && ref->is_string()) || (choose != j.end() && choose->is_array()) ||
+               (note != j.end() && note->is_string());
+    }
+    static auto fields() {
+        return std::make_tuple(
+            field("ref", &GearEntry::ref),
+            field("qty", &GearEntry::qty, 0, +[](const GearEntry& g) { return g.ref.has_value() && g.qty != 1; }),
+            field("choose", &GearEntry::choose), field("label", &GearEntry::label), field("note", &GearEntry::note));
+    }
+};
+template <> struct Schema<SkillChoice> {
+    static auto fields() {
+        return std::make_tuple(field("count", &SkillChoice::count, R), field("from", &SkillChoice::from, R));
+    }
+};
+template <> struct Schema<AbilityChoice> {
+    static auto fields() {
+        return std::make_tuple(field("options", &AbilityChoice::options, R),
+                               field("amount", &AbilityChoice::amount, R),
+                               field("count", &AbilityChoice::count, 0, +[](const AbilityChoice& a) { return a.count != 1; }));
+    }
+};
+template <> struct Schema<FeatRollHint> {
+    static auto fields() {
+        return std::make_tuple(field("mode", &FeatRollHint::mode, R), field("on", &FeatRollHint::on, R),
+                               field("when", &FeatRollHint::when, R));
+    }
+};
+template <> struct Schema<SpellGrant> {
+    static auto fields() {
+        return std::make_tuple(field("cantrips", &SpellGrant::cantrips, R), field("level1", &SpellGrant::level1, R),
+                               field("chooseClass", &SpellGrant::chooseClass, R),
+                               field("classRef", &SpellGrant::classRef), field("oncePerRest", &SpellGrant::oncePerRest));
+    }
+};
+// A level -> text map: {"1": "2к6", "6": "3к6"}; other keys and values are skipped.
+std::optional<int> levelKey(const std::string& k);
+template <>
+struct Codec<std::map<int, std::string>> {
+    static bool read(const Json& j, std::map<int, std::string>& out) {
+        if (!j.is_object()) return false;
+        out.clear();
+        for (auto it = j.begin(); it != j.end(); ++it)
+            if (auto level = levelKey(it.key()); level && it.value().is_string())
+                out[*level] = it.value().get<std::string>();
+        return true;
+    }
+    static Json write(const std::map<int, std::string>& v, const Json*) {
+        Json out = Json::object();
+        for (const auto& [level, text] : v) out[std::to_string(level)] = text;
+        return out;
+    }
+    static bool empty(const std::map<int, std::string>& v) { return v.empty(); }
+};
+template <> struct Schema<TraitOption> {
+    static auto fields() {
+        return std::make_tuple(field("id", &TraitOption::id, R), field("name", &TraitOption::name, R),
+                               field("damageType", &TraitOption::damageType), field("area", &TraitOption::area),
+                               field("save", &TraitOption::save));
+    }
+};
+template <> struct Schema<TraitSaveAction> {
+    static auto fields() {
+        using C = TraitSaveAction;
+        return std::make_tuple(field("ability", &C::ability, R), field("damageByLevel", &C::damageByLevel, R),
+                               field("optionsFrom", &C::optionsFrom), field("recharge", &C::recharge, R));
+    }
+};
 template <> struct Schema<Trait> {
     static auto fields() {
         return std::make_tuple(field("id", &Trait::id), field("name", &Trait::name, R), field("text", &Trait::text, R),
-                               field("modifiers", &Trait::modifiers));
+                               field("modifiers", &Trait::modifiers), field("abilityChoice", &Trait::abilityChoice),
+                               field("skillChoice", &Trait::skillChoice), field("tools", &Trait::tools),
+                               field("toolChoice", &Trait::toolChoice),
+                               field("languageChoice", &Trait::languageChoice, 0,
+                                     +[](const Trait& t) { return t.languageChoice > 0; }),
+                               field("spellGrant", &Trait::spellGrant), field("spellAbility", &Trait::spellAbility),
+                               field("options", &Trait::options), field("saveAction", &Trait::saveAction),
+                               field("rollHints", &Trait::rollHints));
     }
 };
 // A level -> spell ids map: {"3": ["misty-step"]}. Keys are decimal level texts;
@@ -432,11 +511,6 @@ template <> struct Schema<ClassFeature> {
                                field("text", &ClassFeature::text, R), field("modifiers", &ClassFeature::modifiers),
                                field("spells", &ClassFeature::spells), field("expertise", &ClassFeature::expertise),
                                field("subclass", &ClassFeature::subclass));
-    }
-};
-template <> struct Schema<SkillChoice> {
-    static auto fields() {
-        return std::make_tuple(field("count", &SkillChoice::count, R), field("from", &SkillChoice::from, R));
     }
 };
 // A `progression` map: {"5": [{"feature": {...}}, ...]}. Keys are decimal level texts;
@@ -550,6 +624,17 @@ template <> struct Schema<MulticlassProficiencies> {
                                field("skills", &C::skills), field("toolChoice", &C::toolChoice));
     }
 };
+template <> struct Schema<StartingOption> {
+    static auto fields() { return std::make_tuple(field("items", &StartingOption::items, R)); }
+};
+template <> struct Schema<StartingEquipmentLine> {
+    static auto fields() { return std::make_tuple(field("options", &StartingEquipmentLine::options, R)); }
+};
+template <> struct Schema<StartingGold> {
+    static auto fields() {
+        return std::make_tuple(field("dice", &StartingGold::dice, R), field("multiplier", &StartingGold::multiplier, R));
+    }
+};
 template <> struct Schema<ClassTemplate> {
     static auto fields() {
         using C = ClassTemplate;
@@ -560,7 +645,8 @@ template <> struct Schema<ClassTemplate> {
             field("toolProficiencies", &C::toolProficiencies), field("spellcasting", &C::spellcasting),
             field("resources", &C::resources), field("progression", &C::progression),
             field("subclasses", &C::subclasses), field("unarmoredDefense", &C::unarmoredDefense),
-            field("multiclassProficiencies", &C::multiclassProficiencies));
+            field("multiclassProficiencies", &C::multiclassProficiencies), field("toolChoices", &C::toolChoices),
+            field("startingEquipment", &C::startingEquipment), field("startingGold", &C::startingGold));
     }
 };
 
@@ -595,20 +681,6 @@ template <> struct Schema<Coins> {
                                field("sp", &Coins::sp), field("cp", &Coins::cp));
     }
 };
-template <> struct Schema<GearEntry> {
-    // One of three shapes; an entry with none of them carries nothing.
-    static bool valid(const Json& j) {
-        auto ref = j.find("ref"), choose = j.find("choose"), note = j.find("note");
-        return (ref != j.end() && ref->is_string()) || (choose != j.end() && choose->is_array()) ||
-               (note != j.end() && note->is_string());
-    }
-    static auto fields() {
-        return std::make_tuple(
-            field("ref", &GearEntry::ref),
-            field("qty", &GearEntry::qty, 0, +[](const GearEntry& g) { return g.ref.has_value() && g.qty != 1; }),
-            field("choose", &GearEntry::choose), field("label", &GearEntry::label), field("note", &GearEntry::note));
-    }
-};
 template <> struct Schema<PersonalizationTable> {
     static auto fields() {
         return std::make_tuple(field("label", &PersonalizationTable::label, R),
@@ -634,29 +706,10 @@ template <> struct Schema<BackgroundTemplate> {
 };
 
 // ---- feat ----
-template <> struct Schema<AbilityChoice> {
-    static auto fields() {
-        return std::make_tuple(field("options", &AbilityChoice::options, R),
-                               field("amount", &AbilityChoice::amount, R));
-    }
-};
 template <> struct Schema<FeatResource> {
     static auto fields() {
         return std::make_tuple(field("name", &FeatResource::name, R), field("max", &FeatResource::max, R),
                                field("recharge", &FeatResource::recharge, R));
-    }
-};
-template <> struct Schema<FeatRollHint> {
-    static auto fields() {
-        return std::make_tuple(field("mode", &FeatRollHint::mode, R), field("on", &FeatRollHint::on, R),
-                               field("when", &FeatRollHint::when, R));
-    }
-};
-template <> struct Schema<SpellGrant> {
-    static auto fields() {
-        return std::make_tuple(field("cantrips", &SpellGrant::cantrips, R), field("level1", &SpellGrant::level1, R),
-                               field("chooseClass", &SpellGrant::chooseClass, R),
-                               field("classRef", &SpellGrant::classRef), field("oncePerRest", &SpellGrant::oncePerRest));
     }
 };
 template <> struct Schema<FeatTemplate> {
@@ -741,7 +794,8 @@ template <> struct Schema<ItemTemplate> {
             field("cost", &C::cost), field("requiresAttunement", &C::requiresAttunement),
             field("description", &C::description), field("modifiers", &C::modifiers), field("armor", &C::armor),
             field("weapon", &C::weapon), field("damageResistances", &C::damageResistances),
-            field("damageImmunities", &C::damageImmunities), field("conditionImmunities", &C::conditionImmunities));
+            field("damageImmunities", &C::damageImmunities), field("conditionImmunities", &C::conditionImmunities),
+            field("contents", &C::contents));
     }
 };
 

@@ -60,11 +60,91 @@ struct Modifier {
 };
 
 // ---- shared sub-records ----
+struct GearEntry {
+    // exactly one shape: ref(+qty) | choose(+label) | note
+    std::optional<std::string> ref;
+    int qty = 1;
+    std::vector<std::string> choose;
+    std::optional<std::string> label;
+    std::optional<std::string> note;
+
+    bool operator==(const GearEntry&) const = default;
+};
+
+struct SkillChoice {
+    int count = 1;
+    std::vector<std::string> from;  // SkillKey; empty = any skill
+
+    bool operator==(const SkillChoice&) const = default;
+};
+
+struct AbilityChoice {
+    std::vector<std::string> options;
+    int amount = 1;
+    int count = 1;  // how many different abilities get `amount` (a half-elf: two)
+
+    bool operator==(const AbilityChoice&) const = default;
+};
+
+struct FeatRollHint {
+    std::string mode;  // advantage | disadvantage
+    std::string on;    // attack | save | check
+    std::string when;
+
+    bool operator==(const FeatRollHint&) const = default;
+};
+
+struct SpellGrant {
+    int cantrips = 0;
+    int level1 = 0;
+    bool chooseClass = false;
+    std::optional<std::string> classRef;
+    bool oncePerRest = false;
+
+    bool operator==(const SpellGrant&) const = default;
+};
+
+// One alternative of a race trait the hero picks (a dragonborn's ancestor): the
+// damage type it gives, and for a breath the area and the save.
+struct TraitOption {
+    std::string id;
+    std::string name;
+    std::optional<std::string> damageType;  // as the sheet names it: "огонь"
+    std::optional<std::string> area;        // "линия 5 × 30 фт"
+    std::optional<std::string> save;        // AbilityKey of the target's save
+
+    bool operator==(const TraitOption&) const = default;
+};
+
+// A race trait used as an action against a save (a dragonborn's breath): DC 8 +
+// `ability` modifier + proficiency bonus, damage by character level, type, area
+// and save from the option picked for `optionsFrom` (a trait id).
+struct TraitSaveAction {
+    std::string ability = "con";
+    std::map<int, std::string> damageByLevel;  // level from which -> dice ("2к6")
+    std::optional<std::string> optionsFrom;
+    std::string recharge = "short";  // short | long: once between such rests
+
+    bool operator==(const TraitSaveAction&) const = default;
+};
+
 struct Trait {
-    std::optional<std::string> id;  // races carry ids, creatures not
+    std::optional<std::string> id = std::nullopt;  // races carry ids, creatures not
     std::string name;
     std::string text;
     std::vector<Modifier> modifiers;  // race traits: effects on the sheet
+    // Race traits only; each pick is stored under the trait id in
+    // `choices.raceChoices` (core/character.h).
+    std::optional<AbilityChoice> abilityChoice = std::nullopt;  // +amount to `count` abilities of `options`
+    std::optional<SkillChoice> skillChoice = std::nullopt;
+    std::vector<std::string> tools = {};              // tool proficiencies given outright (words)
+    std::optional<SkillChoice> toolChoice = std::nullopt;       // tool item ids to pick from
+    int languageChoice = 0;                      // languages of the hero's choice
+    std::optional<SpellGrant> spellGrant = std::nullopt;        // cantrips of a class's list
+    std::optional<std::string> spellAbility = std::nullopt;     // their casting ability
+    std::vector<TraitOption> options = {};            // one to pick
+    std::optional<TraitSaveAction> saveAction = std::nullopt;
+    std::vector<FeatRollHint> rollHints = {};
 
     bool operator==(const Trait&) const = default;
 };
@@ -121,13 +201,6 @@ struct ClassFeature {
 inline bool featureApplies(const ClassFeature& f, const std::optional<std::string>& chosen) {
     return !f.subclass || !chosen || *chosen == *f.subclass;
 }
-
-struct SkillChoice {
-    int count = 1;
-    std::vector<std::string> from;  // SkillKey; empty = any skill
-
-    bool operator==(const SkillChoice&) const = default;
-};
 
 // ---- class ----
 struct SpellcastingBlock {
@@ -187,6 +260,28 @@ struct MulticlassProficiencies {
     bool operator==(const MulticlassProficiencies&) const = default;
 };
 
+// A class's starting equipment: lines in order; a line with one option is given
+// as it stands, otherwise the hero takes one option. An option is a bundle of gear
+// entries: an item (`ref`, `qty`) or a pick of one of the listed items (`choose`,
+// `label`, `qty`).
+struct StartingOption {
+    std::vector<GearEntry> items;
+
+    bool operator==(const StartingOption&) const = default;
+};
+struct StartingEquipmentLine {
+    std::vector<StartingOption> options;
+
+    bool operator==(const StartingEquipmentLine&) const = default;
+};
+// Gold instead of the equipment: `dice` × `multiplier` gold pieces.
+struct StartingGold {
+    std::string dice = "4к4";
+    int multiplier = 10;
+
+    bool operator==(const StartingGold&) const = default;
+};
+
 struct ClassTemplate {
     int hitDie = 8;
     std::vector<std::string> saveProficiencies;
@@ -202,6 +297,9 @@ struct ClassTemplate {
     std::optional<std::string> unarmoredDefense;
     // Absent: a later class gives its full lists, as a first class does.
     std::optional<MulticlassProficiencies> multiclassProficiencies;
+    std::optional<SkillChoice> toolChoices = std::nullopt;  // tool item ids the hero picks from (a bard's instruments)
+    std::vector<StartingEquipmentLine> startingEquipment = {};
+    std::optional<StartingGold> startingGold = std::nullopt;
 
     bool operator==(const ClassTemplate&) const = default;
 };
@@ -246,17 +344,6 @@ struct Coins {
     bool operator==(const Coins&) const = default;
 };
 
-struct GearEntry {
-    // exactly one shape: ref(+qty) | choose(+label) | note
-    std::optional<std::string> ref;
-    int qty = 1;
-    std::vector<std::string> choose;
-    std::optional<std::string> label;
-    std::optional<std::string> note;
-
-    bool operator==(const GearEntry&) const = default;
-};
-
 struct PersonalizationTable {
     std::string label;
     std::vector<std::string> options;
@@ -289,12 +376,6 @@ struct BackgroundTemplate {
 };
 
 // ---- feat ----
-struct AbilityChoice {
-    std::vector<std::string> options;
-    int amount = 1;
-
-    bool operator==(const AbilityChoice&) const = default;
-};
 
 struct FeatResource {
     std::string name;
@@ -304,23 +385,7 @@ struct FeatResource {
     bool operator==(const FeatResource&) const = default;
 };
 
-struct FeatRollHint {
-    std::string mode;  // advantage | disadvantage
-    std::string on;    // attack | save | check
-    std::string when;
 
-    bool operator==(const FeatRollHint&) const = default;
-};
-
-struct SpellGrant {
-    int cantrips = 0;
-    int level1 = 0;
-    bool chooseClass = false;
-    std::optional<std::string> classRef;
-    bool oncePerRest = false;
-
-    bool operator==(const SpellGrant&) const = default;
-};
 
 struct FeatTemplate {
     std::string text;
@@ -436,6 +501,8 @@ struct ItemTemplate {
     std::vector<std::string> damageResistances;
     std::vector<std::string> damageImmunities;
     std::vector<std::string> conditionImmunities;
+    // What a bundle holds (an equipment pack): granting it gives these instead.
+    std::vector<GearEntry> contents = {};
 
     bool operator==(const ItemTemplate&) const = default;
 };

@@ -1,4 +1,5 @@
 #include "engine/heropage.h"
+#include "engine/startkit.h"
 
 #include "engine/growth.h"
 
@@ -232,7 +233,7 @@ FeatCard featCard(const Character& c, const Library& library, bool open, std::st
                 grantsBuilt = true;
             }
             for (const auto& g : grants)
-                if (g.featId == id) {
+                if (!g.race && g.featId == id) {
                     row.hasSpellPlan = true;
                     row.spells = spellPlan(g, library);
                     break;
@@ -289,7 +290,7 @@ Json featClassPatch(const Character&, const std::string& featId, const std::stri
 Json featSpellPatch(const Character& c, const Library& library, const std::string& featId, int kind, int index,
                     const std::string& spellId) {
     for (const auto& g : featSpellGrants(c, library)) {
-        if (g.featId != featId) continue;
+        if (g.race || g.featId != featId) continue;
         auto cantrips = places(g.cantrips, g.grant.cantrips);
         auto level1 = places(g.level1, g.grant.level1);
         auto& target = kind == 0 ? cantrips : level1;
@@ -421,7 +422,7 @@ GearGrant gearGrant(const Character& c, const BackgroundTemplate& bg, const Libr
     out.enabled = out.allPicked && !out.done;
     if (!out.enabled) return out;
 
-    for (const auto& item : resolveGear(bg, library, picks)) {
+    for (const auto& item : openBundles(resolveGear(bg, library, picks), library)) {
         const bool carried = std::any_of(c.inventory.begin(), c.inventory.end(), [&](auto& e) { return e.ref == item.ref; });
         if (out.granted && carried) continue;
         for (int i = 0; i < item.qty; ++i) out.adds.push_back(item.ref);

@@ -1,4 +1,5 @@
 #include "engine/inventory.h"
+#include "engine/race_traits.h"
 
 #include "engine/numbers.h"
 
@@ -32,6 +33,12 @@ void addOnce(std::vector<std::string>& list, std::string_view value) {
 
 }  // namespace
 
+// An item id by its name in the Library; words that are no id stay as they are.
+static std::string itemName(const Library& lib, const std::string& id) {
+    const Template* t = lib.get(TemplateKind::Item, id);
+    return t ? t->name : id;
+}
+
 InventoryKind inventoryKind(std::string_view kind) {
     for (const auto& k : kKinds)
         if (k.key == kind) return k;
@@ -46,7 +53,15 @@ Proficiencies inventoryProficiencies(const Character& c, const Library& lib) {
             const auto* later = first ? nullptr : cls->multiclassProficiencies ? &*cls->multiclassProficiencies : nullptr;
             for (const auto& a : later ? later->armor : cls->armorProficiencies) addOnce(out.armor, a);
             for (const auto& w : later ? later->weapons : cls->weaponProficiencies) addOnce(out.weapons, w);
+            for (const auto& t : later ? later->tools : cls->toolProficiencies) addOnce(out.tools, t);
+            if (!first && c.choices.multiclassTools)
+                if (auto it = c.choices.multiclassTools->find(e.ref); it != c.choices.multiclassTools->end())
+                    addOnce(out.tools, itemName(lib, it->second));
         }
+    for (const auto& t : raceTraitGrants(c, lib).tools) addOnce(out.tools, itemName(lib, t));
+    if (c.choices.background)
+        if (const BackgroundTemplate* bg = lib.background(*c.choices.background))
+            for (const auto& t : bg->tools) addOnce(out.tools, t);
     sheet_detail::forEachFeatureModifier(c, lib, [&](const Modifier& m, std::string_view, int, const ClassEntry*) {
         const std::string* words = std::get_if<std::string>(&m.value);
         if (!words) return;

@@ -29,13 +29,16 @@ InventoryKind inventoryKind(std::string_view kind);
 struct Proficiencies {
     std::vector<std::string> armor;
     std::vector<std::string> weapons;
+    std::vector<std::string> tools;
 };
 
 // The first class's armour and weapon proficiencies, each later class's
 // `multiclassProficiencies` (its full lists when it has none), those the hero's race
 // traits and class features give (armorProficiency, weaponProficiency modifiers), then
 // the hero's feat grants (those naming "доспех" or "щит" are armour, the rest
-// weapons); first letter upper-cased, each once, in the order met.
+// weapons); first letter upper-cased, each once, in the order met. Tools: the first
+// class's, each later class's multiclass tools and its picked instrument, the race
+// traits' (picked item ids by their names) and the background's.
 Proficiencies inventoryProficiencies(const Character& character, const Library& library);
 
 // A coin amount typed into its field: the number rounded down, at least 0;

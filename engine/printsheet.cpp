@@ -1,6 +1,7 @@
 #include "engine/printsheet.h"
 
 #include "engine/formula.h"
+#include "engine/inventory.h"
 #include "engine/resources.h"
 #include "engine/spellcasting.h"
 #include "engine/text/collate.h"
@@ -145,6 +146,14 @@ PrintSheet buildPrintSheet(const Character& c, const Sheet& sh, const Library& l
         features.lines.push_back("Черты: " + join(names, ", "));
     }
     if (!features.lines.empty()) out.sections.push_back(std::move(features));
+
+    // Proficiencies besides saves and skills.
+    const Proficiencies prof = inventoryProficiencies(c, lib);
+    PrintSection proficiencies{"Владения", {}, {}, {}};
+    if (!prof.armor.empty()) proficiencies.lines.push_back("Доспехи: " + join(prof.armor, ", "));
+    if (!prof.weapons.empty()) proficiencies.lines.push_back("Оружие: " + join(prof.weapons, ", "));
+    if (!prof.tools.empty()) proficiencies.lines.push_back("Инструменты: " + join(prof.tools, ", "));
+    if (!proficiencies.lines.empty()) out.sections.push_back(std::move(proficiencies));
 
     // Equipment and money.
     std::vector<std::string> items;

@@ -1,4 +1,5 @@
 #include "engine/sheet.h"
+#include "engine/race_traits.h"
 
 #include "engine/fighting_styles.h"
 #include "engine/growth.h"
@@ -229,27 +230,19 @@ RaceView raceView(const Character& c, const Library& lib) {
     return v;
 }
 
-// Skills of the race with its subrace: the listed ones when there are any, else
-// those named in the traits.
-std::vector<std::string> raceViewSkills(const RaceView& v) {
+std::vector<std::string> traitTextSkills(const std::vector<Trait>& traits) {
     std::vector<std::string> out;
-    if (!v.race) return out;
-    if (v.race->skillProficiencies)
-        for (const auto& s : *v.race->skillProficiencies) pushUnique(out, s);
-    if (v.subrace)
-        for (const auto& s : v.subrace->skillProficiencies) pushUnique(out, s);
-    if (!out.empty()) return out;
-    auto readTraits = [&](const std::vector<Trait>& traits) {
-        for (const auto& t : traits) {
-            std::string text;
-            text.reserve(t.name.size() + 1 + t.text.size());
-            text.append(t.name).append(" ").append(t.text);
-            for (auto& s : skillProficienciesFromText(text)) pushUnique(out, s);
-        }
-    };
-    readTraits(v.race->traits);
-    if (v.subrace) readTraits(v.subrace->traits);
+    for (const auto& t : traits) {
+        std::string text;
+        text.reserve(t.name.size() + 1 + t.text.size());
+        text.append(t.name).append(" ").append(t.text);
+        for (auto& s : skillProficienciesFromText(text)) pushUnique(out, s);
+    }
     return out;
+}
+
+std::vector<std::string> raceViewSkills(const RaceView& v) {
+    return v.race ? raceSkills(*v.race, v.subrace) : std::vector<std::string>{};
 }
 
 // ---------------------------------------------------------------------------
@@ -435,11 +428,14 @@ void computeAbilityScores(Sheet& sh, const Character& c, const Library& lib, con
     for (auto& m : mods.mods)
         if (targetsAbility(m.kind)) resolve(m, ctx, sh.errors);
     const auto improvements = activeImprovements(c);
+    const RaceTraitGrants raceGrants = raceTraitGrants(c, lib);
     for (int i = 0; i < 6; ++i) {
         const std::string key(kAbilities[idx(i)].key);
         SourcedValueBuilder b;
         b.addAlways("база", c.abilities.get(key));
         if (race.race) b.add(std::string(race.name), race.bonus[idx(i)]);
+        for (const auto& [ability, amount, trait] : raceGrants.abilities)
+            if (ability == key) b.add(trait, amount);
         // Improvements raise a score to 20 at most; one that meets the cap says so.
         double running = b.build().value;
         for (const AbilityImprovement* a : improvements) {
@@ -552,6 +548,7 @@ void computeSkills(Sheet& sh, const Character& c, const Library& lib, const Race
         if (const BackgroundTemplate* bg = lib.background(*c.choices.background))
             markSkills(skillProf, bg->skillProficiencies);
     if (race.race) markSkills(skillProf, raceViewSkills(race));
+    markSkills(skillProf, raceTraitGrants(c, lib).skills);
     if (c.choices.expertise) markSkills(skillExp, *c.choices.expertise);
     // The skill a later class gives counts while the hero has that class after the first.
     if (c.choices.multiclassSkills)
@@ -844,9 +841,21 @@ std::string effectiveRaceName(const Character& c, const Library& lib) {
 }
 
 std::vector<std::string> raceSkillProficiencies(const RaceTemplate& race) {
-    RaceView v;
-    v.race = &race;
-    return raceViewSkills(v);
+    if (race.skillProficiencies && !race.skillProficiencies->empty()) {
+        std::vector<std::string> out;
+        for (const auto& s : *race.skillProficiencies) pushUnique(out, s);
+        return out;
+    }
+    return traitTextSkills(race.traits);
+}
+
+std::vector<std::string> raceSkills(const RaceTemplate& race, const Subrace* subrace) {
+    std::vector<std::string> out = raceSkillProficiencies(race);
+    if (subrace) {
+        for (const auto& s : subrace->skillProficiencies) pushUnique(out, s);
+        for (const auto& s : traitTextSkills(subrace->traits)) pushUnique(out, s);
+    }
+    return out;
 }
 
 std::vector<std::string> skillProficienciesFromText(std::string_view text) {

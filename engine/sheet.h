@@ -134,6 +134,10 @@ std::string effectiveRaceName(const Character& character, const Library& library
 // Skills a race grants: its `skillProficiencies` when not empty, otherwise those
 // read from its trait texts.
 std::vector<std::string> raceSkillProficiencies(const RaceTemplate& race);
+// The skills a race with its subrace gives outright, the one rule the sheet and the
+// wizard share: the race's (as above), then the subrace's listed skills and those
+// its traits name, without repeats. Picks of a trait's skill choice are not in it.
+std::vector<std::string> raceSkills(const RaceTemplate& race, const Subrace* subrace);
 // Skill keys named after a proficiency word ("владение навыком Скрытность") in a
 // Russian or English text, in order of finding.
 std::vector<std::string> skillProficienciesFromText(std::string_view text);

@@ -1,6 +1,7 @@
 // The hero's resistances and immunities from the race, its features and traits, and
 // the active items.
 #include "engine/sheet.h"
+#include "engine/race_traits.h"
 
 #include "engine/sheet_internal.h"
 #include "engine/vocab.h"
@@ -20,6 +21,7 @@ Defenses computeDefenses(const Character& c, const Library& lib) {
         merge(d.damageResistances, race->damageResistances);
         merge(d.damageImmunities, race->damageImmunities);
         merge(d.conditionImmunities, race->conditionImmunities);
+        merge(d.damageResistances, raceTraitGrants(c, lib).resistances);
     }
     // Features and traits that grant a defence (Purity of Body): the damage type or
     // condition id as the modifier's words.

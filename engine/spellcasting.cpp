@@ -1,4 +1,5 @@
 #include "engine/spellcasting.h"
+#include "engine/race_traits.h"
 
 #include "engine/formula.h"
 #include "engine/sheet_text.h"
@@ -429,9 +430,9 @@ std::vector<ClassOption> casterClassOptions(const Library& lib) {
 
 std::vector<FeatSpellGrant> featSpellGrants(const Character& c, const Library& lib) {
     std::vector<FeatSpellGrant> out;
-    if (!c.choices.feats) return out;
+    static const std::vector<std::string> kNoFeats;
     std::optional<std::vector<ClassOption>> options;  // built once, when needed
-    for (const auto& featId : *c.choices.feats) {
+    for (const auto& featId : c.choices.feats ? *c.choices.feats : kNoFeats) {
         const Template* t = lib.get(TemplateKind::Feat, featId);
         const FeatTemplate* feat = t ? t->as<FeatTemplate>() : nullptr;
         if (!feat || !feat->spellGrant) continue;
@@ -459,6 +460,31 @@ std::vector<FeatSpellGrant> featSpellGrants(const Character& c, const Library& l
         g.needCantrips = std::max(0, g.grant.cantrips - static_cast<int>(g.cantrips.size()));
         g.needLevel1 = std::max(0, g.grant.level1 - static_cast<int>(g.level1.size()));
         if (g.classRef)
+            if (const ClassTemplate* cls = lib.cls(*g.classRef); cls && cls->spellcasting)
+                g.ability = cls->spellcasting->ability;
+        out.push_back(std::move(g));
+    }
+    for (const auto& [trait, picks] : raceTraitsOf(c, lib)) {
+        if (!trait->spellGrant || !trait->id) continue;
+        FeatSpellGrant g;
+        g.featId = *trait->id;
+        g.featName = trait->name;
+        g.grant = *trait->spellGrant;
+        g.race = true;
+        g.classRef = g.grant.classRef;
+        if (picks)
+            for (const auto& id : picks->spells) {
+                const SpellTemplate* sp = lib.spell(id);
+                if (!sp || (g.classRef && !sp->classes.empty() &&
+                            std::find(sp->classes.begin(), sp->classes.end(), *g.classRef) == sp->classes.end()))
+                    continue;
+                if (sp->level == 0) g.cantrips.push_back(id);
+                else if (sp->level == 1) g.level1.push_back(id);
+            }
+        g.needCantrips = std::max(0, g.grant.cantrips - static_cast<int>(g.cantrips.size()));
+        g.needLevel1 = std::max(0, g.grant.level1 - static_cast<int>(g.level1.size()));
+        g.ability = trait->spellAbility;
+        if (!g.ability && g.classRef)
             if (const ClassTemplate* cls = lib.cls(*g.classRef); cls && cls->spellcasting)
                 g.ability = cls->spellcasting->ability;
         out.push_back(std::move(g));

@@ -127,8 +127,10 @@ struct FeatSpellGrant {
     int needCantrips = 0;
     int needLevel1 = 0;
     std::optional<std::string> ability;  // casting ability of the classRef class
+    bool race = false;  // a race trait's cantrip: featId is the trait id, picks in choices.raceChoices
 };
 
+// The feats' grants in feat order, then the race traits' (a high elf's cantrip).
 std::vector<FeatSpellGrant> featSpellGrants(const Character& character, const Library& library);
 // The granted spells that count as known: the first `cantrips` chosen cantrips and
 // the first `level1` chosen first-level spells of every grant, then the spells class

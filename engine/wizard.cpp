@@ -41,15 +41,21 @@ std::string keptSubclass(const ClassTemplate* cls, int level, const std::string&
     return known ? id : std::string();
 }
 
-SkillOffer offer(const std::optional<SkillChoice>& choice, const std::vector<std::string>& without) {
+SkillOffer offer(const std::optional<SkillChoice>& choice, const std::vector<std::string>& without,
+                 const std::vector<std::string>& had = {}) {
     SkillOffer out;
     if (!choice || choice->count <= 0) return out;
+    auto consider = [&](const std::string& s) {
+        if (contains(out.candidates, s) || contains(out.taken, s)) return;
+        if (contains(had, s))
+            out.taken.push_back(s);
+        else if (!contains(without, s))
+            out.candidates.push_back(s);
+    };
     if (choice->from.empty()) {
-        for (const auto& s : kSkills)
-            if (!contains(without, std::string(s.key))) out.candidates.emplace_back(s.key);
+        for (const auto& s : kSkills) consider(std::string(s.key));
     } else {
-        for (const auto& s : choice->from)
-            if (!contains(without, s) && !contains(out.candidates, s)) out.candidates.push_back(s);
+        for (const auto& s : choice->from) consider(s);
     }
     out.count = std::min(choice->count, static_cast<int>(out.candidates.size()));
     return out;
@@ -72,8 +78,14 @@ std::map<std::string, int> wizardRaceBonuses(const WizardDraft& d, const Library
     const RaceTemplate* race = lib.race(d.race);
     if (!race) return out;
     for (const auto& [k, v] : race->abilityBonuses) out[k] += v;
-    if (const Subrace* sub = wizardSubrace(d, lib))
+    const Subrace* sub = wizardSubrace(d, lib);
+    if (sub)
         for (const auto& [k, v] : sub->abilityBonuses) out[k] += v;
+    for (const Trait* t : traitsOf(*race, sub)) {
+        const auto it = d.raceChoices.find(t->id.value_or(""));
+        for (const auto& a : pickedAbilities(*t, it == d.raceChoices.end() ? nullptr : &it->second))
+            out[a] += t->abilityChoice->amount;
+    }
     std::erase_if(out, [](const auto& kv) { return kv.second == 0; });
     return out;
 }
@@ -139,17 +151,42 @@ std::vector<std::string> wizardRacialSkills(const WizardDraft& d, const Library&
     std::vector<std::string> out;
     const RaceTemplate* race = lib.race(d.race);
     if (!race) return out;
-    appendNew(out, raceSkillProficiencies(*race));
-    if (const Subrace* sub = wizardSubrace(d, lib)) {
-        appendNew(out, sub->skillProficiencies);
-        for (const auto& t : sub->traits) appendNew(out, skillProficienciesFromText(t.name + " " + t.text));
+    const Subrace* sub = wizardSubrace(d, lib);
+    appendNew(out, raceSkills(*race, sub));
+    for (const Trait* t : traitsOf(*race, sub)) {
+        const auto it = d.raceChoices.find(t->id.value_or(""));
+        appendNew(out, pickedSkills(*t, it == d.raceChoices.end() ? nullptr : &it->second));
     }
     return out;
 }
 
+namespace {
+
+std::vector<std::string> backgroundFixedSkills(const WizardDraft& d, const Library& lib) {
+    const BackgroundTemplate* bg = lib.background(d.background);
+    return bg ? bg->skillProficiencies : std::vector<std::string>{};
+}
+
+}  // namespace
+
 SkillOffer wizardClassSkills(const WizardDraft& d, const Library& lib) {
     const ClassTemplate* cls = lib.cls(d.cls);
-    return cls ? offer(cls->skillChoices, wizardRacialSkills(d, lib)) : SkillOffer{};
+    if (!cls) return {};
+    std::vector<std::string> had = wizardRacialSkills(d, lib);
+    appendNew(had, backgroundFixedSkills(d, lib));
+    return offer(cls->skillChoices, d.replacementSkills, had);
+}
+
+SkillOffer wizardReplacementSkills(const WizardDraft& d, const Library& lib) {
+    const auto racial = wizardRacialSkills(d, lib);
+    int repeats = 0;
+    for (const auto& s : backgroundFixedSkills(d, lib)) repeats += contains(racial, s) ? 1 : 0;
+    if (repeats == 0) return {};
+    std::vector<std::string> without = racial;
+    appendNew(without, backgroundFixedSkills(d, lib));
+    appendNew(without, d.classSkills);
+    appendNew(without, d.backgroundSkills);
+    return offer(SkillChoice{repeats, {}}, without);
 }
 
 SkillOffer wizardBackgroundSkills(const WizardDraft& d, const Library& lib) {
@@ -158,6 +195,7 @@ SkillOffer wizardBackgroundSkills(const WizardDraft& d, const Library& lib) {
     std::vector<std::string> without = bg->skillProficiencies;
     appendNew(without, d.classSkills);
     appendNew(without, wizardRacialSkills(d, lib));
+    appendNew(without, d.replacementSkills);
     return offer(bg->skillChoices, without);
 }
 
@@ -177,10 +215,28 @@ std::string wizardStepBlocker(const WizardDraft& d, const Library& lib, int step
         const RaceTemplate* race = lib.race(d.race);
         if (!race) return "Выберите расу.";
         if (!race->subraces.empty() && !wizardSubrace(d, lib)) return "Выберите подрасу.";
+        std::vector<std::string> open;
+        for (const auto& r : wizardRacePicks(d, lib))
+            if (r.picked < std::min<int>(r.count, static_cast<int>(r.options.size()))) {
+                const RaceTemplate* rt = race;
+                for (const Trait* t : traitsOf(*rt, wizardSubrace(d, lib)))
+                    if (t->id == r.traitId && std::find(open.begin(), open.end(), t->name) == open.end())
+                        open.push_back(t->name);
+            }
+        if (!open.empty()) return "Выберите: " + text::joinNonEmpty(open, ", ") + ".";
         return {};
     }
-    case 1:
-        return lib.cls(d.cls) ? std::string() : "Выберите класс.";
+    case 1: {
+        const ClassTemplate* cls = lib.cls(d.cls);
+        if (!cls) return "Выберите класс.";
+        if (d.startingGold) {
+            if (cls->startingGold && !d.gold) return "Стартовое золото: бросьте кости или возьмите среднее.";
+            return {};
+        }
+        if (const int open = kitOpenPicks(*cls, lib, d.kit); open > 0)
+            return "Стартовое снаряжение: выберите ещё " + std::to_string(open) + ".";
+        return {};
+    }
     case 2:
         return lib.background(d.background) ? std::string() : "Выберите предысторию.";
     case 4: {
@@ -190,6 +246,10 @@ std::string wizardStepBlocker(const WizardDraft& d, const Library& lib, int step
         const SkillOffer bg = wizardBackgroundSkills(d, lib);
         const int bgLeft = bg.count - static_cast<int>(d.backgroundSkills.size());
         if (bgLeft != 0) return "Навыки предыстории: выберите ещё " + std::to_string(std::max(bgLeft, 0)) + ".";
+        const SkillOffer again = wizardReplacementSkills(d, lib);
+        const int againLeft = again.count - static_cast<int>(d.replacementSkills.size());
+        if (againLeft != 0)
+            return "Навыки взамен повторов: выберите ещё " + std::to_string(std::max(againLeft, 0)) + ".";
         return {};
     }
     default:
@@ -203,15 +263,18 @@ namespace {
 
 // Class and background picks that the race now gives are dropped.
 void dropRacialPicks(WizardDraft& d, const Library& lib) {
-    const auto racial = wizardRacialSkills(d, lib);
-    dropAll(d.classSkills, racial);
+    auto racial = wizardRacialSkills(d, lib);
     dropAll(d.backgroundSkills, racial);
+    appendNew(racial, backgroundFixedSkills(d, lib));
+    dropAll(d.classSkills, racial);
+    d.replacementSkills.clear();
 }
 
 }  // namespace
 
 void wizardSetRace(WizardDraft& d, const Library& lib, const std::string& id) {
     if (!lib.race(id)) return;
+    if (id != d.race) d.raceChoices.clear();
     d.race = id;
     d.subrace.clear();
     dropRacialPicks(d, lib);
@@ -221,12 +284,44 @@ void wizardSetSubrace(WizardDraft& d, const Library& lib, const std::string& id)
     const RaceTemplate* race = lib.race(d.race);
     if (!race || std::none_of(race->subraces.begin(), race->subraces.end(), [&](const Subrace& s) { return s.id == id; }))
         return;
+    if (id != d.subrace) {
+        // The race's own traits keep their picks; the old subrace's go.
+        std::map<std::string, RaceTraitPicks> kept;
+        for (const auto& t : race->traits)
+            if (t.id && d.raceChoices.count(*t.id)) kept[*t.id] = d.raceChoices[*t.id];
+        d.raceChoices = std::move(kept);
+    }
     d.subrace = id;
     dropRacialPicks(d, lib);
 }
 
+std::vector<RacePickRow> wizardRacePicks(const WizardDraft& d, const Library& lib) {
+    const RaceTemplate* race = lib.race(d.race);
+    if (!race) return {};
+    std::vector<std::string> had = d.classSkills;
+    appendNew(had, d.backgroundSkills);
+    appendNew(had, d.replacementSkills);
+    appendNew(had, backgroundFixedSkills(d, lib));
+    appendNew(had, raceSkills(*race, wizardSubrace(d, lib)));
+    return racePickRows(*race, wizardSubrace(d, lib), d.raceChoices, lib, had);
+}
+
+bool wizardToggleRacePick(WizardDraft& d, const Library& lib, const std::string& traitId, const std::string& kind,
+                          const std::string& value) {
+    const RaceTemplate* race = lib.race(d.race);
+    if (!race) return false;
+    if (!toggleRacePick(d.raceChoices, *race, wizardSubrace(d, lib), traitId, kind, value, lib)) return false;
+    dropRacialPicks(d, lib);
+    return true;
+}
+
 void wizardSetClass(WizardDraft& d, const Library& lib, const std::string& id) {
     if (!lib.cls(id)) return;
+    if (id != d.cls) {
+        d.kit = {};
+        d.gold.reset();
+        d.goldDetail.clear();
+    }
     d.cls = id;
     d.classSkills.clear();
     d.subclass.clear();
@@ -274,6 +369,71 @@ void wizardSetBackground(WizardDraft& d, const std::string& id) {
     d.gearPicks.clear();
     d.personality.clear();
     d.backgroundSkills.clear();
+}
+
+bool wizardSetKitOption(WizardDraft& d, const Library& lib, int line, int option) {
+    const ClassTemplate* cls = lib.cls(d.cls);
+    if (!cls || line < 0 || line >= static_cast<int>(cls->startingEquipment.size())) return false;
+    const int n = static_cast<int>(cls->startingEquipment[static_cast<std::size_t>(line)].options.size());
+    if (option < 0 || option >= n) return false;
+    const auto it = d.kit.options.find(line);
+    if ((it == d.kit.options.end() ? 0 : it->second) == option) return false;
+    d.kit.options[line] = option;
+    return true;
+}
+
+bool wizardSetKitItem(WizardDraft& d, const Library& lib, const std::string& slot, const std::string& itemId) {
+    const ClassTemplate* cls = lib.cls(d.cls);
+    if (!cls) return false;
+    for (const auto& row : kitRows(*cls, lib, d.kit))
+        for (const auto& option : row.options)
+            for (const auto& item : option.items) {
+                if (item.key != slot) continue;
+                if (itemId.empty()) return d.kit.items.erase(slot) > 0;
+                const bool offered = std::any_of(item.choices.begin(), item.choices.end(),
+                                                 [&](const auto& c) { return c.first == itemId; });
+                if (!offered || item.picked == itemId) return false;
+                d.kit.items[slot] = itemId;
+                return true;
+            }
+    return false;
+}
+
+void wizardSetStartingGold(WizardDraft& d, bool gold) { d.startingGold = gold; }
+
+bool wizardRollGold(WizardDraft& d, const Library& lib, const RandomSource& random) {
+    const ClassTemplate* cls = lib.cls(d.cls);
+    if (!cls || !cls->startingGold) return false;
+    const GoldRoll roll = rollStartingGold(*cls->startingGold, random);
+    d.gold = roll.gold;
+    d.goldDetail = "Бросок " + roll.detail;
+    return true;
+}
+
+bool wizardAverageGold(WizardDraft& d, const Library& lib) {
+    const ClassTemplate* cls = lib.cls(d.cls);
+    if (!cls || !cls->startingGold) return false;
+    d.gold = startingGoldAverage(*cls->startingGold);
+    d.goldDetail = "Среднее: " + std::to_string(*d.gold) + " зм";
+    return true;
+}
+
+void wizardSetBackground(WizardDraft& d, const Library& lib, const std::string& id) {
+    if (id == d.background) return;
+    wizardSetBackground(d, id);
+    dropRacialPicks(d, lib);
+}
+
+bool wizardToggleReplacementSkill(WizardDraft& d, const Library& lib, const std::string& skill) {
+    if (const auto it = std::find(d.replacementSkills.begin(), d.replacementSkills.end(), skill);
+        it != d.replacementSkills.end()) {
+        d.replacementSkills.erase(it);
+        return true;
+    }
+    const SkillOffer o = wizardReplacementSkills(d, lib);
+    if (!contains(o.candidates, skill) || static_cast<int>(d.replacementSkills.size()) >= o.count) return false;
+    d.replacementSkills.push_back(skill);
+    return true;
 }
 
 void wizardSetPointBuy(WizardDraft& d, bool pointBuy) {
@@ -340,6 +500,7 @@ Character wizardCharacter(const WizardDraft& d, const Library& lib, const std::s
 
     std::vector<std::string> skills = d.classSkills;
     skills.insert(skills.end(), d.backgroundSkills.begin(), d.backgroundSkills.end());
+    skills.insert(skills.end(), d.replacementSkills.begin(), d.replacementSkills.end());
     c.choices.skills = skills;
     if (!d.feats.empty() && !wizardFeatReason(d, lib).empty()) {
         c.choices.feats = d.feats;
@@ -349,7 +510,12 @@ Character wizardCharacter(const WizardDraft& d, const Library& lib, const std::s
         if (!picks.empty()) c.choices.featAbilities = picks;
     }
     if (!d.subrace.empty()) c.choices.subrace = d.subrace;
+    if (!d.raceChoices.empty()) c.choices.raceChoices = d.raceChoices;
 
+    // Gold by class replaces the class's and the background's equipment and purse.
+    const ClassTemplate* mainClass = lib.cls(d.cls);
+    const bool gold = d.startingGold && mainClass && mainClass->startingGold;
+    if (mainClass && !gold) addToInventory(c.inventory, kitItems(*mainClass, lib, d.kit), lib, true);
     if (const BackgroundTemplate* bg = lib.background(d.background)) {
         c.choices.background = d.background;
         Json personality = Json::object();
@@ -360,22 +526,24 @@ Character wizardCharacter(const WizardDraft& d, const Library& lib, const std::s
         bool purse = false;
         if (bg->money)
             for (const int n : coinAmounts(*bg->money)) purse = purse || n != 0;
-        if (!bg->gear.empty() || purse) c.choices.gearGranted = true;
-        for (const auto& g : resolveGear(*bg, lib, d.gearPicks)) {
-            InventoryEntry e;
-            e.ref = g.ref;
-            if (g.qty > 1) e.qty = g.qty;
-            c.inventory.push_back(std::move(e));
+        if (!bg->gear.empty() || purse || gold) c.choices.gearGranted = true;
+        if (!gold) {
+            addToInventory(c.inventory, openBundles(resolveGear(*bg, lib, d.gearPicks), lib), lib, false);
+            if (bg->money) {
+                Money m;
+                m.pp = bg->money->pp;
+                m.gp = bg->money->gp;
+                m.ep = bg->money->ep;
+                m.sp = bg->money->sp;
+                m.cp = bg->money->cp;
+                c.money = m;
+            }
         }
-        if (bg->money) {
-            Money m;
-            m.pp = bg->money->pp;
-            m.gp = bg->money->gp;
-            m.ep = bg->money->ep;
-            m.sp = bg->money->sp;
-            m.cp = bg->money->cp;
-            c.money = m;
-        }
+    }
+    if (gold) {
+        Money m;
+        m.gp = d.gold.value_or(0);
+        c.money = m;
     }
     c.state.hp = 0;
     c.schemaVersion = 1;

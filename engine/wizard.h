@@ -7,6 +7,8 @@
 #include "core/library.h"
 #include "engine/heropage.h"  // subclassLevel
 #include "engine/pointbuy.h"
+#include "engine/race_traits.h"
+#include "engine/startkit.h"
 
 #include <array>
 #include <map>
@@ -33,16 +35,24 @@ struct WizardDraft {
     int step = 0;
     std::string name;
     std::string race, subrace;
+    std::map<std::string, RaceTraitPicks> raceChoices;  // race trait id -> picks
     std::string cls;  // the main class; empty: none yet
     int level = 1;
     std::string subclass;
     std::vector<WizardClass> extras;
     std::string background;
     std::map<int, std::string> gearPicks;             // gear line -> item id
+    KitPicks kit;                                     // the main class's starting equipment
+    // Gold by class instead of the class's and the background's equipment; `gold`
+    // is set once rolled or taken as the average.
+    bool startingGold = false;
+    std::optional<int> gold;
+    std::string goldDetail;
     std::map<std::string, std::string> personality;   // table label -> option
     bool pointBuy = true;
     PointBuyScores scores = defaultPointBuyScores();  // before the race
     std::vector<std::string> classSkills, backgroundSkills;
+    std::vector<std::string> replacementSkills;  // in place of background skills the race already gives
     std::vector<std::string> feats;
     std::map<std::string, std::string> featAbilities;  // feat id -> ability key
 };
@@ -50,7 +60,8 @@ struct WizardDraft {
 // ---- reading the draft ----
 
 int wizardTotalLevel(const WizardDraft& d);
-// The race's and subrace's bonuses added up; only non-zero ones.
+// The race's and subrace's bonuses and the traits' picked raises added up; only
+// non-zero ones.
 std::map<std::string, int> wizardRaceBonuses(const WizardDraft& d, const Library& lib);
 // Base score plus racial bonus, in ability order.
 PointBuyScores wizardFinalScores(const WizardDraft& d, const Library& lib);
@@ -77,9 +88,15 @@ std::vector<std::string> wizardRacialSkills(const WizardDraft& d, const Library&
 struct SkillOffer {
     int count = 0;  // how many to pick: the smaller of the choice's count and the candidates
     std::vector<std::string> candidates;
+    std::vector<std::string> taken;  // skills of the choice the hero has already
 };
+// The class's picks leave out what the race and the background already give
+// (`taken` names those of the class's list); the background's leave out the class
+// picks too. A background skill the race already gives is one free pick of any
+// other skill (wizardReplacementSkills).
 SkillOffer wizardClassSkills(const WizardDraft& d, const Library& lib);
 SkillOffer wizardBackgroundSkills(const WizardDraft& d, const Library& lib);
+SkillOffer wizardReplacementSkills(const WizardDraft& d, const Library& lib);
 
 // The advice for a class of a multiclass draft whose prerequisite scores (base plus
 // race) fall short; empty when they do not or the draft has one class. Monks,
@@ -98,6 +115,10 @@ std::string wizardStepBlocker(const WizardDraft& d, const Library& lib, int step
 // background clears its gear, personality and skill picks.
 void wizardSetRace(WizardDraft& d, const Library& lib, const std::string& id);
 void wizardSetSubrace(WizardDraft& d, const Library& lib, const std::string& id);
+// The race step's picks (engine/race_traits.h: racePickRows, toggleRacePick).
+std::vector<RacePickRow> wizardRacePicks(const WizardDraft& d, const Library& lib);
+bool wizardToggleRacePick(WizardDraft& d, const Library& lib, const std::string& traitId, const std::string& kind,
+                          const std::string& value);
 void wizardSetClass(WizardDraft& d, const Library& lib, const std::string& id);
 void wizardSetLevel(WizardDraft& d, const Library& lib, int level);
 void wizardSetSubclass(WizardDraft& d, const Library& lib, const std::string& id);
@@ -106,6 +127,17 @@ void wizardSetExtraLevel(WizardDraft& d, const Library& lib, int index, int leve
 void wizardSetExtraSubclass(WizardDraft& d, const Library& lib, int index, const std::string& id);
 void wizardRemoveClass(WizardDraft& d, int index);
 void wizardSetBackground(WizardDraft& d, const std::string& id);
+// The same, also dropping class picks the new background gives.
+void wizardSetBackground(WizardDraft& d, const Library& lib, const std::string& id);
+// The main class's starting equipment: an option of a line, the item of a pick
+// (an id the slot does not offer is refused), or gold instead. Returns whether the
+// draft changed.
+bool wizardSetKitOption(WizardDraft& d, const Library& lib, int line, int option);
+bool wizardSetKitItem(WizardDraft& d, const Library& lib, const std::string& slot, const std::string& itemId);
+void wizardSetStartingGold(WizardDraft& d, bool gold);
+// Rolls the class's gold (or takes its average); false when the class has none.
+bool wizardRollGold(WizardDraft& d, const Library& lib, const RandomSource& random = {});
+bool wizardAverageGold(WizardDraft& d, const Library& lib);
 // Switching to point-buy resets the scores to all 8 unless they are a valid buy.
 void wizardSetPointBuy(WizardDraft& d, bool pointBuy);
 // One step up or down; point-buy keeps 8..15 and the budget, manual 1..20.
@@ -115,6 +147,7 @@ bool wizardCanStepScore(const WizardDraft& d, int ability, int delta);
 // Class skills (`background` false) or background skills; a pick past the count is
 // refused. Returns whether the picks changed.
 bool wizardToggleSkill(WizardDraft& d, const Library& lib, bool background, const std::string& skill);
+bool wizardToggleReplacementSkill(WizardDraft& d, const Library& lib, const std::string& skill);
 void wizardToggleFeat(WizardDraft& d, const Library& lib, const std::string& featId);
 void wizardSetFeatAbility(WizardDraft& d, const std::string& featId, const std::string& ability);
 

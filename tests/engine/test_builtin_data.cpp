@@ -481,26 +481,29 @@ TEST(BuiltinData, RaceBasics) {
         {"human", {{"str", 1}, {"dex", 1}, {"con", 1}, {"int", 1}, {"wis", 1}, {"cha", 1}}, 30, "Средний",
          {"Общий", "один на выбор"}, {}, {}, {"human-versatile"}},
         {"dragonborn", {{"str", 2}, {"cha", 1}}, 30, "Средний", {"Общий", "Драконий"}, {}, {},
-         {"draconic-ancestry", "breath-weapon"}},
+         {"draconic-ancestry", "breath-weapon", "damage-resistance"}},
         {"dwarf-hill", {{"con", 2}, {"wis", 1}}, 25, "Средний", {"Общий", "Дварфийский"}, {}, {"яд"},
-         {"heavy-armor-speed", "darkvision", "dwarven-toughness"}},
+         {"heavy-armor-speed", "darkvision", "dwarven-resilience", "dwarven-combat-training", "tool-proficiency",
+          "stonecunning", "dwarven-toughness"}},
         {"dwarf-mountain", {{"con", 2}, {"str", 2}}, 25, "Средний", {"Общий", "Дварфийский"}, {}, {"яд"},
          {"heavy-armor-speed", "darkvision", "dwarven-armor"}},
         {"elf-high", {{"dex", 2}, {"int", 1}}, 30, "Средний", {"Общий", "Эльфийский"}, {"perception"}, {},
-         {"darkvision", "fey-ancestry", "cantrip"}},
+         {"darkvision", "fey-ancestry", "keen-senses", "trance", "elf-weapon-training", "high-elf-cantrip",
+          "extra-language"}},
         {"elf-wood", {{"dex", 2}, {"wis", 1}}, 35, "Средний", {"Общий", "Эльфийский"}, {"perception"}, {},
          {"darkvision", "fey-ancestry", "mask-of-the-wild"}},
         {"halfling-lightfoot", {{"dex", 2}, {"cha", 1}}, 25, "Малый", {"Общий", "Полуросличий"}, {}, {},
-         {"lucky", "naturally-stealthy"}},
+         {"lucky", "brave", "halfling-nimbleness", "naturally-stealthy"}},
         {"halfling-stout", {{"dex", 2}, {"con", 1}}, 25, "Малый", {"Общий", "Полуросличий"}, {}, {"яд"},
          {"lucky", "stout-resilience"}},
         {"gnome-forest", {{"int", 2}, {"dex", 1}}, 25, "Малый", {"Общий", "Гномий"}, {}, {},
          {"darkvision", "gnome-cunning"}},
-        {"gnome-rock", {{"int", 2}, {"con", 1}}, 25, "Малый", {"Общий", "Гномий"}, {}, {}, {"darkvision", "tinker"}},
+        {"gnome-rock", {{"int", 2}, {"con", 1}}, 25, "Малый", {"Общий", "Гномий"}, {}, {},
+         {"darkvision", "gnome-cunning", "artificers-lore", "tinker"}},
         {"half-elf", {{"cha", 2}}, 30, "Средний", {"Общий", "Эльфийский", "один на выбор"}, {}, {},
-         {"half-elf-asi", "darkvision", "fey-ancestry"}},
+         {"half-elf-asi", "darkvision", "fey-ancestry", "skill-versatility"}},
         {"half-orc", {{"str", 2}, {"con", 1}}, 30, "Средний", {"Общий", "Орочий"}, {"intimidation"}, {},
-         {"darkvision", "relentless", "savage-attacks"}},
+         {"darkvision", "menacing", "relentless-endurance", "savage-attacks"}},
         {"tiefling", {{"int", 1}, {"cha", 2}}, 30, "Средний", {"Общий", "Инфернальный"}, {}, {"огонь"},
          {"darkvision", "hellish-resistance", "infernal-legacy"}},
     };
@@ -529,7 +532,7 @@ TEST(BuiltinData, RaceTraitsWithFixedWording) {
             if (t.id == trait) return t.text;
         return std::string("<нет>");
     };
-    EXPECT_EQ(traitText("half-elf", "half-elf-asi"), "Дополнительно +1 к двум характеристикам на выбор.");
+    EXPECT_EQ(traitText("half-elf", "half-elf-asi"), "Дополнительно +1 к двум разным характеристикам на выбор, кроме Харизмы.");
     EXPECT_EQ(traitText("dwarf-hill", "dwarven-toughness"), "+1 хит за каждый уровень.");
     EXPECT_EQ(traitText("dwarf-mountain", "dwarven-armor"), "Владение лёгкими и средними доспехами.");
     // A trait shared by several races reads the same everywhere.
@@ -1153,4 +1156,139 @@ TEST(BuiltinData, ClassWeaponProficienciesFollowTheSrdData) {
         ++checked;
     }
     EXPECT_EQ(checked, 12);
+}
+
+// Every class's starting equipment against the data set, line by line: fixed items
+// as lines of one option, "(a) … or (b) …" as options, "any martial weapon" as one
+// pick per weapon over the category's items; compiled-in twins by their own ids.
+TEST(BuiltinData, ClassStartingEquipmentFollowsTheSrdData) {
+    const auto classes = srdFile("5e-SRD-Classes.json");
+    const auto categories = srdFile("5e-SRD-Equipment-Categories.json");
+    if (!classes || !categories) GTEST_SKIP() << "no SRD data set beside the repository";
+    const std::map<std::string, std::string> twins = {{"leather-armor", "leather"}, {"crossbow-light", "light-crossbow"}};
+    auto id = [&](const Json& ref) {
+        const std::string i = ref["index"].get<std::string>();
+        const auto t = twins.find(i);
+        return t == twins.end() ? i : t->second;
+    };
+    auto category = [&](const std::string& index) {
+        std::vector<std::string> out;
+        for (const auto& c : *categories)
+            if (c["index"] == index)
+                for (const auto& e : c["equipment"]) out.push_back(id(e));
+        return out;
+    };
+    // One option of the data set as our gear entries: "ref×qty" or "[first..last]".
+    std::function<std::vector<std::string>(const Json&)> theirs = [&](const Json& o) -> std::vector<std::string> {
+        const std::string type = o["option_type"];
+        if (type == "counted_reference") return {id(o["of"]) + "×" + std::to_string(o["count"].get<int>())};
+        if (type == "multiple") {
+            std::vector<std::string> out;
+            for (const auto& i : o["items"])
+                for (auto& s : theirs(i)) out.push_back(s);
+            return out;
+        }
+        const Json& choice = o["choice"];
+        const auto items = category(choice["from"]["equipment_category"]["index"]);
+        return std::vector<std::string>(static_cast<std::size_t>(choice["choose"].get<int>()),
+                                        "[" + items.front() + ".." + items.back() + "]" + std::to_string(items.size()));
+    };
+    auto ours = [](const StartingOption& o) {
+        std::vector<std::string> out;
+        for (const auto& g : o.items)
+            out.push_back(g.choose.empty() ? g.ref.value_or("?") + "×" + std::to_string(g.qty)
+                                           : "[" + g.choose.front() + ".." + g.choose.back() + "]" +
+                                                 std::to_string(g.choose.size()));
+        return out;
+    };
+    int checked = 0;
+    for (const auto& c : *classes) {
+        const std::string cid = c["index"].get<std::string>();
+        SCOPED_TRACE(cid);
+        const ClassTemplate* cls = idx().cls(cid);
+        ASSERT_TRUE(cls);
+        std::vector<std::vector<std::vector<std::string>>> expected, got;
+        for (const auto& e : c["starting_equipment"])
+            expected.push_back({{id(e["equipment"]) + "×" + std::to_string(e["quantity"].get<int>())}});
+        for (const auto& line : c["starting_equipment_options"]) {
+            std::vector<std::vector<std::string>> options;
+            if (line["from"]["option_set_type"] == "options_array") {
+                for (const auto& o : line["from"]["options"]) options.push_back(theirs(o));
+            } else {
+                const auto items = category(line["from"]["equipment_category"]["index"]);
+                options.push_back({"[" + items.front() + ".." + items.back() + "]" + std::to_string(items.size())});
+            }
+            expected.push_back(options);
+        }
+        for (const auto& line : cls->startingEquipment) {
+            std::vector<std::vector<std::string>> options;
+            for (const auto& o : line.options) options.push_back(ours(o));
+            got.push_back(options);
+        }
+        EXPECT_EQ(got, expected);
+        EXPECT_TRUE(cls->startingGold);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
+}
+
+// Every trait of every SRD race and its subrace is in our merged race record under
+// the data set's index, and the skill, weapon and tool proficiencies they give are
+// data the sheet applies.
+TEST(BuiltinData, RaceTraitsFollowTheSrdData) {
+    const auto races = srdFile("5e-SRD-Races.json");
+    const auto subraces = srdFile("5e-SRD-Subraces.json");
+    if (!races || !subraces) GTEST_SKIP() << "no SRD data set beside the repository";
+    // The data set's race (and subrace) -> our record.
+    const std::map<std::string, std::string> ours = {
+        {"dwarf", "dwarf-hill"}, {"elf", "elf-high"}, {"halfling", "halfling-lightfoot"}, {"gnome", "gnome-rock"},
+        {"human", "human"},      {"dragonborn", "dragonborn"}, {"half-elf", "half-elf"}, {"half-orc", "half-orc"},
+        {"tiefling", "tiefling"}};
+    int checked = 0;
+    for (const auto& r : *races) {
+        const std::string index = r["index"];
+        SCOPED_TRACE(index);
+        const RaceTemplate* race = idx().race(ours.at(index));
+        ASSERT_TRUE(race);
+        std::set<std::string> expected, got;
+        for (const auto& t : r["traits"]) expected.insert(t["index"].get<std::string>());
+        for (const auto& s : r["subraces"])
+            for (const auto& sub : *subraces)
+                if (sub["index"] == s["index"])
+                    for (const auto& t : sub["racial_traits"]) expected.insert(t["index"].get<std::string>());
+        for (const auto& t : race->traits)
+            if (t.id && expected.count(*t.id)) got.insert(*t.id);
+        EXPECT_EQ(got, expected);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 9);
+
+    auto trait = [&](const std::string& race, const std::string& id) -> const Trait& {
+        static const Trait none;
+        for (const auto& t : idx().race(race)->traits)
+            if (t.id == id) return t;
+        ADD_FAILURE() << race << " has no " << id;
+        return none;
+    };
+    auto weaponWords = [](const Trait& t) {
+        std::vector<std::string> out;
+        for (const auto& m : t.modifiers)
+            if (m.target.kind == "weaponProficiency") out.push_back(std::get<std::string>(m.value));
+        return out;
+    };
+    EXPECT_EQ(weaponWords(trait("dwarf-hill", "dwarven-combat-training")),
+              (std::vector<std::string>{"боевые топоры", "ручные топоры", "лёгкие молоты", "боевые молоты"}));
+    EXPECT_EQ(weaponWords(trait("elf-high", "elf-weapon-training")),
+              (std::vector<std::string>{"длинные мечи", "короткие мечи", "короткие луки", "длинные луки"}));
+    ASSERT_TRUE(trait("dwarf-hill", "tool-proficiency").toolChoice);
+    EXPECT_EQ(trait("dwarf-hill", "tool-proficiency").toolChoice->from,
+              (std::vector<std::string>{"smiths-tools", "brewers-supplies", "masons-tools"}));
+    ASSERT_TRUE(trait("half-elf", "skill-versatility").skillChoice);
+    EXPECT_EQ(trait("half-elf", "skill-versatility").skillChoice->count, 2);
+    ASSERT_TRUE(trait("half-elf", "half-elf-asi").abilityChoice);
+    EXPECT_EQ(trait("half-elf", "half-elf-asi").abilityChoice->count, 2);
+    EXPECT_EQ(trait("dragonborn", "draconic-ancestry").options.size(), 10u);
+    EXPECT_EQ(trait("elf-high", "extra-language").languageChoice, 1);
+    EXPECT_EQ(idx().race("half-orc")->skillProficiencies, std::optional<std::vector<std::string>>({"intimidation"}));
+    EXPECT_EQ(idx().race("elf-high")->skillProficiencies, std::optional<std::vector<std::string>>({"perception"}));
 }

@@ -267,8 +267,8 @@ TEST(Features, CatalogueOfBuiltinHero) {
     EXPECT_EQ(names.front(), "Ярость");
     for (const auto& f : cat.classes[0].features) EXPECT_LE(f.level, 3) << f.name;
     EXPECT_EQ(cat.raceName, "Полуорк");
-    ASSERT_EQ(cat.raceTraits.size(), 3u);
-    EXPECT_EQ(cat.raceTraits[1].id, "relentless");
+    ASSERT_EQ(cat.raceTraits.size(), 4u);
+    EXPECT_EQ(cat.raceTraits[2].id, "relentless-endurance");
     ASSERT_EQ(cat.items.size(), 2u);  // equipped ones with a description
     EXPECT_EQ(cat.items[0].name, "Зелье лечения");
     EXPECT_EQ(cat.items[1].name, "Кольчуга");

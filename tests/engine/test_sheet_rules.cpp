@@ -282,12 +282,13 @@ TEST_F(SheetRules, RaceSkillsFromListOrTraitTexts) {
     Sheet s = computeSheet(plain, lib);
     EXPECT_EQ(s.skill("perception").proficiency, "prof");
     expectSourced(s.speed, 30, {{"база", 30}});
-    // With it: the merged list is not empty, so the texts are not read.
+    // With it: the subrace's listed skill joins the race's own from its text (the
+    // wizard reads them the same way).
     Character sub = plain;
     sub.choices.subrace = "fast";
     s = computeSheet(sub, lib);
     EXPECT_EQ(s.skill("acrobatics").proficiency, "prof");
-    EXPECT_EQ(s.skill("perception").proficiency, "none");
+    EXPECT_EQ(s.skill("perception").proficiency, "prof");
     expectSourced(s.abilityScore("dex"), 12, {{"база", 10}, {"Быстрый разведчик", 2}});
     expectSourced(s.speed, 40, {{"база", 40}});
     auto race = effectiveRace(sub, lib);

@@ -62,7 +62,18 @@ TEST(Wizard, StepBlockersTellWhyNextIsDisabled) {
         {"subrace", [&](WizardDraft& w) { wizardSetSubrace(w, lib, "storm-low"); }, 0, ""},
         {"unknown race keeps the choice", [&](WizardDraft& w) { wizardSetRace(w, lib, "no-such"); }, 0, ""},
         {"no class", [](WizardDraft&) {}, 1, "Выберите класс."},
-        {"class", [&](WizardDraft& w) { wizardSetClass(w, lib, "fighter"); }, 1, ""},
+        {"class: its kit's martial weapon to pick", [&](WizardDraft& w) { wizardSetClass(w, lib, "fighter"); }, 1,
+         "Стартовое снаряжение: выберите ещё 1."},
+        {"two martial weapons instead", [&](WizardDraft& w) { wizardSetKitOption(w, lib, 1, 1); }, 1,
+         "Стартовое снаряжение: выберите ещё 2."},
+        {"gold instead, not rolled", [](WizardDraft& w) { wizardSetStartingGold(w, true); }, 1,
+         "Стартовое золото: бросьте кости или возьмите среднее."},
+        {"the average", [&](WizardDraft& w) { wizardAverageGold(w, lib); }, 1, ""},
+        {"back to the kit, weapons picked", [&](WizardDraft& w) {
+             wizardSetStartingGold(w, false);
+             wizardSetKitItem(w, lib, kitSlotKey(1, 1, 0), "longsword");
+             wizardSetKitItem(w, lib, kitSlotKey(1, 1, 1), "battleaxe");
+         }, 1, ""},
         {"no background", [](WizardDraft&) {}, 2, "Выберите предысторию."},
         {"background", [](WizardDraft& w) { wizardSetBackground(w, "acolyte"); }, 2, ""},
         {"abilities always", [](WizardDraft&) {}, 3, ""},
@@ -314,11 +325,15 @@ TEST(Wizard, DwarfClericWithPointBuyAndTheAcolyteKit) {
     WizardDraft d;
     d.name = "  Торин Дубощит ";
     wizardSetRace(d, lib, "dwarf-hill");
+    EXPECT_EQ(wizardStepBlocker(d, lib, 0), "Выберите: Ремесло предков.");
+    ASSERT_TRUE(wizardToggleRacePick(d, lib, "tool-proficiency", "tools", "smiths-tools"));
     wizardSetClass(d, lib, "cleric");
     wizardSetBackground(d, "acolyte");
     d.gearPicks[0] = "emblem";
     d.personality["Идеал"] = "Милосердие: каждый, кто просит помощи, должен её получить.";
     d.personality["Нет такой таблицы"] = "x";
+    // The cleric's kit: mace, scale mail, light crossbow, a holy symbol.
+    EXPECT_TRUE(wizardSetKitItem(d, lib, kitSlotKey(5, 0, 0), "emblem"));
     // str 14 (7), dex 8, con 15 (9), int 8, wis 15 (9), cha 10 (2): 27 points.
     d.scores = {14, 8, 15, 8, 15, 10};
     ASSERT_TRUE(isPointBuyValid(d.scores));
@@ -341,13 +356,20 @@ TEST(Wizard, DwarfClericWithPointBuyAndTheAcolyteKit) {
     EXPECT_EQ(c.choices.personality,
               std::optional<Json>(Json{{"Идеал", "Милосердие: каждый, кто просит помощи, должен её получить."}}));
     EXPECT_FALSE(c.choices.feats);
-    ASSERT_EQ(c.inventory.size(), 3u);
-    EXPECT_EQ(c.inventory[0].ref, "emblem");
-    EXPECT_FALSE(c.inventory[0].qty);
-    EXPECT_EQ(c.inventory[1].ref, "block-of-incense");
-    EXPECT_EQ(c.inventory[1].qty, std::optional<int>(5));
-    EXPECT_EQ(c.inventory[2].ref, "clothes-common");
-    for (const auto& e : c.inventory) EXPECT_FALSE(e.equipped || e.attuned);
+    // The class's kit first, worn and wielded (bolts and the priest's pack are not
+    // in this Library); then the acolyte's, the emblem adding to the kit's one.
+    std::vector<std::tuple<std::string, int, bool>> carried;
+    for (const auto& e : c.inventory) carried.emplace_back(e.ref, e.quantity(), e.equipped);
+    EXPECT_EQ(carried, (std::vector<std::tuple<std::string, int, bool>>{{"shield", 1, true},
+                                                                        {"mace", 1, true},
+                                                                        {"scale-mail", 1, true},
+                                                                        {"light-crossbow", 1, true},
+                                                                        {"emblem", 2, false},
+                                                                        {"block-of-incense", 5, false},
+                                                                        {"clothes-common", 1, false}}));
+    for (const auto& e : c.inventory) EXPECT_FALSE(e.attuned);
+    // Scale mail 14, DEX 8 (−1), shield +2.
+    EXPECT_EQ(computeSheet(c, lib).armorClass.value, 15);
     ASSERT_TRUE(c.money);
     EXPECT_EQ(c.money->gp, std::optional<int>(15));
     EXPECT_FALSE(c.money->sp);
@@ -359,4 +381,83 @@ TEST(Wizard, DwarfClericWithPointBuyAndTheAcolyteKit) {
     const Json stored = characterToJson(c);
     EXPECT_EQ(stored.at("abilities").at("wis"), 15);
     EXPECT_EQ(characterToJson(characterFromJson(stored)), stored);
+}
+
+// A skill already given is never a wasted pick: the class's list leaves out what
+// the race and the background give (and names it), a class pick the new background
+// gives is dropped, and a background skill the race already has is one free pick.
+TEST(Wizard, SkillsGivenTwiceAreTakenOrReplaced) {
+    const Library lib = wizardLibrary();
+    WizardDraft d = named(lib, "half-orc", "fighter");
+    ASSERT_TRUE(wizardToggleSkill(d, lib, false, "athletics"));
+    wizardSetBackground(d, lib, "soldier");  // athletics, intimidation
+    EXPECT_TRUE(d.classSkills.empty()) << "athletics now comes from the background";
+    const SkillOffer cls = wizardClassSkills(d, lib);
+    EXPECT_EQ(cls.taken, (std::vector<std::string>{"athletics", "intimidation"}));
+    EXPECT_FALSE(std::count(cls.candidates.begin(), cls.candidates.end(), "athletics"));
+    EXPECT_EQ(cls.count, 2);
+
+    // The half-orc's intimidation repeats the soldier's: one pick of any other skill.
+    const SkillOffer again = wizardReplacementSkills(d, lib);
+    EXPECT_EQ(again.count, 1);
+    EXPECT_FALSE(std::count(again.candidates.begin(), again.candidates.end(), "intimidation"));
+    EXPECT_TRUE(std::count(again.candidates.begin(), again.candidates.end(), "arcana"));
+    wizardToggleSkill(d, lib, false, "perception");
+    wizardToggleSkill(d, lib, false, "survival");
+    EXPECT_EQ(wizardStepBlocker(d, lib, 4), "Навыки взамен повторов: выберите ещё 1.");
+    EXPECT_FALSE(wizardToggleReplacementSkill(d, lib, "perception")) << "already a class pick";
+    ASSERT_TRUE(wizardToggleReplacementSkill(d, lib, "arcana"));
+    EXPECT_FALSE(wizardToggleReplacementSkill(d, lib, "history")) << "only one";
+    EXPECT_EQ(wizardStepBlocker(d, lib, 4), "");
+    EXPECT_EQ(wizardCharacter(d, lib, "c-1").choices.skills,
+              std::optional<std::vector<std::string>>({"perception", "survival", "arcana"}));
+    wizardSetBackground(d, lib, "sage");
+    EXPECT_TRUE(d.replacementSkills.empty());
+    EXPECT_EQ(wizardReplacementSkills(d, lib).count, 0);
+}
+
+// The wizard and the sheet read a race's skills by one rule: a race whose trait text
+// gives Perception and whose subrace lists Stealth gives both, in the wizard's note
+// and on the sheet; a half-elf's picked skills join them.
+TEST(Wizard, RaceSkillsAreTheSameInTheWizardAndOnTheSheet) {
+    Library lib = wizardLibrary();
+    // Listed skills on the race too: the subrace's trait text still counts.
+    put(lib, TemplateKind::Race, Json::parse(R"({"id":"marsh","name":"Болотник","source":"Своё","speed":30,
+        "abilityBonuses":{"con":1},"skillProficiencies":["survival"],"traits":[],
+        "subraces":[{"id":"marsh-deep","name":"Глубинный","traits":[{"id":"t3","name":"Тина","text":"Вы владеете навыком Скрытность."}]}]})"));
+    struct Case {
+        const char* race;
+        const char* subrace;
+        std::vector<std::string> skills;
+    };
+    for (const auto& k : std::vector<Case>{{"stormfolk", "storm-low", {"perception", "stealth"}},
+                                           {"marsh", "marsh-deep", {"survival", "stealth"}}}) {
+        SCOPED_TRACE(k.race);
+        WizardDraft d = named(lib, k.race, "fighter");
+        wizardSetSubrace(d, lib, k.subrace);
+        EXPECT_EQ(wizardRacialSkills(d, lib), k.skills);
+        const Character c = wizardCharacter(d, lib, "c-1");
+        const Sheet s = computeSheet(c, lib);
+        for (const auto& skill : k.skills) EXPECT_EQ(s.skill(skill).proficiency, "prof") << skill;
+    }
+    WizardDraft elf = named(lib, "half-elf", "fighter");
+    EXPECT_EQ(wizardStepBlocker(elf, lib, 0), "Выберите: Двойное наследие, Разносторонность.");
+    EXPECT_TRUE(wizardToggleRacePick(elf, lib, "half-elf-asi", "abilities", "str"));
+    EXPECT_FALSE(wizardToggleRacePick(elf, lib, "half-elf-asi", "abilities", "cha")) << "not on offer";
+    EXPECT_TRUE(wizardToggleRacePick(elf, lib, "half-elf-asi", "abilities", "con"));
+    EXPECT_FALSE(wizardToggleRacePick(elf, lib, "half-elf-asi", "abilities", "dex")) << "two already";
+    EXPECT_EQ(wizardRaceBonuses(elf, lib), (std::map<std::string, int>{{"cha", 2}, {"con", 1}, {"str", 1}}));
+    EXPECT_TRUE(wizardToggleRacePick(elf, lib, "skill-versatility", "skills", "athletics"));
+    EXPECT_TRUE(wizardToggleRacePick(elf, lib, "skill-versatility", "skills", "stealth"));
+    EXPECT_EQ(wizardStepBlocker(elf, lib, 0), "");
+    EXPECT_EQ(wizardRacialSkills(elf, lib), (std::vector<std::string>{"athletics", "stealth"}));
+    const SkillOffer cls = wizardClassSkills(elf, lib);
+    EXPECT_EQ(cls.taken, (std::vector<std::string>{"athletics"})) << "the fighter's list names it as taken";
+    const Character c = wizardCharacter(elf, lib, "c-2");
+    ASSERT_TRUE(c.choices.raceChoices);
+    EXPECT_EQ(c.choices.raceChoices->at("half-elf-asi").abilities, (std::vector<std::string>{"str", "con"}));
+    EXPECT_EQ(computeSheet(c, lib).skill("stealth").proficiency, "prof");
+    // Another race forgets the picks.
+    wizardSetRace(elf, lib, "human");
+    EXPECT_TRUE(elf.raceChoices.empty());
 }

@@ -314,7 +314,13 @@ TEST(Smoke, Wizard) {
         shot(env->window, "wizard-0", "empty");
         wiz->setName(QString::fromUtf8("Торин Дубощит"));
         wiz->chooseRace("dwarf-hill");
+        wiz->toggleRacePick("tool-proficiency", "tools", "smiths-tools");
         shot(env->window, "wizard-0", "dwarf");
+        wiz->chooseRace("dragonborn");
+        wiz->toggleRacePick("draconic-ancestry", "option", "red");
+        shot(env->window, "wizard-0", "dragonborn");
+        wiz->chooseRace("dwarf-hill");
+        wiz->toggleRacePick("tool-proficiency", "tools", "smiths-tools");
         wiz->next();
         shot(env->window, "wizard-1", "empty");
         wiz->chooseClass("cleric");
@@ -322,6 +328,12 @@ TEST(Smoke, Wizard) {
         wiz->addClass("wizard");
         shot(env->window, "wizard-1", "multiclass");
         wiz->removeClass(0);
+        wiz->setKitItem("5.0.0", "amulet");  // the kit's holy symbol
+        shot(env->window, "wizard-1", "kit");
+        wiz->setStartingGold(true);
+        wiz->averageGold();
+        shot(env->window, "wizard-1", "gold");
+        wiz->setStartingGold(false);
         wiz->next();
         wiz->chooseBackground("acolyte");
         wiz->pickGear(0, "emblem");
@@ -1129,6 +1141,7 @@ TEST(Popups, SelectsOpenWhereTheirOptionsFit) {
         if (step >= 1) {
             w->next();
             w->chooseClass("fighter");
+            w->setKitItem("1.0.0", "longsword");  // the kit's martial weapon
         }
         if (step >= 2) {
             w->next();

@@ -92,6 +92,18 @@ TEST(WizardScreen, StepsBackAndCreate) {
         EXPECT_EQ(vm.mainClass().value("total").toString(), u("всего ур. 2"));
         EXPECT_EQ(vm.extras().at(0).toMap().value("caster").toString(), u("заклинатель (ИНТ)"));
         vm.removeClass(0);
+        // The fighter's kit: four lines, option (a) taken, its martial weapon to pick.
+        const QVariantList lines = vm.kit().value("lines").toList();
+        ASSERT_EQ(lines.size(), 4);
+        const QVariantMap weapons = lines.at(1).toMap();
+        EXPECT_EQ(weapons.value("options").toList().at(0).toMap().value("text").toString(), u("(а) Воинское оружие, Щит"));
+        ASSERT_EQ(weapons.value("picks").toList().size(), 1);
+        EXPECT_EQ(weapons.value("picks").toList().at(0).toMap().value("label").toString(), u("Воинское оружие"));
+        EXPECT_EQ(vm.blocker(), u("Стартовое снаряжение: выберите ещё 1."));
+        vm.next();
+        EXPECT_EQ(vm.step(), 1);
+        vm.setKitItem("1.0.0", "longsword");
+        EXPECT_EQ(vm.blocker(), QString());
         vm.next();
         vm.chooseBackground("acolyte");
         vm.pickGear(0, "amulet");
@@ -137,7 +149,13 @@ TEST(WizardScreen, StepsBackAndCreate) {
     const Character& hero = *booted.state().find(id.toStdString());
     EXPECT_EQ(hero.name, "Мира");
     EXPECT_EQ(hero.abilities.str, 15);
-    EXPECT_EQ(hero.inventory.front().ref, "amulet");
+    // The fighter's kit first (chain mail worn), the acolyte's amulet after it.
+    ASSERT_FALSE(hero.inventory.empty());
+    EXPECT_EQ(hero.inventory.front().ref, "chain-mail");
+    EXPECT_TRUE(hero.inventory.front().equipped);
+    EXPECT_TRUE(std::any_of(hero.inventory.begin(), hero.inventory.end(), [](const InventoryEntry& e) {
+        return e.ref == "amulet" && !e.equipped;
+    }));
     EXPECT_EQ(hero.choices.skills, std::optional<std::vector<std::string>>({"athletics", "survival"}));
     EXPECT_EQ(hero.state.hp, 9) << "fighter d10 + CON 8 + 1 (half-orc): 10 − 1";
 }

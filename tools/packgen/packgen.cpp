@@ -1350,6 +1350,25 @@ std::optional<Json> buildMundaneItem(const Json& e, const RuTables& ru, Diagnost
     if (eq->kind == "weapon") out["weapon"] = eq->block;
     if (eq->kind == "armor") out["armor"] = eq->block;
     if (eq->kind == "shield") out["modifiers"] = shieldModifiers(eq->block["ac"].get<int>());
+    // An equipment pack lists what it holds; a twin of a compiled-in item is named
+    // by the compiled-in id.
+    if (const Json* contents = get(e, "contents"); contents && contents->is_array() && !contents->empty()) {
+        Json list = Json::array();
+        for (const Json& c : *contents) {
+            const Json* item = get(c, "item");
+            const Json* q = get(c, "quantity");
+            std::string ref = item ? str(*item, "index") : "";
+            if (ref.empty() || !q || !q->is_number_integer() || q->get<long long>() < 1) {
+                r.error("неразборчивое содержимое набора");
+                return std::nullopt;
+            }
+            if (auto twin = droppedTwinIds().find(ref); twin != droppedTwinIds().end()) ref = twin->second;
+            Json entry{{"ref", ref}};
+            if (q->get<long long>() != 1) entry["qty"] = q->get<long long>();
+            list.push_back(std::move(entry));
+        }
+        out["contents"] = std::move(list);
+    }
     return out;
 }
 

@@ -929,7 +929,7 @@ TEST(PackgenSrd, EveryItemsFieldsAreTheDataSets) {
     const std::map<std::string, std::string> units = {{"gp", "зм"}, {"sp", "см"}, {"cp", "мм"}};
     auto span = [](const Json& r) { return std::to_string(r["normal"].get<int>()) + "/" + std::to_string(r["long"].get<int>()); };
 
-    int mundane = 0, weapons = 0;
+    int mundane = 0, weapons = 0, packs = 0;
     for (const Json& e : srdData().equipment) {
         const std::string id = e["index"];
         if (packgen::coreItemIds().count(id) || packgen::droppedTwinIds().count(id)) continue;
@@ -967,8 +967,21 @@ TEST(PackgenSrd, EveryItemsFieldsAreTheDataSets) {
         } else {
             EXPECT_EQ(rec["kind"], "gear") << id;
         }
+        // A pack holds the data set's items in its order; a compiled-in twin by its own id.
+        Json contents = Json::array();
+        for (const auto& c : e.value("contents", Json::array())) {
+            std::string ref = c["item"]["index"];
+            if (auto twin = packgen::droppedTwinIds().find(ref); twin != packgen::droppedTwinIds().end()) ref = twin->second;
+            Json entry{{"ref", ref}};
+            if (c["quantity"] != 1) entry["qty"] = c["quantity"];
+            contents.push_back(entry);
+            EXPECT_TRUE(pack.count(ref) || packgen::coreItemIds().count(ref)) << id << " holds unknown " << ref;
+        }
+        EXPECT_EQ(rec.value("contents", Json::array()), contents) << id;
+        if (!contents.empty()) ++packs;
     }
     EXPECT_GT(weapons, 10);
+    EXPECT_EQ(packs, 7);
 
     const std::map<std::string, std::string> rarities = {
         {"Common", "обычный"}, {"Uncommon", "необычный"}, {"Rare", "редкий"}, {"Very Rare", "очень редкий"},

@@ -1,5 +1,7 @@
 #include "combatviewmodel.h"
 
+#include "engine/race_traits.h"
+
 #include "shell/guard.h"
 #include "shell/qstr.h"
 
@@ -430,6 +432,31 @@ void CombatViewModel::build() {
                                 {k("open"), openFeatures_.contains(key)}}});
         }
     }
+    // Race traits used as actions (a dragonborn's breath), with the hero's numbers.
+    for (const RaceSaveAction& a : raceSaveActions(*c, *lib, *sh)) {
+        const AbilityInfo* save = findAbility(a.save);
+        QStringList parts{k("СЛ ") + QString::number(static_cast<int>(a.dc.value))};
+        if (save) parts.last() += k(" (") + qstr(save->ru) + k(")");
+        parts << (a.damageType.empty() ? qstr(a.damage) : qstr(a.damage) + k(" ") + qstr(a.damageType));
+        if (!a.area.empty()) parts << qstr(a.area);
+        parts << (a.recharge == "long" ? k("раз за длительный отдых") : k("раз за короткий отдых"));
+        std::string head = "Спасбросок " + std::string(save ? save->full : "") + " СЛ " +
+                           std::to_string(static_cast<int>(a.dc.value)) + ", урон " + a.damage +
+                           (a.damageType.empty() ? "" : " (" + a.damageType + ")") + ", при успехе вдвое меньше.";
+        if (!save) head = "Выберите дракона-предка на странице «Герой» — от него зависят вид урона, область и спасбросок.";
+        const QString key = QStringLiteral("race:") + qstr(a.traitId);
+        const Template* raceRecord = lib->get(TemplateKind::Race, c->race);
+        std::string text = head;
+        for (const auto& [trait, picks] : raceTraitsOf(*c, *lib))
+            if (trait->id == a.traitId) text += "\n\n" + trait->text;
+        entries.push_back({groupOrder("action"),
+                           {{k("key"), key},
+                            {k("type"), k("feature")},
+                            {k("name"), qstr(a.name)},
+                            {k("line"), (raceRecord ? qstr(raceRecord->name) + k(" · ") : QString()) + parts.join(k(" · "))},
+                            {k("text"), qstr(text)},
+                            {k("open"), openFeatures_.contains(key)}}});
+    }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.group < b.group; });
     QList<QVariantMap> actionRows;
     int lastGroup = -1;
@@ -652,19 +679,25 @@ void CombatViewModel::toggleInspiration() {
     });
 }
 
-// Every roll hint of the hero's feats (in feat order), keyed "{feat id}:{index}".
+// Every roll hint of the hero's feats (in feat order), keyed "{feat id}:{index}",
+// then those of its race traits, keyed "race:{trait id}:{index}".
 std::vector<CombatViewModel::FeatHint> CombatViewModel::featHints() const {
     std::vector<FeatHint> out;
     const Character* c = hero();
     const LibraryPtr lib = library();
-    if (!c || !lib || !c->choices.feats) return out;
-    for (const std::string& featId : *c->choices.feats) {
-        const Template* t = lib->get(TemplateKind::Feat, featId);
-        const FeatTemplate* f = t ? t->as<FeatTemplate>() : nullptr;
-        if (!f) continue;
-        for (std::size_t i = 0; i < f->rollHints.size(); ++i)
-            out.push_back({featId + ":" + std::to_string(i), t->name, &f->rollHints[i]});
-    }
+    if (!c || !lib) return out;
+    if (c->choices.feats)
+        for (const std::string& featId : *c->choices.feats) {
+            const Template* t = lib->get(TemplateKind::Feat, featId);
+            const FeatTemplate* f = t ? t->as<FeatTemplate>() : nullptr;
+            if (!f) continue;
+            for (std::size_t i = 0; i < f->rollHints.size(); ++i)
+                out.push_back({featId + ":" + std::to_string(i), t->name, &f->rollHints[i]});
+        }
+    for (const auto& [trait, picks] : raceTraitsOf(*c, *lib))
+        for (std::size_t i = 0; i < trait->rollHints.size(); ++i)
+            out.push_back({"race:" + trait->id.value_or(trait->name) + ":" + std::to_string(i), trait->name,
+                           &trait->rollHints[i]});
     return out;
 }
 

@@ -350,6 +350,19 @@ Item {
                 }
             }
 
+            // 5. The race traits' picks (a stored hero may not have made them yet).
+            Card {
+                visible: vm.racePicks.length > 0
+                Layout.fillWidth: true
+                title: "Выбор расы"
+                Note { visible: text !== ""; text: vm.racePicksOpen; color: Theme.gold }
+                RacePicks {
+                    Layout.fillWidth: true
+                    rows: vm.racePicks
+                    onToggled: (traitId, kind, value) => vm.toggleRacePick(traitId, kind, value)
+                }
+            }
+
             // 5a. Ability score improvements, one row per improvement level reached.
             Card {
                 visible: vm.improvements.length > 0

@@ -1,4 +1,6 @@
 #include "heroviewmodel.h"
+#include "shell/screens/wizard/wizardviewmodel.h"
+#include "engine/race_traits.h"
 
 #include "shell/guard.h"
 
@@ -182,6 +184,20 @@ void HeroViewModel::build() {
     improvementCaption_ = qstr(improvementLevelsLine(*c, *lib));
     expertise_ = sheet() ? expertiseList(expertiseSlots(*c, *lib, *sheet())) : QVariantList{};
     multiclassSkills_ = multiclassSkillList(multiclassSkillSlots(*c, *lib));
+    racePicks_.clear();
+    racePicksOpen_.clear();
+    if (const RaceTemplate* race = lib->race(c->race)) {
+        std::vector<std::string> had;
+        if (const Sheet* sh = sheet())
+            for (std::size_t i = 0; i < kSkills.size(); ++i)
+                if (sh->skills[i].proficiency != "none") had.emplace_back(kSkills[i].key);
+        racePicks_ = racePickList(racePickRows(*race, heroSubrace(*c, *race),
+                                               c->choices.raceChoices.value_or(std::map<std::string, RaceTraitPicks>{}),
+                                               *lib, had));
+        const auto open = openRaceChoices(*c, *lib);
+        if (!open.empty())
+            racePicksOpen_ = k("Не выбрано: ") + qstr(text::joinNonEmpty(open, ", ")) + k(" — выберите, и лист это учтёт.");
+    }
 
     featureOptions_.clear();
     for (const FeatureSpellChoice& choice : featureSpellChoices(*c, *lib)) {
@@ -417,6 +433,14 @@ void HeroViewModel::setExpertise(int slot, int pick, const QString& key) {
         const Character* c = hero();
         const LibraryPtr lib = library();
         if (c && lib && sheet()) patch(expertisePatch(*c, *lib, *sheet(), slot, pick, key.toStdString()));
+    });
+}
+
+void HeroViewModel::toggleRacePick(const QString& traitId, const QString& kind, const QString& value) {
+    guarded("HeroViewModel::toggleRacePick", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (c && lib) patch(racePickPatch(*c, *lib, traitId.toStdString(), kind.toStdString(), value.toStdString()));
     });
 }
 

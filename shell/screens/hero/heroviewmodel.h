@@ -62,6 +62,9 @@ class HeroViewModel : public HeroScreenModel {
     Q_PROPERTY(QVariantList expertise READ expertise NOTIFY refreshed)
     // One per skill or tool a later class gives: classRef, kind, label, options, picked
     Q_PROPERTY(QVariantList multiclassSkills READ multiclassSkills NOTIFY refreshed)
+    // The race traits' picks, and which are still open ("Двойное наследие, …").
+    Q_PROPERTY(QVariantList racePicks READ racePicks NOTIFY refreshed)
+    Q_PROPERTY(QString racePicksOpen READ racePicksOpen NOTIFY refreshed)
 
 public:
     explicit HeroViewModel(QObject* parent = nullptr);
@@ -88,6 +91,8 @@ public:
     QString improvementCaption() const { return improvementCaption_; }
     QVariantList expertise() const { return expertise_; }
     QVariantList multiclassSkills() const { return multiclassSkills_; }
+    QVariantList racePicks() const { return racePicks_; }
+    QString racePicksOpen() const { return racePicksOpen_; }
 
     // A palette key, or "" for the automatic colour.
     Q_INVOKABLE void setColor(const QString& key);
@@ -114,6 +119,7 @@ public:
     // An empty key clears the pick.
     Q_INVOKABLE void setExpertise(int slot, int pick, const QString& key);
     Q_INVOKABLE void setMulticlassSkill(const QString& classRef, const QString& kind, const QString& value);
+    Q_INVOKABLE void toggleRacePick(const QString& traitId, const QString& kind, const QString& value);
 
 protected:
     void refresh() override;
@@ -127,7 +133,8 @@ private:
     QVariantMap header_, pact_, invocations_, feats_, background_, defences_;
     QVariantList fightingStyles_;
     QVariantList featureOptions_;
-    QVariantList improvements_, expertise_, multiclassSkills_;
+    QVariantList improvements_, expertise_, multiclassSkills_, racePicks_;
+    QString racePicksOpen_;
     QString improvementCaption_;
     bool canLevelUp_ = false;
     QString levelTip_;

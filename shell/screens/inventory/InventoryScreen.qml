@@ -98,11 +98,12 @@ Item {
             }
 
             Card {
-                visible: vm.proficiencies.armor !== "" || vm.proficiencies.weapons !== ""
+                visible: vm.proficiencies.armor !== "" || vm.proficiencies.weapons !== "" || vm.proficiencies.tools !== ""
                 Layout.fillWidth: true
                 title: "Владения"
                 Text { textFormat: Text.PlainText; visible: vm.proficiencies.armor !== ""; Layout.fillWidth: true; wrapMode: Text.WordWrap; text: "Доспехи: " + vm.proficiencies.armor; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
                 Text { textFormat: Text.PlainText; visible: vm.proficiencies.weapons !== ""; Layout.fillWidth: true; wrapMode: Text.WordWrap; text: "Оружие: " + vm.proficiencies.weapons; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
+                Text { textFormat: Text.PlainText; visible: vm.proficiencies.tools !== ""; Layout.fillWidth: true; wrapMode: Text.WordWrap; text: "Инструменты: " + vm.proficiencies.tools; font.family: Theme.ui; font.pixelSize: Theme.fs13; color: Theme.text }
                 Text { Layout.fillWidth: true; wrapMode: Text.WordWrap; text: "Надетый доспех вне владений даёт помеху на броски — лист предупредит."; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
             }
 

@@ -90,10 +90,12 @@ void InventoryViewModel::build() {
 
     Proficiencies p;
     if (c && lib) p = inventoryProficiencies(*c, *lib);
-    QStringList armor, weapons;
+    QStringList armor, weapons, tools;
+    for (const auto& t : p.tools) tools << qstr(t);
     for (const auto& a : p.armor) armor << qstr(a);
     for (const auto& w : p.weapons) weapons << qstr(w);
-    proficiencies_ = {{k("armor"), armor.join(k(", "))}, {k("weapons"), weapons.join(k(", "))}};
+    proficiencies_ = {{k("armor"), armor.join(k(", "))}, {k("weapons"), weapons.join(k(", "))},
+                      {k("tools"), tools.join(k(", "))}};
 
     QList<QVariantMap> coinRows;
     for (const CoinInfo& cn : kCoins) {

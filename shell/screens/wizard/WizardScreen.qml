@@ -82,6 +82,64 @@ Item {
         }
     }
 
+    // One option of a starting equipment line: a radio row whose text wraps.
+    component OptionRow: T.AbstractButton {
+        id: option
+        property bool selected: false
+        width: parent ? parent.width : implicitWidth
+        implicitHeight: Math.max(32, optionText.implicitHeight + 12)
+        focusPolicy: Qt.StrongFocus
+        hoverEnabled: true
+        Accessible.role: Accessible.RadioButton
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.name: text
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        background: Rectangle {
+            radius: Theme.radiusSm
+            color: option.selected ? Theme.accentSoft : option.hovered ? Theme.hover : "transparent"
+            border.width: option.visualFocus ? 2 : 1
+            border.color: option.visualFocus ? Theme.text : option.selected ? Theme.accent : Theme.hairline
+        }
+        contentItem: Item {
+            Rectangle {
+                id: dot
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                width: 14
+                height: 14
+                radius: 7
+                color: "transparent"
+                border.width: 2
+                border.color: option.selected ? Theme.accent : Theme.muted
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 6
+                    height: 6
+                    radius: 3
+                    visible: option.selected
+                    color: Theme.accent
+                }
+            }
+            Text {
+                id: optionText
+                anchors.left: dot.right
+                anchors.leftMargin: 8
+                anchors.right: parent.right
+                anchors.rightMargin: 8
+                anchors.verticalCenter: parent.verticalCenter
+                text: option.text
+                textFormat: Text.PlainText
+                wrapMode: Text.WordWrap
+                font.family: Theme.ui
+                font.pixelSize: Theme.fs13
+                font.weight: option.selected ? Font.DemiBold : Font.Normal
+                color: Theme.text
+            }
+        }
+    }
+
     // Head: back and the heading.
     RowLayout {
         id: head
@@ -322,6 +380,16 @@ Item {
                     text: "У этой расы есть варианты — выберите подрасу (свои бонусы и черты)."
                 }
             }
+            Card {
+                visible: vm.racePicks.length > 0
+                Layout.fillWidth: true
+                title: "Выбор расы"
+                RacePicks {
+                    Layout.fillWidth: true
+                    rows: vm.racePicks
+                    onToggled: (traitId, kind, value) => vm.toggleRacePick(traitId, kind, value)
+                }
+            }
         }
     }
 
@@ -457,6 +525,91 @@ Item {
                 }
                 Note { visible: vm.atMax; text: "Суммарный уровень 20 — предел." }
             }
+            Card {
+                visible: vm.kit.shown === true
+                Layout.fillWidth: true
+                title: "Стартовое снаряжение"
+                Segmented {
+                    visible: vm.kit.hasKit === true && vm.kit.hasGold === true
+                    fullWidth: true
+                    accessibleName: "Снаряжение или золото"
+                    options: [ { value: "kit", label: "Снаряжение класса" }, { value: "gold", label: "Золото" } ]
+                    current: vm.kit.gold === true ? "gold" : "kit"
+                    onActivated: v => vm.setStartingGold(v === "gold")
+                }
+                Column {
+                    Layout.fillWidth: true
+                    spacing: Theme.gap
+                    visible: vm.kit.gold !== true && kitRepeater.count > 0
+                    Repeater {
+                        id: kitRepeater
+                        model: vm.kit.lines !== undefined ? vm.kit.lines : []
+                        Column {
+                            id: kitLine
+                            required property var modelData
+                            width: parent.width
+                            spacing: 4
+                            Line {
+                                width: parent.width
+                                visible: kitLine.modelData.fixed
+                                text: "• " + kitLine.modelData.text
+                                font.pixelSize: Theme.fs13
+                            }
+                            Repeater {
+                                model: kitLine.modelData.options
+                                OptionRow {
+                                    required property var modelData
+                                    text: modelData.text
+                                    selected: modelData.selected
+                                    onClicked: vm.setKitOption(kitLine.modelData.line, modelData.index)
+                                }
+                            }
+                            Repeater {
+                                model: kitLine.modelData.picks
+                                KSelect {
+                                    required property var modelData
+                                    width: parent.width
+                                    accessibleName: modelData.label
+                                    placeholder: modelData.label + " — выберите"
+                                    allowEmpty: false
+                                    options: modelData.options
+                                    value: modelData.picked
+                                    onPicked: v => vm.setKitItem(modelData.key, v)
+                                }
+                            }
+                        }
+                    }
+                }
+                Note {
+                    visible: vm.kit.gold !== true && vm.kit.hasKit === true
+                    text: "Доспех, щит и оружие будут надеты и взяты в руки; наборы лягут в Инвентарь своими предметами."
+                }
+                Note { visible: vm.kit.gold === true || vm.kit.hasKit !== true; text: vm.kit.goldText !== undefined ? vm.kit.goldText : "" }
+                RowLayout {
+                    visible: vm.kit.gold === true || (vm.kit.hasKit !== true && vm.kit.hasGold === true)
+                    Layout.fillWidth: true
+                    spacing: 8
+                    KButton {
+                        size: "sm"
+                        iconName: "ra-perspective-dice-six"
+                        text: "Бросить"
+                        Accessible.name: "Бросить стартовое золото"
+                        onClicked: vm.rollGold()
+                    }
+                    KButton {
+                        size: "sm"
+                        variant: "ghost"
+                        text: vm.kit.goldAverage !== undefined ? vm.kit.goldAverage : ""
+                        onClicked: vm.averageGold()
+                    }
+                    Item { Layout.fillWidth: true }
+                }
+                Line {
+                    visible: text !== "" && (vm.kit.gold === true || vm.kit.hasKit !== true)
+                    text: vm.kit.goldDetail !== undefined ? vm.kit.goldDetail : ""
+                    font.weight: Font.DemiBold
+                }
+            }
         }
     }
 
@@ -498,6 +651,7 @@ Item {
             Note { visible: text !== ""; text: vm.background.notes !== undefined ? vm.background.notes : "" }
             Note { visible: text !== ""; text: vm.background.toolsLanguages !== undefined ? vm.background.toolsLanguages : "" }
             Note { visible: text !== ""; text: vm.background.equipment !== undefined ? vm.background.equipment : "" }
+            Warning { text: vm.background.goldInstead !== undefined ? vm.background.goldInstead : "" }
             Caption { visible: vm.background.gear !== undefined && vm.background.gear.length > 0; text: "Снаряжение" }
             Column {
                 Layout.fillWidth: true
@@ -659,10 +813,10 @@ Item {
                 Column {
                     Layout.fillWidth: true
                     spacing: Theme.gapSm
-                    visible: vm.classSkills.shown === true || vm.backgroundSkills.shown === true
+                    visible: vm.classSkills.shown === true || vm.backgroundSkills.shown === true || vm.replacementSkills.shown === true
                     Repeater {
                         id: skillCardRepeater
-                        model: [ { card: vm.classSkills, background: false }, { card: vm.backgroundSkills, background: true } ]
+                        model: [ { card: vm.classSkills, kind: 0 }, { card: vm.backgroundSkills, kind: 1 }, { card: vm.replacementSkills, kind: 2 } ]
                         ColumnLayout {
                             id: skillCard
                             required property var modelData
@@ -670,6 +824,7 @@ Item {
                             width: parent.width
                             spacing: 6
                             Line { text: skillCard.modelData.card.title !== undefined ? skillCard.modelData.card.title : ""; font.weight: Font.DemiBold }
+                            Note { visible: text !== ""; text: skillCard.modelData.card.taken !== undefined ? skillCard.modelData.card.taken : "" }
                             Flow {
                                 Layout.fillWidth: true
                                 spacing: 6
@@ -679,7 +834,8 @@ Item {
                                         required property var modelData
                                         text: modelData.name
                                         lit: modelData.picked
-                                        onClicked: vm.toggleSkill(skillCard.modelData.background, modelData.key)
+                                        onClicked: skillCard.modelData.kind === 2 ? vm.toggleReplacementSkill(modelData.key)
+                                                                                  : vm.toggleSkill(skillCard.modelData.kind === 1, modelData.key)
                                     }
                                 }
                             }

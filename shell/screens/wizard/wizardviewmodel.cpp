@@ -58,10 +58,27 @@ QVariantMap skillCard(const SkillOffer& offer, const std::vector<std::string>& p
     const int left = std::max(0, offer.count - static_cast<int>(picks.size()));
     return {{k("shown"), true},
             {k("title"), k(lead) + k(" — выберите ") + QString::number(offer.count) + k(" · осталось ") + QString::number(left)},
+            {k("taken"), offer.taken.empty() ? QString()
+                                             : k("Уже есть: ") + skillNames(offer.taken) + k(" — выберите другие.")},
             {k("options"), options}};
 }
 
 }  // namespace
+
+QVariantList racePickList(const std::vector<RacePickRow>& rows) {
+    QVariantList out;
+    for (const RacePickRow& r : rows) {
+        QVariantList options;
+        for (const auto& o : r.options)
+            options << QVariantMap{{k("value"), qstr(o.value)}, {k("name"), qstr(o.name)}, {k("picked"), o.picked}};
+        out << QVariantMap{{k("traitId"), qstr(r.traitId)},
+                           {k("kind"), qstr(r.kind)},
+                           {k("title"), qstr(r.title)},
+                           {k("single"), r.count == 1},
+                           {k("options"), options}};
+    }
+    return out;
+}
 
 WizardViewModel::WizardViewModel(QObject* parent) : WizardViewModel(App::instance(), parent) {}
 
@@ -111,6 +128,7 @@ void WizardViewModel::rebuild() {
     if (lib) {
         blocker_ = qstr(wizardStepBlocker(draft_, *lib, draft_.step));
         buildPickers();
+        racePicks_ = racePickList(wizardRacePicks(draft_, *lib));
         buildClassStep();
         buildBackground();
         buildAbilities();
@@ -253,6 +271,64 @@ void WizardViewModel::buildClassStep() {
                          {k("options"), options},
                          {k("features"), features.join(k(" · "))}};
     }
+    buildKit();
+}
+
+// The main class's starting equipment: one row per line, the options as radio
+// pills (a line of one option is shown as given), the picks of the option taken
+// as selects; or the class's gold instead.
+void WizardViewModel::buildKit() {
+    const Library& lib = *app_->library();
+    const ClassTemplate* cls = lib.cls(draft_.cls);
+    const bool hasKit = cls && !cls->startingEquipment.empty();
+    const bool hasGold = cls && cls->startingGold.has_value();
+    if (!hasKit && !hasGold) {
+        kit_ = {{k("shown"), false}};
+        return;
+    }
+    QVariantList lines;
+    QMap<QString, int> labelCount;
+    if (hasKit)
+        for (const KitLineRow& row : kitRows(*cls, lib, draft_.kit)) {
+            QVariantList options, picks;
+            for (std::size_t oi = 0; oi < row.options.size(); ++oi) {
+                const KitOptionRow& o = row.options[oi];
+                const bool taken = static_cast<int>(oi) == row.chosen;
+                options << QVariantMap{{k("index"), static_cast<int>(oi)},
+                                       {k("text"), k("(") + QChar(u'а' + static_cast<char16_t>(oi)) + k(") ") + qstr(o.text)},
+                                       {k("selected"), taken}};
+                if (!taken) continue;
+                for (const KitItemRow& item : o.items) {
+                    if (item.key.empty() || item.choices.empty()) continue;
+                    QVariantList choices;
+                    for (const auto& [id, name] : item.choices)
+                        choices << QVariantMap{{k("value"), qstr(id)}, {k("text"), qstr(name)}};
+                    const QString label = qstr(item.text);
+                    const int n = ++labelCount[label];
+                    picks << QVariantMap{{k("key"), qstr(item.key)},
+                                         {k("label"), n > 1 ? label + k(" ") + QString::number(n) : label},
+                                         {k("options"), choices},
+                                         {k("picked"), qstr(item.picked)}};
+                }
+            }
+            lines << QVariantMap{{k("line"), row.line},
+                                 {k("fixed"), row.options.size() == 1},
+                                 {k("text"), row.options.size() == 1 ? qstr(row.options.front().text) : QString()},
+                                 {k("options"), row.options.size() > 1 ? options : QVariantList{}},
+                                 {k("picks"), picks}};
+        }
+    kit_ = {{k("shown"), true},
+            {k("hasKit"), hasKit},
+            {k("hasGold"), hasGold},
+            {k("gold"), draft_.startingGold && hasGold},
+            {k("goldText"), hasGold ? k("Вместо снаряжения класса и предыстории — ") +
+                                          qstr(startingGoldText(*cls->startingGold)) + k(" на покупки.")
+                                    : QString()},
+            {k("goldAverage"), hasGold ? k("Среднее (") + QString::number(startingGoldAverage(*cls->startingGold)) +
+                                             k(" зм)")
+                                       : QString()},
+            {k("goldDetail"), draft_.gold ? qstr(draft_.goldDetail) : QString()},
+            {k("lines"), lines}};
 }
 
 void WizardViewModel::buildBackground() {
@@ -270,13 +346,17 @@ void WizardViewModel::buildBackground() {
         const auto it = draft_.personality.find(label);
         return it != draft_.personality.end() ? qstr(it->second) : QString();
     });
+    const ClassTemplate* cls = lib.cls(draft_.cls);
+    const bool gold = draft_.startingGold && cls && cls->startingGold;
     background_ = {{k("shown"), true},
+                   {k("goldInstead"), gold ? k("Вы берёте стартовое золото класса — снаряжение и кошель предыстории не выдаются.")
+                                           : QString()},
                    {k("feature"), qstr(bg->feature.name.empty() ? std::string() : bg->feature.name + ".")},
                    {k("featureText"), qstr(bg->feature.text)},
                    {k("text"), qstr(bg->text.value_or(""))},
                    {k("notes"), bg->notes && !bg->notes->empty() ? k("Мастеру: ") + qstr(*bg->notes) : QString()},
                    {k("toolsLanguages"), toolsLanguages.join(k(" · "))},
-                   {k("gear"), bg->gear.empty() ? QVariantList{} : gear},
+                   {k("gear"), bg->gear.empty() || gold ? QVariantList{} : gear},
                    {k("equipment"), bg->gear.empty() && bg->equipment && !bg->equipment->empty()
                                         ? k("Снаряжение: ") + qstr(*bg->equipment)
                                         : QString()},
@@ -316,7 +396,11 @@ void WizardViewModel::buildSkills() {
     const SkillOffer bg = wizardBackgroundSkills(draft_, lib);
     classSkills_ = skillCard(cls, draft_.classSkills, "От класса");
     backgroundSkills_ = skillCard(bg, draft_.backgroundSkills, "От предыстории");
-    nothingToPick_ = cls.count <= 0 && bg.count <= 0 && racial.empty();
+    const SkillOffer again = wizardReplacementSkills(draft_, lib);
+    replacementSkills_ = skillCard(again, draft_.replacementSkills, "Взамен повторов");
+    if (again.count > 0)
+        replacementSkills_.insert(k("taken"), k("Предыстория даёт навык, который уже есть от расы, — возьмите вместо него любой другой."));
+    nothingToPick_ = cls.count <= 0 && bg.count <= 0 && again.count <= 0 && racial.empty();
 
     const std::string reason = wizardFeatReason(draft_, lib);
     if (reason.empty()) {
@@ -395,6 +479,39 @@ template <class F> void WizardViewModel::edit(F&& change) {
     rebuild();
 }
 
+void WizardViewModel::toggleRacePick(const QString& traitId, const QString& kind, const QString& value) {
+    guarded("WizardViewModel::toggleRacePick", [&] {
+        edit([&](const Library& lib) {
+            wizardToggleRacePick(draft_, lib, traitId.toStdString(), kind.toStdString(), value.toStdString());
+        });
+    });
+}
+void WizardViewModel::toggleReplacementSkill(const QString& skill) {
+    guarded("WizardViewModel::toggleReplacementSkill", [&] {
+        edit([&](const Library& lib) { wizardToggleReplacementSkill(draft_, lib, skill.toStdString()); });
+    });
+}
+void WizardViewModel::setKitOption(int line, int option) {
+    guarded("WizardViewModel::setKitOption", [&] {
+        edit([&](const Library& lib) { wizardSetKitOption(draft_, lib, line, option); });
+    });
+}
+void WizardViewModel::setKitItem(const QString& slot, const QString& itemId) {
+    guarded("WizardViewModel::setKitItem", [&] {
+        edit([&](const Library& lib) { wizardSetKitItem(draft_, lib, slot.toStdString(), itemId.toStdString()); });
+    });
+}
+void WizardViewModel::setStartingGold(bool gold) {
+    guarded("WizardViewModel::setStartingGold", [&] { edit([&](const Library&) { wizardSetStartingGold(draft_, gold); }); });
+}
+void WizardViewModel::rollGold() {
+    guarded("WizardViewModel::rollGold", [&] {
+        edit([&](const Library& lib) { wizardRollGold(draft_, lib, app_->random()); });
+    });
+}
+void WizardViewModel::averageGold() {
+    guarded("WizardViewModel::averageGold", [&] { edit([&](const Library& lib) { wizardAverageGold(draft_, lib); }); });
+}
 void WizardViewModel::chooseRace(const QString& id) {
     guarded("WizardViewModel::chooseRace", [&] {
         edit([&](const Library& lib) { wizardSetRace(draft_, lib, id.toStdString()); });
@@ -455,8 +572,7 @@ void WizardViewModel::removeClass(int index) {
 
 void WizardViewModel::chooseBackground(const QString& id) {
     guarded("WizardViewModel::chooseBackground", [&] {
-        wizardSetBackground(draft_, id.toStdString());
-        rebuild();
+        edit([&](const Library& lib) { wizardSetBackground(draft_, lib, id.toStdString()); });
     });
 }
 

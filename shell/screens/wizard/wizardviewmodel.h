@@ -20,6 +20,9 @@ class Favorites;
 
 namespace vm::ui {
 
+// Rows of race trait picks for QML: traitId, kind, title, single, options {value, name, picked}.
+QVariantList racePickList(const std::vector<RacePickRow>& rows);
+
 class App;
 
 class WizardViewModel : public QObject {
@@ -40,6 +43,7 @@ class WizardViewModel : public QObject {
     // and the subraces [{id, name, selected}].
     Q_PROPERTY(QVariantMap raceSummary READ raceSummary NOTIFY changed)
     Q_PROPERTY(QVariantList subraces READ subraces NOTIFY changed)
+    Q_PROPERTY(QVariantList racePicks READ racePicks NOTIFY changed)
     // Step "Класс": the main class {chosen, name, level, caster, total, canRaise,
     // warning}, the extra classes, the classes that may be added, and the subclass card.
     Q_PROPERTY(QVariantMap mainClass READ mainClass NOTIFY changed)
@@ -47,6 +51,7 @@ class WizardViewModel : public QObject {
     Q_PROPERTY(QVariantList addOptions READ addOptions NOTIFY changed)
     Q_PROPERTY(bool atMax READ atMax NOTIFY changed)
     Q_PROPERTY(QVariantMap subclassCard READ subclassCard NOTIFY changed)
+    Q_PROPERTY(QVariantMap kit READ kit NOTIFY changed)
     // Step "Предыстория": the chosen background's card.
     Q_PROPERTY(QVariantMap background READ background NOTIFY changed)
     // Step "Характеристики".
@@ -59,6 +64,7 @@ class WizardViewModel : public QObject {
     Q_PROPERTY(QString racialSkills READ racialSkills NOTIFY changed)
     Q_PROPERTY(QVariantMap classSkills READ classSkills NOTIFY changed)
     Q_PROPERTY(QVariantMap backgroundSkills READ backgroundSkills NOTIFY changed)
+    Q_PROPERTY(QVariantMap replacementSkills READ replacementSkills NOTIFY changed)
     Q_PROPERTY(bool nothingToPick READ nothingToPick NOTIFY changed)
     Q_PROPERTY(QVariantMap feat READ feat NOTIFY changed)
     Q_PROPERTY(vm::ui::RowsModel* featRows READ featRows CONSTANT)
@@ -78,11 +84,13 @@ public:
     QVariantMap backgrounds() const { return backgrounds_; }
     QVariantMap raceSummary() const { return raceSummary_; }
     QVariantList subraces() const { return subraces_; }
+    QVariantList racePicks() const { return racePicks_; }
     QVariantMap mainClass() const { return mainClass_; }
     QVariantList extras() const { return extras_; }
     QVariantList addOptions() const { return addOptions_; }
     bool atMax() const;
     QVariantMap subclassCard() const { return subclassCard_; }
+    QVariantMap kit() const { return kit_; }
     QVariantMap background() const { return background_; }
     bool pointBuy() const { return draft_.pointBuy; }
     int remaining() const;
@@ -91,6 +99,7 @@ public:
     QString racialSkills() const { return racialSkills_; }
     QVariantMap classSkills() const { return classSkills_; }
     QVariantMap backgroundSkills() const { return backgroundSkills_; }
+    QVariantMap replacementSkills() const { return replacementSkills_; }
     bool nothingToPick() const { return nothingToPick_; }
     QVariantMap feat() const { return feat_; }
     RowsModel* featRows() const { return featRows_; }
@@ -108,6 +117,7 @@ public:
     Q_INVOKABLE void toggleFavorite(const QString& picker, const QString& id);
     Q_INVOKABLE void chooseRace(const QString& id);
     Q_INVOKABLE void chooseSubrace(const QString& id);
+    Q_INVOKABLE void toggleRacePick(const QString& traitId, const QString& kind, const QString& value);
     Q_INVOKABLE void chooseClass(const QString& id);
     Q_INVOKABLE void setLevel(int level);
     Q_INVOKABLE void chooseSubclass(const QString& id);
@@ -115,6 +125,11 @@ public:
     Q_INVOKABLE void setExtraLevel(int index, int level);
     Q_INVOKABLE void setExtraSubclass(int index, const QString& id);
     Q_INVOKABLE void removeClass(int index);
+    Q_INVOKABLE void setKitOption(int line, int option);
+    Q_INVOKABLE void setKitItem(const QString& slot, const QString& itemId);
+    Q_INVOKABLE void setStartingGold(bool gold);
+    Q_INVOKABLE void rollGold();
+    Q_INVOKABLE void averageGold();
     Q_INVOKABLE void chooseBackground(const QString& id);
     Q_INVOKABLE void pickGear(int line, const QString& itemId);
     Q_INVOKABLE void setPersonality(const QString& label, const QString& text);
@@ -122,6 +137,7 @@ public:
     Q_INVOKABLE void stepScore(int ability, int delta);
     Q_INVOKABLE void standardArray();
     Q_INVOKABLE void toggleSkill(bool background, const QString& skill);
+    Q_INVOKABLE void toggleReplacementSkill(const QString& skill);
     Q_INVOKABLE void toggleFeat(const QString& id);
     Q_INVOKABLE void setFeatAbility(const QString& featId, const QString& ability);
     Q_INVOKABLE void setFeatQuery(const QString& query);
@@ -135,6 +151,7 @@ private:
     template <class F> void edit(F&& change);
     void buildPickers();
     void buildClassStep();
+    void buildKit();
     void buildBackground();
     void buildAbilities();
     void buildSkills();
@@ -148,13 +165,15 @@ private:
     QVariantMap races_, classes_, backgrounds_;
     QVariantMap raceSummary_;
     QVariantList subraces_;
+    QVariantList racePicks_;
     QVariantMap mainClass_;
     QVariantList extras_, addOptions_;
     QVariantMap subclassCard_;
+    QVariantMap kit_;
     QVariantMap background_;
     QVariantList abilities_;
     QString racialSkills_;
-    QVariantMap classSkills_, backgroundSkills_;
+    QVariantMap classSkills_, backgroundSkills_, replacementSkills_;
     bool nothingToPick_ = false;
     QVariantMap feat_;
     RowsModel* featRows_;
