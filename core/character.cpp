@@ -177,6 +177,7 @@ CharacterChoices choicesFromJson(const Json& j) {
     }
     c.multiclassSkills = optStringMap(r, "multiclassSkills");
     c.multiclassTools = optStringMap(r, "multiclassTools");
+    if (js::array(r, "classTools")) c.classTools = js::strings(r, "classTools");
     c.featAbilities = optStringMap(r, "featAbilities");
     c.featureOptions = optStringMap(r, "featureOptions");
     if (const Json* fs = js::object(r, "featSpells")) {
@@ -246,6 +247,7 @@ Json choicesToJson(const CharacterChoices& c) {
     }
     setOptMap(o, "multiclassSkills", c.multiclassSkills);
     setOptMap(o, "multiclassTools", c.multiclassTools);
+    if (c.classTools) o["classTools"] = *c.classTools; else o.erase("classTools");
     setOptMap(o, "featAbilities", c.featAbilities);
     setOptMap(o, "featureOptions", c.featureOptions);
     if (c.featSpells) {

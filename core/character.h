@@ -65,6 +65,8 @@ struct CharacterChoices {
     std::optional<std::map<std::string, std::string>> multiclassSkills;
     // Class id -> the tool (an item id) a class taken after the first gives (the bard's instrument).
     std::optional<std::map<std::string, std::string>> multiclassTools;
+    // The first class's tool picks (item ids): a bard's three instruments, a monk's tool.
+    std::optional<std::vector<std::string>> classTools;
     std::optional<std::string> pactBoon, background, subrace;
     std::optional<std::map<std::string, std::string>> featAbilities;
     // Class feature id -> the option picked among the feature's alternatives (a land).

@@ -1,5 +1,6 @@
 #include "engine/inventory.h"
 #include "engine/race_traits.h"
+#include "engine/startkit.h"
 
 #include "engine/numbers.h"
 
@@ -54,6 +55,8 @@ Proficiencies inventoryProficiencies(const Character& c, const Library& lib) {
             for (const auto& a : later ? later->armor : cls->armorProficiencies) addOnce(out.armor, a);
             for (const auto& w : later ? later->weapons : cls->weaponProficiencies) addOnce(out.weapons, w);
             for (const auto& t : later ? later->tools : cls->toolProficiencies) addOnce(out.tools, t);
+            if (first && c.choices.classTools)
+                for (const auto& id : validClassTools(*cls, *c.choices.classTools)) addOnce(out.tools, itemName(lib, id));
             if (!first && c.choices.multiclassTools)
                 if (auto it = c.choices.multiclassTools->find(e.ref); it != c.choices.multiclassTools->end())
                     addOnce(out.tools, itemName(lib, it->second));

@@ -168,8 +168,10 @@ std::vector<RacePickRow> racePickRows(const RaceTemplate& race, const Subrace* s
                 if (const AbilityInfo* info = findAbility(a)) offered.emplace_back(a, std::string(info->ru));
             row("abilities", t->abilityChoice->count,
                 "+" + std::to_string(t->abilityChoice->amount) + " к " +
-                    (t->abilityChoice->count == 1 ? std::string("одной характеристике")
-                                                  : std::to_string(t->abilityChoice->count) + " характеристикам"),
+                    (t->abilityChoice->count == 1   ? std::string("одной характеристике")
+                     : t->abilityChoice->count == 2 ? std::string("двум характеристикам")
+                     : t->abilityChoice->count == 3 ? std::string("трём характеристикам")
+                                                    : std::to_string(t->abilityChoice->count) + " характеристикам"),
                 offered, pickedAbilities(*t, p));
         }
         if (t->skillChoice) {

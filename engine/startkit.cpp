@@ -205,4 +205,46 @@ GoldRoll rollStartingGold(const StartingGold& gold, const RandomSource& random) 
     return out;
 }
 
+std::vector<std::string> validClassTools(const ClassTemplate& cls, const std::vector<std::string>& picked) {
+    std::vector<std::string> out;
+    if (!cls.toolChoices) return out;
+    for (const auto& id : picked)
+        if (static_cast<int>(out.size()) < cls.toolChoices->count &&
+            std::find(cls.toolChoices->from.begin(), cls.toolChoices->from.end(), id) != cls.toolChoices->from.end() &&
+            std::find(out.begin(), out.end(), id) == out.end())
+            out.push_back(id);
+    return out;
+}
+
+std::optional<RacePickRow> classToolRow(const ClassTemplate& cls, const std::string& classId,
+                                        const std::string& className, const std::vector<std::string>& picked,
+                                        const Library& lib) {
+    if (!cls.toolChoices || cls.toolChoices->count <= 0) return std::nullopt;
+    const auto valid = validClassTools(cls, picked);
+    RacePickRow r;
+    r.traitId = classId;
+    r.kind = "classTools";
+    r.count = cls.toolChoices->count;
+    r.picked = static_cast<int>(valid.size());
+    r.title = "Инструменты (" + className + "): выберите " + std::to_string(r.count) + " · осталось " +
+              std::to_string(std::max(0, r.count - r.picked));
+    for (const auto& id : cls.toolChoices->from)
+        r.options.push_back({id, itemName(lib, id), std::find(valid.begin(), valid.end(), id) != valid.end()});
+    return r;
+}
+
+bool toggleClassTool(std::vector<std::string>& picked, const ClassTemplate& cls, const std::string& itemId) {
+    std::vector<std::string> valid = validClassTools(cls, picked);
+    if (const auto it = std::find(valid.begin(), valid.end(), itemId); it != valid.end()) {
+        valid.erase(it);
+    } else {
+        if (!cls.toolChoices || static_cast<int>(valid.size()) >= cls.toolChoices->count ||
+            std::find(cls.toolChoices->from.begin(), cls.toolChoices->from.end(), itemId) == cls.toolChoices->from.end())
+            return false;
+        valid.push_back(itemId);
+    }
+    picked = std::move(valid);
+    return true;
+}
+
 }  // namespace vm

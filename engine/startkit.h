@@ -7,8 +7,10 @@
 #include "core/templates.h"
 #include "engine/dice.h"
 #include "engine/heropage.h"  // GearItem
+#include "engine/race_traits.h"  // RacePickRow
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,5 +67,16 @@ struct GoldRoll {
     std::string detail;  // "5к4: 3+2+4+1+3 = 13 × 10 = 130 зм"
 };
 GoldRoll rollStartingGold(const StartingGold& gold, const RandomSource& random = {});
+
+// The first class's tool picks (`toolChoices`: a bard's three instruments, a monk's
+// tool): the valid ones of `picked` (offered, distinct, at most the count).
+std::vector<std::string> validClassTools(const ClassTemplate& cls, const std::vector<std::string>& picked);
+// The pick as a row like the race's ("Инструменты (Бард): выберите 3 · осталось 1"),
+// kind "classTools"; nullopt for a class without a tool choice.
+std::optional<RacePickRow> classToolRow(const ClassTemplate& cls, const std::string& classId,
+                                        const std::string& className, const std::vector<std::string>& picked,
+                                        const Library& library);
+// Toggles a tool among the picks; false when nothing changes (not offered, or full).
+bool toggleClassTool(std::vector<std::string>& picked, const ClassTemplate& cls, const std::string& itemId);
 
 }  // namespace vm

@@ -246,6 +246,8 @@ std::string wizardStepBlocker(const WizardDraft& d, const Library& lib, int step
         const SkillOffer bg = wizardBackgroundSkills(d, lib);
         const int bgLeft = bg.count - static_cast<int>(d.backgroundSkills.size());
         if (bgLeft != 0) return "Навыки предыстории: выберите ещё " + std::to_string(std::max(bgLeft, 0)) + ".";
+        if (const auto tools = wizardClassTools(d, lib); tools && tools->picked < tools->count)
+            return "Инструменты класса: выберите ещё " + std::to_string(tools->count - tools->picked) + ".";
         const SkillOffer again = wizardReplacementSkills(d, lib);
         const int againLeft = again.count - static_cast<int>(d.replacementSkills.size());
         if (againLeft != 0)
@@ -319,6 +321,7 @@ void wizardSetClass(WizardDraft& d, const Library& lib, const std::string& id) {
     if (!lib.cls(id)) return;
     if (id != d.cls) {
         d.kit = {};
+        d.classTools.clear();
         d.gold.reset();
         d.goldDetail.clear();
     }
@@ -424,6 +427,17 @@ void wizardSetBackground(WizardDraft& d, const Library& lib, const std::string& 
     dropRacialPicks(d, lib);
 }
 
+std::optional<RacePickRow> wizardClassTools(const WizardDraft& d, const Library& lib) {
+    const ClassTemplate* cls = lib.cls(d.cls);
+    const Template* t = lib.get(TemplateKind::Class, d.cls);
+    return cls && t ? classToolRow(*cls, d.cls, t->name, d.classTools, lib) : std::nullopt;
+}
+
+bool wizardToggleClassTool(WizardDraft& d, const Library& lib, const std::string& itemId) {
+    const ClassTemplate* cls = lib.cls(d.cls);
+    return cls && toggleClassTool(d.classTools, *cls, itemId);
+}
+
 bool wizardToggleReplacementSkill(WizardDraft& d, const Library& lib, const std::string& skill) {
     if (const auto it = std::find(d.replacementSkills.begin(), d.replacementSkills.end(), skill);
         it != d.replacementSkills.end()) {
@@ -511,6 +525,8 @@ Character wizardCharacter(const WizardDraft& d, const Library& lib, const std::s
     }
     if (!d.subrace.empty()) c.choices.subrace = d.subrace;
     if (!d.raceChoices.empty()) c.choices.raceChoices = d.raceChoices;
+    if (const ClassTemplate* cls = lib.cls(d.cls); cls && !validClassTools(*cls, d.classTools).empty())
+        c.choices.classTools = validClassTools(*cls, d.classTools);
 
     // Gold by class replaces the class's and the background's equipment and purse.
     const ClassTemplate* mainClass = lib.cls(d.cls);

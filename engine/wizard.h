@@ -52,7 +52,8 @@ struct WizardDraft {
     bool pointBuy = true;
     PointBuyScores scores = defaultPointBuyScores();  // before the race
     std::vector<std::string> classSkills, backgroundSkills;
-    std::vector<std::string> replacementSkills;  // in place of background skills the race already gives
+    std::vector<std::string> replacementSkills;
+    std::vector<std::string> classTools;  // the main class's tool picks  // in place of background skills the race already gives
     std::vector<std::string> feats;
     std::map<std::string, std::string> featAbilities;  // feat id -> ability key
 };
@@ -148,6 +149,9 @@ bool wizardCanStepScore(const WizardDraft& d, int ability, int delta);
 // refused. Returns whether the picks changed.
 bool wizardToggleSkill(WizardDraft& d, const Library& lib, bool background, const std::string& skill);
 bool wizardToggleReplacementSkill(WizardDraft& d, const Library& lib, const std::string& skill);
+// The main class's tool pick, shown on the skills step.
+std::optional<RacePickRow> wizardClassTools(const WizardDraft& d, const Library& lib);
+bool wizardToggleClassTool(WizardDraft& d, const Library& lib, const std::string& itemId);
 void wizardToggleFeat(WizardDraft& d, const Library& lib, const std::string& featId);
 void wizardSetFeatAbility(WizardDraft& d, const std::string& featId, const std::string& ability);
 

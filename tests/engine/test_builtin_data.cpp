@@ -1292,3 +1292,61 @@ TEST(BuiltinData, RaceTraitsFollowTheSrdData) {
     EXPECT_EQ(idx().race("half-orc")->skillProficiencies, std::optional<std::vector<std::string>>({"intimidation"}));
     EXPECT_EQ(idx().race("elf-high")->skillProficiencies, std::optional<std::vector<std::string>>({"perception"}));
 }
+
+// Tool proficiencies against the data set: a class's fixed tools by their words, its
+// tool choice (the bard's three instruments, the monk's tool or instrument) as item
+// ids in the data set's order; the dwarf's tool choice the same way.
+TEST(BuiltinData, ToolProficienciesFollowTheSrdData) {
+    const auto classes = srdFile("5e-SRD-Classes.json");
+    const auto traits = srdFile("5e-SRD-Traits.json");
+    if (!classes || !traits) GTEST_SKIP() << "no SRD data set beside the repository";
+    const std::map<std::string, std::string> words = {{"thieves-tools", "воровские инструменты"},
+                                                      {"herbalism-kit", "набор травника"}};
+    // The references of an option set, nested choices flattened in order.
+    std::function<void(const Json&, std::vector<std::string>&)> refs = [&](const Json& from, std::vector<std::string>& out) {
+        for (const auto& o : from["options"]) {
+            if (o["option_type"] == "reference") out.push_back(o["item"]["index"]);
+            else if (o["option_type"] == "choice") refs(o["choice"]["from"], out);
+        }
+    };
+    int checked = 0;
+    for (const auto& c : *classes) {
+        const std::string id = c["index"];
+        SCOPED_TRACE(id);
+        const ClassTemplate* cls = idx().cls(id);
+        ASSERT_TRUE(cls);
+        Strings fixed;
+        for (const auto& p : c["proficiencies"])
+            if (auto w = words.find(p["index"].get<std::string>()); w != words.end()) fixed.push_back(w->second);
+        EXPECT_EQ(cls->toolProficiencies, fixed);
+        std::optional<std::pair<int, Strings>> choice;
+        for (const auto& pc : c["proficiency_choices"]) {
+            Strings from;
+            refs(pc["from"], from);
+            // The data set's monk list also holds the disguise and forgery kits, which the
+            // SRD's own table of artisan's tools (its equipment category) does not.
+            std::erase_if(from, [](const std::string& i) { return i == "disguise-kit" || i == "forgery-kit"; });
+            if (!from.empty() && from.front().rfind("skill-", 0) != 0) choice = std::make_pair(pc["choose"].get<int>(), from);
+        }
+        if (choice) {
+            ASSERT_TRUE(cls->toolChoices);
+            EXPECT_EQ(cls->toolChoices->count, choice->first);
+            EXPECT_EQ(cls->toolChoices->from, choice->second);
+        } else {
+            EXPECT_FALSE(cls->toolChoices);
+        }
+        ++checked;
+    }
+    EXPECT_EQ(checked, 12);
+    for (const auto& t : *traits)
+        if (t["index"] == "tool-proficiency") {
+            Strings from;
+            refs(t["proficiency_choices"]["from"], from);
+            for (const auto& tr : idx().race("dwarf-hill")->traits)
+                if (tr.id == "tool-proficiency") {
+                    ASSERT_TRUE(tr.toolChoice);
+                    EXPECT_EQ(tr.toolChoice->from, from);
+                    EXPECT_EQ(tr.toolChoice->count, t["proficiency_choices"]["choose"].get<int>());
+                }
+        }
+}

@@ -3,6 +3,7 @@
 // and the hero the draft becomes.
 #include "engine/wizard.h"
 
+#include "engine/inventory.h"
 #include "engine/sheet.h"
 #include "test_sheet_support.h"
 
@@ -460,4 +461,29 @@ TEST(Wizard, RaceSkillsAreTheSameInTheWizardAndOnTheSheet) {
     // Another race forgets the picks.
     wizardSetRace(elf, lib, "human");
     EXPECT_TRUE(elf.raceChoices.empty());
+}
+
+// The bard's three instruments on the skills step: only the offered ones, three at
+// most, stored with the hero and named among its tools.
+TEST(Wizard, ClassToolPicks) {
+    Library lib = wizardLibrary();
+    for (const char* r : {R"({"id":"lute","name":"Лютня","kind":"gear"})", R"({"id":"flute","name":"Флейта","kind":"gear"})",
+                          R"({"id":"drum","name":"Барабан","kind":"gear"})", R"({"id":"lyre","name":"Лира","kind":"gear"})"})
+        put(lib, TemplateKind::Item, Json::parse(r));
+    WizardDraft d = named(lib, "human", "bard");
+    wizardSetBackground(d, lib, "sage");
+    for (const char* s : {"deception", "persuasion", "performance"}) wizardToggleSkill(d, lib, false, s);
+    ASSERT_TRUE(wizardClassTools(d, lib));
+    EXPECT_EQ(wizardClassTools(d, lib)->title, "Инструменты (Бард): выберите 3 · осталось 3");
+    EXPECT_EQ(wizardStepBlocker(d, lib, 4), "Инструменты класса: выберите ещё 3.");
+    EXPECT_FALSE(wizardToggleClassTool(d, lib, "thieves-tools")) << "not an instrument";
+    for (const char* t : {"lute", "flute", "drum"}) EXPECT_TRUE(wizardToggleClassTool(d, lib, t)) << t;
+    EXPECT_FALSE(wizardToggleClassTool(d, lib, "lyre")) << "three already";
+    EXPECT_TRUE(wizardToggleClassTool(d, lib, "flute")) << "a pick taken back";
+    EXPECT_TRUE(wizardToggleClassTool(d, lib, "lyre"));
+    EXPECT_EQ(wizardStepBlocker(d, lib, 4), "");
+    const Character c = wizardCharacter(d, lib, "c-1");
+    EXPECT_EQ(c.choices.classTools, std::optional<std::vector<std::string>>({"lute", "drum", "lyre"}));
+    EXPECT_EQ(inventoryProficiencies(c, lib).tools, (std::vector<std::string>{"Лютня", "Барабан", "Лира"}));
+    EXPECT_FALSE(wizardClassTools(named(lib, "human", "fighter"), lib)) << "a fighter picks no tools";
 }

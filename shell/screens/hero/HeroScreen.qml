@@ -363,6 +363,17 @@ Item {
                 }
             }
 
+            Card {
+                visible: vm.classTools.length > 0
+                Layout.fillWidth: true
+                title: "Инструменты класса"
+                RacePicks {
+                    Layout.fillWidth: true
+                    rows: vm.classTools
+                    onToggled: (classId, kind, value) => vm.toggleClassTool(value)
+                }
+            }
+
             // 5a. Ability score improvements, one row per improvement level reached.
             Card {
                 visible: vm.improvements.length > 0

@@ -1,6 +1,7 @@
 #include "heroviewmodel.h"
 #include "shell/screens/wizard/wizardviewmodel.h"
 #include "engine/race_traits.h"
+#include "engine/startkit.h"
 
 #include "shell/guard.h"
 
@@ -186,6 +187,14 @@ void HeroViewModel::build() {
     multiclassSkills_ = multiclassSkillList(multiclassSkillSlots(*c, *lib));
     racePicks_.clear();
     racePicksOpen_.clear();
+    classTools_.clear();
+    if (!c->classes.empty())
+        if (const ClassTemplate* first = lib->cls(c->classes.front().ref)) {
+            const Template* t = lib->get(TemplateKind::Class, c->classes.front().ref);
+            if (const auto row = classToolRow(*first, c->classes.front().ref, t ? t->name : c->classes.front().ref,
+                                              c->choices.classTools.value_or(std::vector<std::string>{}), *lib))
+                classTools_ = racePickList({*row});
+        }
     if (const RaceTemplate* race = lib->race(c->race)) {
         std::vector<std::string> had;
         if (const Sheet* sh = sheet())
@@ -441,6 +450,17 @@ void HeroViewModel::toggleRacePick(const QString& traitId, const QString& kind, 
         const Character* c = hero();
         const LibraryPtr lib = library();
         if (c && lib) patch(racePickPatch(*c, *lib, traitId.toStdString(), kind.toStdString(), value.toStdString()));
+    });
+}
+
+void HeroViewModel::toggleClassTool(const QString& itemId) {
+    guarded("HeroViewModel::toggleClassTool", [&] {
+        const Character* c = hero();
+        const LibraryPtr lib = library();
+        if (!c || !lib || c->classes.empty()) return;
+        const ClassTemplate* first = lib->cls(c->classes.front().ref);
+        std::vector<std::string> picks = c->choices.classTools.value_or(std::vector<std::string>{});
+        if (first && vm::toggleClassTool(picks, *first, itemId.toStdString())) patch(Json{{"classTools", picks}});
     });
 }
 

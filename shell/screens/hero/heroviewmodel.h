@@ -65,6 +65,7 @@ class HeroViewModel : public HeroScreenModel {
     // The race traits' picks, and which are still open ("Двойное наследие, …").
     Q_PROPERTY(QVariantList racePicks READ racePicks NOTIFY refreshed)
     Q_PROPERTY(QString racePicksOpen READ racePicksOpen NOTIFY refreshed)
+    Q_PROPERTY(QVariantList classTools READ classTools NOTIFY refreshed)
 
 public:
     explicit HeroViewModel(QObject* parent = nullptr);
@@ -93,6 +94,7 @@ public:
     QVariantList multiclassSkills() const { return multiclassSkills_; }
     QVariantList racePicks() const { return racePicks_; }
     QString racePicksOpen() const { return racePicksOpen_; }
+    QVariantList classTools() const { return classTools_; }
 
     // A palette key, or "" for the automatic colour.
     Q_INVOKABLE void setColor(const QString& key);
@@ -120,6 +122,7 @@ public:
     Q_INVOKABLE void setExpertise(int slot, int pick, const QString& key);
     Q_INVOKABLE void setMulticlassSkill(const QString& classRef, const QString& kind, const QString& value);
     Q_INVOKABLE void toggleRacePick(const QString& traitId, const QString& kind, const QString& value);
+    Q_INVOKABLE void toggleClassTool(const QString& itemId);
 
 protected:
     void refresh() override;
@@ -133,7 +136,7 @@ private:
     QVariantMap header_, pact_, invocations_, feats_, background_, defences_;
     QVariantList fightingStyles_;
     QVariantList featureOptions_;
-    QVariantList improvements_, expertise_, multiclassSkills_, racePicks_;
+    QVariantList improvements_, expertise_, multiclassSkills_, racePicks_, classTools_;
     QString racePicksOpen_;
     QString improvementCaption_;
     bool canLevelUp_ = false;

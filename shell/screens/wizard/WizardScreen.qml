@@ -842,6 +842,12 @@ Item {
                         }
                     }
                 }
+                RacePicks {
+                    visible: vm.classTools.length > 0
+                    Layout.fillWidth: true
+                    rows: vm.classTools
+                    onToggled: (classId, kind, value) => vm.toggleClassTool(value)
+                }
                 Note { visible: vm.nothingToPick; text: "Навыки класса и предыстории заданы автоматически — выбирать нечего." }
             }
             Card {

@@ -400,7 +400,9 @@ void WizardViewModel::buildSkills() {
     replacementSkills_ = skillCard(again, draft_.replacementSkills, "Взамен повторов");
     if (again.count > 0)
         replacementSkills_.insert(k("taken"), k("Предыстория даёт навык, который уже есть от расы, — возьмите вместо него любой другой."));
-    nothingToPick_ = cls.count <= 0 && bg.count <= 0 && again.count <= 0 && racial.empty();
+    const auto tools = wizardClassTools(draft_, lib);
+    classTools_ = tools ? racePickList({*tools}) : QVariantList{};
+    nothingToPick_ = cls.count <= 0 && bg.count <= 0 && again.count <= 0 && racial.empty() && !tools;
 
     const std::string reason = wizardFeatReason(draft_, lib);
     if (reason.empty()) {
@@ -484,6 +486,11 @@ void WizardViewModel::toggleRacePick(const QString& traitId, const QString& kind
         edit([&](const Library& lib) {
             wizardToggleRacePick(draft_, lib, traitId.toStdString(), kind.toStdString(), value.toStdString());
         });
+    });
+}
+void WizardViewModel::toggleClassTool(const QString& itemId) {
+    guarded("WizardViewModel::toggleClassTool", [&] {
+        edit([&](const Library& lib) { wizardToggleClassTool(draft_, lib, itemId.toStdString()); });
     });
 }
 void WizardViewModel::toggleReplacementSkill(const QString& skill) {

@@ -65,6 +65,7 @@ class WizardViewModel : public QObject {
     Q_PROPERTY(QVariantMap classSkills READ classSkills NOTIFY changed)
     Q_PROPERTY(QVariantMap backgroundSkills READ backgroundSkills NOTIFY changed)
     Q_PROPERTY(QVariantMap replacementSkills READ replacementSkills NOTIFY changed)
+    Q_PROPERTY(QVariantList classTools READ classTools NOTIFY changed)
     Q_PROPERTY(bool nothingToPick READ nothingToPick NOTIFY changed)
     Q_PROPERTY(QVariantMap feat READ feat NOTIFY changed)
     Q_PROPERTY(vm::ui::RowsModel* featRows READ featRows CONSTANT)
@@ -100,6 +101,7 @@ public:
     QVariantMap classSkills() const { return classSkills_; }
     QVariantMap backgroundSkills() const { return backgroundSkills_; }
     QVariantMap replacementSkills() const { return replacementSkills_; }
+    QVariantList classTools() const { return classTools_; }
     bool nothingToPick() const { return nothingToPick_; }
     QVariantMap feat() const { return feat_; }
     RowsModel* featRows() const { return featRows_; }
@@ -138,6 +140,7 @@ public:
     Q_INVOKABLE void standardArray();
     Q_INVOKABLE void toggleSkill(bool background, const QString& skill);
     Q_INVOKABLE void toggleReplacementSkill(const QString& skill);
+    Q_INVOKABLE void toggleClassTool(const QString& itemId);
     Q_INVOKABLE void toggleFeat(const QString& id);
     Q_INVOKABLE void setFeatAbility(const QString& featId, const QString& ability);
     Q_INVOKABLE void setFeatQuery(const QString& query);
@@ -174,6 +177,7 @@ private:
     QVariantList abilities_;
     QString racialSkills_;
     QVariantMap classSkills_, backgroundSkills_, replacementSkills_;
+    QVariantList classTools_;
     bool nothingToPick_ = false;
     QVariantMap feat_;
     RowsModel* featRows_;
