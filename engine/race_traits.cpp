@@ -93,6 +93,20 @@ RaceTraitGrants raceTraitGrants(const Character& c, const Library& lib) {
     return g;
 }
 
+std::vector<std::string> heroLanguages(const Character& c, const Library& lib) {
+    std::vector<std::string> out;
+    const RaceTemplate* race = lib.race(c.race);
+    if (!race) return out;
+    auto add = [&](const std::string& l) {
+        if (!l.empty() && !has(out, l)) out.push_back(l);
+    };
+    for (const auto& l : race->languages) add(l);
+    if (const Subrace* sub = heroSubrace(c, *race))
+        for (const auto& l : sub->languages) add(l);
+    for (const auto& l : raceTraitGrants(c, lib).languages) add(l);
+    return out;
+}
+
 std::vector<std::string> openRaceChoices(const Character& c, const Library& lib) {
     std::vector<std::string> out;
     for (const auto& [t, p] : raceTraitsOf(c, lib)) {

@@ -44,6 +44,10 @@ struct RaceTraitGrants {
 };
 RaceTraitGrants raceTraitGrants(const Character& character, const Library& library);
 
+// The hero's languages: the race's and subrace's (without "один на выбор"-like
+// notes left as they are), then those picked for a trait.
+std::vector<std::string> heroLanguages(const Character& character, const Library& library);
+
 // Names of the traits with a pick still to make ("Двойное наследие").
 std::vector<std::string> openRaceChoices(const Character& character, const Library& library);
 

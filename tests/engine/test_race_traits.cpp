@@ -141,3 +141,10 @@ TEST(RaceTraits, ToolProficienciesFromClassRaceAndBackground) {
                         "Инструменты: Воровские инструменты, Лютня, Инструменты каменщика, Один игровой набор"),
               lines.end());
 }
+
+TEST(RaceTraits, LanguagesOfTheRaceAndItsPicks) {
+    const Library lib = baseLibrary();
+    const Character elf = hero("elf-high", Json{{"extra-language", {{"languages", {"Драконий", "Орочий"}}}}});
+    EXPECT_EQ(heroLanguages(elf, lib), (std::vector<std::string>{"Общий", "Эльфийский", "Драконий"})) << "one pick";
+    EXPECT_TRUE(heroLanguages(hero("no-such-race", Json()), lib).empty());
+}

@@ -350,6 +350,17 @@ Item {
                 }
             }
 
+            // 4c. What the hero is proficient in besides saves and skills, and its languages.
+            Card {
+                visible: vm.proficiencies.armor !== "" || vm.proficiencies.weapons !== "" || vm.proficiencies.tools !== "" || vm.proficiencies.languages !== ""
+                Layout.fillWidth: true
+                title: "Владения и языки"
+                Line { visible: text !== ""; text: vm.proficiencies.armor !== "" ? "Доспехи: " + vm.proficiencies.armor : ""; font.pixelSize: Theme.fs13 }
+                Line { visible: text !== ""; text: vm.proficiencies.weapons !== "" ? "Оружие: " + vm.proficiencies.weapons : ""; font.pixelSize: Theme.fs13 }
+                Line { visible: text !== ""; text: vm.proficiencies.tools !== "" ? "Инструменты: " + vm.proficiencies.tools : ""; font.pixelSize: Theme.fs13 }
+                Line { visible: text !== ""; text: vm.proficiencies.languages !== "" ? "Языки: " + vm.proficiencies.languages : ""; font.pixelSize: Theme.fs13 }
+            }
+
             // 5. The race traits' picks (a stored hero may not have made them yet).
             Card {
                 visible: vm.racePicks.length > 0

@@ -11,6 +11,7 @@
 #include "core/appstate.h"
 #include "engine/fighting_styles.h"
 #include "engine/heropage.h"
+#include "engine/inventory.h"
 #include "engine/levelup.h"
 #include "engine/resources.h"
 #include "engine/sheet.h"
@@ -185,6 +186,14 @@ void HeroViewModel::build() {
     improvementCaption_ = qstr(improvementLevelsLine(*c, *lib));
     expertise_ = sheet() ? expertiseList(expertiseSlots(*c, *lib, *sheet())) : QVariantList{};
     multiclassSkills_ = multiclassSkillList(multiclassSkillSlots(*c, *lib));
+    {
+        const Proficiencies p = inventoryProficiencies(*c, *lib);
+        auto joined = [](const std::vector<std::string>& v) { return qstr(text::joinNonEmpty(v, ", ")); };
+        proficiencies_ = {{k("armor"), joined(p.armor)},
+                          {k("weapons"), joined(p.weapons)},
+                          {k("tools"), joined(p.tools)},
+                          {k("languages"), joined(heroLanguages(*c, *lib))}};
+    }
     racePicks_.clear();
     racePicksOpen_.clear();
     classTools_.clear();

@@ -66,6 +66,8 @@ class HeroViewModel : public HeroScreenModel {
     Q_PROPERTY(QVariantList racePicks READ racePicks NOTIFY refreshed)
     Q_PROPERTY(QString racePicksOpen READ racePicksOpen NOTIFY refreshed)
     Q_PROPERTY(QVariantList classTools READ classTools NOTIFY refreshed)
+    // Armour, weapons, tools and languages, each joined by ", " (empty when none).
+    Q_PROPERTY(QVariantMap proficiencies READ proficiencies NOTIFY refreshed)
 
 public:
     explicit HeroViewModel(QObject* parent = nullptr);
@@ -95,6 +97,7 @@ public:
     QVariantList racePicks() const { return racePicks_; }
     QString racePicksOpen() const { return racePicksOpen_; }
     QVariantList classTools() const { return classTools_; }
+    QVariantMap proficiencies() const { return proficiencies_; }
 
     // A palette key, or "" for the automatic colour.
     Q_INVOKABLE void setColor(const QString& key);
@@ -138,6 +141,7 @@ private:
     QVariantList featureOptions_;
     QVariantList improvements_, expertise_, multiclassSkills_, racePicks_, classTools_;
     QString racePicksOpen_;
+    QVariantMap proficiencies_;
     QString improvementCaption_;
     bool canLevelUp_ = false;
     QString levelTip_;
