@@ -493,6 +493,9 @@ struct ItemTemplate {
     std::optional<std::string> rarity;
     std::optional<double> weight;
     std::optional<std::string> cost;
+    // Sold by this many pieces (arrows by 20): `weight` and `cost` are the bundle's,
+    // while the inventory counts pieces.
+    std::optional<int> bundle = std::nullopt;
     bool requiresAttunement = false;
     std::optional<std::string> description;
     std::vector<Modifier> modifiers;

@@ -381,11 +381,12 @@ std::string armorValue(const ArmorData& a) {
 void itemBlocks(Json& out, const ItemTemplate& item, const Library& library) {
     std::vector<std::string> parts{itemKindLabel(item.kind), item.rarity.value_or("")};
     if (item.requiresAttunement) parts.push_back("требует настройки");
-    if (item.weight && *item.weight > 0) parts.push_back(ruNumber(*item.weight) + " фнт");
+    const std::string per = item.bundle && *item.bundle > 1 ? " за " + std::to_string(*item.bundle) + " шт." : "";
+    if (item.weight && *item.weight > 0) parts.push_back(ruNumber(*item.weight) + " фнт" + per);
     addLine(out, joined(parts, " · "));
 
     Defs defs;
-    defs.add("Стоимость", item.cost.value_or(""));
+    defs.add("Стоимость", item.cost ? *item.cost + per : "");
     if (item.armor) {
         defs.add("КД", armorValue(*item.armor));
         if (item.armor->strength) defs.add("Сила", "не ниже " + std::to_string(*item.armor->strength));
@@ -474,6 +475,12 @@ std::vector<std::pair<std::string, std::string>> creatureLines(const CreatureTem
     return lines;
 }
 
+// What the SRD says over every list of legendary actions (each creature with them
+// takes three a round).
+constexpr std::string_view kLegendaryNote =
+    "Может совершить 3 легендарных действия за раунд, выбирая из вариантов ниже: по одному и только в конце хода "
+    "другого существа. Потраченные действия восстанавливаются в начале его хода.";
+
 // The stat block's groups of actions, in their order, with the caption over each.
 constexpr std::pair<std::string_view, std::string_view> kActionGroups[] = {
     {"action", "Действия"}, {"bonus", "Бонусные действия"}, {"reaction", "Реакции"},
@@ -524,6 +531,7 @@ void creatureBlocks(Json& out, const CreatureTemplate& c, const Library& library
             if (actionGroup(a.kind) == kind) addNamed(blocks, a.name, a.text.value_or(""), true);
         if (blocks.empty()) continue;
         addCaption(out, caption);
+        if (kind == "legendary") addLine(out, std::string(kLegendaryNote));
         for (auto& b : blocks) out.push_back(std::move(b));
     }
 }
@@ -770,9 +778,10 @@ Json creatureStatBlock(const Template& t, const Library& library) {
     for (const CreatureAction* action : ordered) {
         const CreatureAction& a = *action;
         const char* label = actionKindLabel(a.kind);
-        std::string section;
+        std::string section, sectionNote;
         if ((a.kind == "reaction" || a.kind == "legendary") && a.kind != lastSection)
             section = a.kind == "reaction" ? "Реакции" : "Легендарные действия";
+        if (a.kind == "legendary" && !section.empty()) sectionNote = kLegendaryNote;
         lastSection = a.kind == "reaction" || a.kind == "legendary" ? std::string_view(a.kind) : std::string_view();
         Json stats = Json::array();
         std::string note;
@@ -789,6 +798,7 @@ Json creatureStatBlock(const Template& t, const Library& library) {
                                {"kind", a.kind},
                                {"kindLabel", label ? std::string(label) : a.kind},
                                {"section", section},
+                               {"sectionNote", sectionNote},
                                {"stats", std::move(stats)},
                                {"note", note},
                                {"text", std::string(text::trim(a.text.value_or("")))}});

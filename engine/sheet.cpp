@@ -757,7 +757,8 @@ void computeCarry(Sheet& sh, const Character& c, const Library& lib) {
     for (const auto& e : c.inventory) {
         const ItemTemplate* item = lib.item(e.ref);
         if (!item || !item->weight) continue;
-        weight += *item->weight * e.quantity();
+        // Ammunition is weighed by its bundle: 20 arrows are one pound.
+        weight += *item->weight * e.quantity() / (item->bundle && *item->bundle > 1 ? *item->bundle : 1);
     }
     sh.carry.value = std::round(weight * 10) / 10;
     sh.carry.max = sh.abilityScores[0].value * 15;

@@ -270,7 +270,7 @@ ImportDraft readItemText(std::string_view input) {
     }
     d["kind"] = kind ? kind : "wondrous";
 
-    static constexpr std::string_view kRarities[] = {"очень редкий", "необычный", "легендарный", "редкий", "обычный"};
+    static constexpr std::string_view kRarities[] = {"артефакт", "очень редкий", "необычный", "легендарный", "редкий", "обычный"};
     std::string lower = text::lowerRu(text);
     for (auto r : kRarities)
         if (lower.find(r) != std::string::npos) {

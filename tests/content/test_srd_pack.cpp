@@ -192,11 +192,11 @@ TEST(SrdPack, SpellFields) {
 TEST(SrdPack, ItemFields) {
     std::map<std::string, int> perKind;
     int magic = 0, withoutRarity = 0, attunement = 0;
-    const std::vector<std::string> mundaneOrder = {"id", "name", "source", "weight", "cost", "description",
+    const std::vector<std::string> mundaneOrder = {"id", "name", "source", "weight", "cost", "bundle", "description",
                                                    "kind", "weapon", "armor", "contents"};
     const std::vector<std::string> magicOrder = {"id", "name", "kind", "rarity", "requiresAttunement", "weight",
                                                  "description", "source", "weapon", "armor", "modifiers"};
-    const std::set<std::string> rarities = {"обычный", "необычный", "редкий", "очень редкий", "легендарный"};
+    const std::set<std::string> rarities = {"обычный", "необычный", "редкий", "очень редкий", "легендарный", "артефакт"};
     // Property words; a thrown melee weapon names its range, a versatile one its
     // two-handed die in Russian dice.
     const std::regex property(R"J(^(двуручное|тяжёлое|метательное( \(\d+/\d+\))?|боеприпасы|досягаемость|лёгкое|)J"
@@ -422,7 +422,7 @@ TEST(SrdPack, KitItemsAndTheCompiledInCore) {
     // The pack adds to the compiled-in records and never shares an id with them.
     const vm::BuiltinIndex& core = vm::builtinIndex();
     struct Kind { const char* array; vm::TemplateKind kind; std::size_t together; };
-    for (const auto& k : {Kind{"spells", vm::TemplateKind::Spell, 321}, Kind{"items", vm::TemplateKind::Item, 487},
+    for (const auto& k : {Kind{"spells", vm::TemplateKind::Spell, 321}, Kind{"items", vm::TemplateKind::Item, 488},
                           Kind{"creatures", vm::TemplateKind::Creature, 335}}) {
         for (const auto& r : list(k.array))
             EXPECT_FALSE(core.of(k.kind).contains(r.value("id", ""))) << k.array << " " << r["id"];

@@ -6,6 +6,7 @@
 #include "core/library.h"
 #include "core/templates.h"
 #include "engine/data/builtin.h"
+#include "engine/combat.h"
 #include "engine/sheet.h"
 #include "engine/startkit.h"
 #include "engine/wizard.h"
@@ -165,4 +166,33 @@ TEST(StartingKits, BundlesOpenIntoWhatTheyHold) {
         lib.of(TemplateKind::Item).put(makeTemplate(TemplateKind::Item, Json::parse(r)));
     const auto opened = openBundles({{"kit", 2}, {"torch", 1}}, lib);
     EXPECT_EQ(opened, (std::vector<GearItem>{{"torch", 15}, {"loop", 2}}));
+}
+
+// Ammunition is sold and weighed by the bundle the SRD prices: a hero's stored count
+// is pieces, so 20 arrows weigh one pound and 20 bolts a pound and a half.
+TEST(StartingKits, AmmunitionWeighsByItsBundle) {
+    const Library& lib = srdLibrary();
+    struct Case {
+        const char* id;
+        int count, bundle;
+        double pounds;
+    };
+    for (const auto& k : std::vector<Case>{{"arrow", 20, 20, 1.0}, {"crossbow-bolt", 20, 20, 1.5},
+                                           {"sling-bullet", 40, 20, 3.0}, {"blowgun-needle", 50, 50, 1.0}}) {
+        SCOPED_TRACE(k.id);
+        const ItemTemplate* item = lib.item(k.id);
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->bundle, std::optional<int>(k.bundle));
+        Character c = characterFromJson(Json{{"id", "c"}, {"name", "Лучник"}, {"race", "human"},
+                                             {"classes", Json::array({Json{{"ref", "fighter"}, {"level", 1}}})},
+                                             {"inventory", Json::array({Json{{"ref", k.id}, {"qty", k.count}}})}});
+        EXPECT_DOUBLE_EQ(computeSheet(c, lib).carry.value, k.pounds);
+    }
+    EXPECT_FALSE(lib.item("longsword")->bundle);
+    // The supreme potion of healing, and the artifact among the magic items.
+    const ItemTemplate* supreme = lib.item("potion-of-supreme-healing");
+    ASSERT_TRUE(supreme);
+    EXPECT_EQ(consumableHealFormula(*supreme), std::optional<std::string>("10к4+20"));
+    ASSERT_TRUE(lib.item("orb-of-dragonkind"));
+    EXPECT_EQ(lib.item("orb-of-dragonkind")->rarity, std::optional<std::string>("артефакт"));
 }

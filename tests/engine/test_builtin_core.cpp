@@ -238,12 +238,12 @@ TEST(BuiltinCore, ItemIdsKindsAndBasics) {
         "goggles-of-night", "eyes-of-the-eagle", "hat-of-disguise", "gem-of-brightness", "driftglobe",
         "immovable-rod", "pearl-of-power", "portable-hole", "sending-stones", "decanter-of-endless-water",
         "wand-of-magic-missiles", "wand-of-fireballs", "staff-of-healing", "staff-of-fire",
-        "rod-of-the-pact-keeper-plus-1", "potion-of-greater-healing", "potion-of-superior-healing",
+        "rod-of-the-pact-keeper-plus-1", "potion-of-greater-healing", "potion-of-superior-healing", "potion-of-supreme-healing",
         "potion-of-flying", "potion-of-giant-strength", "potion-of-invisibility", "spell-scroll"};
     ASSERT_EQ(ids(items()), expected);
 
     const std::set<std::string> kinds = {"armor", "shield", "weapon", "ring", "wondrous", "focus", "consumable", "gear"};
-    const std::set<std::string> rarities = {"обычный", "необычный", "редкий", "очень редкий", "легендарный"};
+    const std::set<std::string> rarities = {"обычный", "необычный", "редкий", "очень редкий", "легендарный", "артефакт"};
     const std::regex cost(R"(^\d+ (зм|см|мм)$)");
     for (const Template& t : items()) {
         SCOPED_TRACE(t.id);

@@ -206,7 +206,7 @@ const std::set<std::string>& coreItemIds() {
         "hat-of-disguise", "gem-of-brightness", "driftglobe", "immovable-rod", "pearl-of-power",
         "portable-hole", "sending-stones", "decanter-of-endless-water", "wand-of-magic-missiles",
         "wand-of-fireballs", "staff-of-healing", "staff-of-fire", "rod-of-the-pact-keeper-plus-1",
-        "potion-of-greater-healing", "potion-of-superior-healing", "potion-of-flying",
+        "potion-of-greater-healing", "potion-of-superior-healing", "potion-of-supreme-healing", "potion-of-flying",
         "potion-of-giant-strength", "potion-of-invisibility", "spell-scroll"};
     return ids;
 }
@@ -1345,6 +1345,8 @@ std::optional<Json> buildMundaneItem(const Json& e, const RuTables& ru, Diagnost
     out["source"] = "SRD";
     if (weight) out["weight"] = *weight;
     if (cost) out["cost"] = *cost;
+    if (const Json* q = get(e, "quantity"); q && q->is_number_integer() && q->get<long long>() > 1)
+        out["bundle"] = q->get<long long>();
     if (texts->second) out["description"] = *texts->second;
     out["kind"] = eq->kind;
     if (eq->kind == "weapon") out["weapon"] = eq->block;
@@ -1427,7 +1429,7 @@ std::optional<Json> buildMagicItem(const Json& g, const RuTables& ru, const std:
 
     static const std::map<std::string, std::optional<std::string>> rarities = {
         {"Common", "обычный"}, {"Uncommon", "необычный"}, {"Rare", "редкий"},
-        {"Very Rare", "очень редкий"}, {"Legendary", "легендарный"}, {"Artifact", "легендарный"},
+        {"Very Rare", "очень редкий"}, {"Legendary", "легендарный"}, {"Artifact", "артефакт"},
         {"Varies", std::nullopt}};
     std::string en = str(get(g, "rarity") ? *get(g, "rarity") : Json(), "name");
     std::optional<std::string> rarity;

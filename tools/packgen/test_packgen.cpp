@@ -937,6 +937,8 @@ TEST(PackgenSrd, EveryItemsFieldsAreTheDataSets) {
         const Json& rec = *pack[id];
         ++mundane;
         EXPECT_EQ(rec.value("weight", Json()), e.value("weight", Json())) << id;
+        // Ammunition: the weight and cost are those of the data set's bundle.
+        EXPECT_EQ(rec.value("bundle", Json()), e.value("quantity", 1) > 1 ? e["quantity"] : Json()) << id;
         EXPECT_EQ(rec["cost"], std::to_string(e["cost"]["quantity"].get<int>()) + " " + units.at(e["cost"]["unit"])) << id;
         const std::string category = e["equipment_category"]["index"];
         if (category == "weapon") {
@@ -985,7 +987,7 @@ TEST(PackgenSrd, EveryItemsFieldsAreTheDataSets) {
 
     const std::map<std::string, std::string> rarities = {
         {"Common", "обычный"}, {"Uncommon", "необычный"}, {"Rare", "редкий"}, {"Very Rare", "очень редкий"},
-        {"Legendary", "легендарный"}, {"Artifact", "легендарный"}};
+        {"Legendary", "легендарный"}, {"Artifact", "артефакт"}};
     const std::map<std::string, std::string> kinds = {
         {"wondrous-items", "wondrous"}, {"ring", "ring"}, {"potion", "consumable"}, {"wand", "focus"},
         {"rod", "focus"}, {"ammunition", "wondrous"}};

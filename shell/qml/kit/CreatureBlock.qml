@@ -269,6 +269,16 @@ Card {
                     color: statBlock.accentColor
                     Accessible.role: Accessible.Heading
                 }
+                Text {
+                    textFormat: Text.PlainText
+                    visible: text !== ""
+                    Layout.fillWidth: true
+                    text: action.modelData.sectionNote || ""
+                    wrapMode: Text.WordWrap
+                    font.family: Theme.ui
+                    font.pixelSize: Theme.fs13
+                    color: Theme.text
+                }
                 RowLayout {
                     Layout.fillWidth: true
                     spacing: 8

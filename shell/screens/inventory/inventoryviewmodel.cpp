@@ -36,7 +36,7 @@ QString rarityTone(const std::string& rarity) {
     if (r == "необычный") return k("positive");
     if (r == "редкий") return k("abjuration");
     if (r == "очень редкий") return k("illusion");
-    if (r == "легендарный") return k("gold");
+    if (r == "легендарный" || r == "артефакт") return k("gold");
     return k("muted");
 }
 
