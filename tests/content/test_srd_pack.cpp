@@ -6,6 +6,7 @@
 #include "core/library.h"
 #include "core/templates.h"
 #include "engine/data/builtin.h"
+#include "engine/text/collate.h"
 
 #include <gtest/gtest.h>
 
@@ -494,4 +495,22 @@ TEST(SrdPack, EmbeddedCopyDecompressesToTheFile) {
     auto damaged = vm::brotliDecompress(flipped);
     EXPECT_TRUE(!damaged || *damaged != packFileText());
     EXPECT_FALSE(vm::brotliDecompress(""));
+}
+
+// The bag of tricks' tables name their creatures as the creature records do, so a
+// reader finds each one in the library.
+TEST(SrdPack, BagOfTricksNamesItsCreaturesAsTheirRecords) {
+    std::set<std::string> names;
+    for (const auto& c : list("creatures")) names.insert(vm::text::lowerRu(c.value("name", "")));
+    for (const auto& t : vm::builtinIndex().of(vm::TemplateKind::Creature).items()) names.insert(vm::text::lowerRu(t->name));
+    int rows = 0;
+    for (const char* id : {"bag-of-tricks"}) {  // its three tables, grey, rust and tan
+        std::istringstream lines(byId("items", id).value("description", ""));
+        for (std::string line; std::getline(lines, line);)
+            if (line.size() > 3 && line[0] >= '1' && line[0] <= '8' && line[1] == ':') {
+                EXPECT_TRUE(names.count(line.substr(3))) << id << ": " << line;
+                ++rows;
+            }
+    }
+    EXPECT_EQ(rows, 24);
 }

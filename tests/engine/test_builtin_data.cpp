@@ -360,7 +360,7 @@ TEST(BuiltinData, ProgressionEdgeCases) {
     EXPECT_EQ(cls("cleric").progression.at(2)[1].name, "Домен жизни: Божественный канал: Сохранение жизни");
     EXPECT_EQ(featureIds("fighter", 20), (Strings{"extra-attack-3"}));
     EXPECT_EQ(featureIds("paladin", 20), (Strings{"holy-nimbus"}));
-    EXPECT_EQ(cls("wizard").progression.at(14).at(0).name, "Школа воплощения: Сверхканализация");
+    EXPECT_EQ(cls("wizard").progression.at(14).at(0).name, "Школа воплощения: Перегрузка");
     EXPECT_EQ(featureIds("bard", 1), (Strings{"spellcasting", "bardic-inspiration"}));
     EXPECT_TRUE(cls("bard").skillChoices->from.empty());
 

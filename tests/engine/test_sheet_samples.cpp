@@ -123,7 +123,7 @@ TEST_F(SampleSheets, SeraBardInLeather) {
     const Character c = sampleHero("sera");
     const Sheet s = computeSheet(c, lib());
     // Lightfoot halfling: DEX +2, CHA +1.
-    expectSourced(s.abilityScore("dex"), 16, {{"база", 14}, {"Полурослик (коротконогий)", 2}});
+    expectSourced(s.abilityScore("dex"), 16, {{"база", 14}, {"Полурослик (легконогий)", 2}});
     expectSourced(s.armorClass, 14, {{"Кожаный доспех", 11}, {"ЛОВ", 3}});
     expectSourced(s.maxHp, 27, {{"кости хитов", 23}, {"ТЕЛ ×4", 4}});
     EXPECT_EQ(s.spellSlots, (std::vector<int>{4, 3}));
