@@ -791,7 +791,8 @@ template <> struct Schema<ItemTemplate> {
         using C = ItemTemplate;
         return std::make_tuple(
             field("kind", &C::kind, R), field("rarity", &C::rarity), field("weight", &C::weight),
-            field("cost", &C::cost), field("bundle", &C::bundle), field("requiresAttunement", &C::requiresAttunement),
+            field("cost", &C::cost), field("bundle", &C::bundle), field("speed", &C::speed),
+            field("capacity", &C::capacity), field("requiresAttunement", &C::requiresAttunement),
             field("description", &C::description), field("modifiers", &C::modifiers), field("armor", &C::armor),
             field("weapon", &C::weapon), field("damageResistances", &C::damageResistances),
             field("damageImmunities", &C::damageImmunities), field("conditionImmunities", &C::conditionImmunities),

@@ -496,6 +496,8 @@ struct ItemTemplate {
     // Sold by this many pieces (arrows by 20): `weight` and `cost` are the bundle's,
     // while the inventory counts pieces.
     std::optional<int> bundle = std::nullopt;
+    // Mounts and vehicles: "60 фт", "1,5 мили в час"; "480 фнт".
+    std::optional<std::string> speed = std::nullopt, capacity = std::nullopt;
     bool requiresAttunement = false;
     std::optional<std::string> description;
     std::vector<Modifier> modifiers;

@@ -387,6 +387,8 @@ void itemBlocks(Json& out, const ItemTemplate& item, const Library& library) {
 
     Defs defs;
     defs.add("Стоимость", item.cost ? *item.cost + per : "");
+    defs.add("Скорость", item.speed.value_or(""));
+    defs.add("Грузоподъёмность", item.capacity.value_or(""));
     if (item.armor) {
         defs.add("КД", armorValue(*item.armor));
         if (item.armor->strength) defs.add("Сила", "не ниже " + std::to_string(*item.armor->strength));

@@ -193,7 +193,7 @@ TEST(SrdPack, SpellFields) {
 TEST(SrdPack, ItemFields) {
     std::map<std::string, int> perKind;
     int magic = 0, withoutRarity = 0, attunement = 0;
-    const std::vector<std::string> mundaneOrder = {"id", "name", "source", "weight", "cost", "bundle", "description",
+    const std::vector<std::string> mundaneOrder = {"id", "name", "source", "weight", "cost", "bundle", "speed", "capacity", "description",
                                                    "kind", "weapon", "armor", "contents"};
     const std::vector<std::string> magicOrder = {"id", "name", "kind", "rarity", "requiresAttunement", "weight",
                                                  "description", "source", "weapon", "armor", "modifiers"};

@@ -1311,6 +1311,35 @@ std::optional<MagicBase> magicBase(const Json& g, std::string& why) {
     return out;
 }
 
+std::optional<std::string> vehicleSpeedRu(const Json& speed) {
+    const Json* q = get(speed, "quantity");
+    const std::string unit = str(speed, "unit");
+    if (!q || !q->is_number()) return std::nullopt;
+    const double v = q->get<double>();
+    std::string n = std::to_string(v);
+    n.erase(n.find_last_not_of('0') + 1);
+    if (!n.empty() && n.back() == '.') n.pop_back();
+    std::replace(n.begin(), n.end(), '.', ',');
+    if (unit == "ft/round") return n + " фт";
+    if (unit != "mph") return std::nullopt;
+    // 1 миля, 2–4 мили, 5 миль; a fraction: "1,5 мили".
+    const long long whole = static_cast<long long>(v);
+    std::string word = "миль";
+    if (static_cast<double>(whole) != v) word = "мили";
+    else if (whole % 10 == 1 && whole % 100 != 11) word = "миля";
+    else if (whole % 10 >= 2 && whole % 10 <= 4 && (whole % 100 < 12 || whole % 100 > 14)) word = "мили";
+    return n + " " + word + " в час";
+}
+
+std::optional<std::string> capacityRu(std::string_view en) {
+    static const std::regex kPounds(R"(^\s*([\d,]+)\s*lb\.?\s*$)");
+    std::cmatch m;
+    if (!std::regex_match(en.data(), en.data() + en.size(), m, kPounds)) return std::nullopt;
+    std::string digits = m[1].str();
+    digits.erase(std::remove(digits.begin(), digits.end(), ','), digits.end());
+    return digits + " фнт";
+}
+
 namespace {
 
 // The shield's armour class bonus as the compiled-in shields carry it.
@@ -1347,6 +1376,15 @@ std::optional<Json> buildMundaneItem(const Json& e, const RuTables& ru, Diagnost
     if (cost) out["cost"] = *cost;
     if (const Json* q = get(e, "quantity"); q && q->is_number_integer() && q->get<long long>() > 1)
         out["bundle"] = q->get<long long>();
+    if (const Json* sp = get(e, "speed")) {
+        if (auto s = vehicleSpeedRu(*sp)) out["speed"] = *s;
+        else r.error("неразборчивая скорость");
+    }
+    if (const Json* cap = get(e, "capacity"); cap && cap->is_string()) {
+        if (auto c = capacityRu(cap->get<std::string>())) out["capacity"] = *c;
+        else r.error("неразборчивая грузоподъёмность");
+    }
+    if (!r.ok) return std::nullopt;
     if (texts->second) out["description"] = *texts->second;
     out["kind"] = eq->kind;
     if (eq->kind == "weapon") out["weapon"] = eq->block;

@@ -69,6 +69,10 @@ std::string crText(double cr);
 int proficiencyForCr(double cr);
 std::optional<std::string> speedRu(const Json& speed);   // SRD speed object
 std::string hitDiceRu(std::string_view roll);             // "18d10+36" -> "18к10+36"
+// A mount's or vehicle's speed ({"quantity": 60, "unit": "ft/round"} -> "60 фт",
+// 1.5 "mph" -> "1,5 мили в час") and carrying capacity ("1,320 lb." -> "1320 фнт").
+std::optional<std::string> vehicleSpeedRu(const Json& speed);
+std::optional<std::string> capacityRu(std::string_view en);
 
 // Creature stat block lines. Each returns nullopt for data it has no Russian for.
 std::optional<std::string> alignmentRu(std::string_view en);

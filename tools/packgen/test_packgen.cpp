@@ -47,6 +47,24 @@ TEST(PackgenFields, SpellTimesRangesAndDurations) {
         EXPECT_EQ(packgen::durationRu(c.en, c.conc), c.ru) << c.en;
 }
 
+TEST(PackgenFields, VehicleSpeedsAndCapacities) {
+    struct Case {
+        packgen::Json speed;
+        std::optional<std::string> ru;
+    };
+    for (const auto& c : std::vector<Case>{{{{"quantity", 60}, {"unit", "ft/round"}}, "60 фт"},
+                                           {{{"quantity", 1}, {"unit", "mph"}}, "1 миля в час"},
+                                           {{{"quantity", 3}, {"unit", "mph"}}, "3 мили в час"},
+                                           {{{"quantity", 1.5}, {"unit", "mph"}}, "1,5 мили в час"},
+                                           {{{"quantity", 5}, {"unit", "mph"}}, "5 миль в час"},
+                                           {{{"quantity", 5}, {"unit", "leagues"}}, std::nullopt},
+                                           {{{"unit", "mph"}}, std::nullopt}})
+        EXPECT_EQ(packgen::vehicleSpeedRu(c.speed), c.ru) << c.speed.dump();
+    EXPECT_EQ(packgen::capacityRu("1,320 lb."), std::optional<std::string>("1320 фнт"));
+    EXPECT_EQ(packgen::capacityRu("480 lb."), std::optional<std::string>("480 фнт"));
+    EXPECT_EQ(packgen::capacityRu("a lot"), std::nullopt);
+}
+
 TEST(PackgenFields, ChallengeAndProficiency) {
     struct Case { double cr; const char* text; int prof; };
     for (const auto& c : std::vector<Case>{
@@ -937,6 +955,12 @@ TEST(PackgenSrd, EveryItemsFieldsAreTheDataSets) {
         const Json& rec = *pack[id];
         ++mundane;
         EXPECT_EQ(rec.value("weight", Json()), e.value("weight", Json())) << id;
+        // Mounts and vehicles keep their speed and carrying capacity.
+        EXPECT_EQ(rec.contains("speed"), e.contains("speed")) << id;
+        if (e.contains("speed") && e["speed"]["unit"] == "ft/round") {
+            EXPECT_EQ(rec["speed"], std::to_string(e["speed"]["quantity"].get<int>()) + " фт") << id;
+        }
+        EXPECT_EQ(rec.contains("capacity"), e.contains("capacity")) << id;
         // Ammunition: the weight and cost are those of the data set's bundle.
         EXPECT_EQ(rec.value("bundle", Json()), e.value("quantity", 1) > 1 ? e["quantity"] : Json()) << id;
         EXPECT_EQ(rec["cost"], std::to_string(e["cost"]["quantity"].get<int>()) + " " + units.at(e["cost"]["unit"])) << id;
