@@ -7,6 +7,7 @@
 #include "core/templates.h"
 #include "engine/data/builtin.h"
 #include "engine/text/collate.h"
+#include "engine/text/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -513,4 +514,79 @@ TEST(SrdPack, BagOfTricksNamesItsCreaturesAsTheirRecords) {
             }
     }
     EXPECT_EQ(rows, 24);
+}
+
+namespace {
+
+// A name's words lower-cased.
+std::vector<std::u32string> nameWords(const std::string& name) {
+    std::vector<std::u32string> out;
+    std::u32string word;
+    auto flush = [&] {
+        if (!word.empty()) out.push_back(word);
+        word.clear();
+    };
+    const std::string low = vm::text::lowerRu(name);
+    for (std::size_t i = 0; i < low.size();) {
+        std::size_t len = 1;
+        const char32_t cp = vm::text::decodeUtf8(low, i, len);
+        i += len;
+        if ((cp >= U'а' && cp <= U'я') || cp == U'ё' || (cp >= U'a' && cp <= U'z')) word.push_back(cp);
+        else flush();
+    }
+    flush();
+    return out;
+}
+
+// A declined form of a name: the same words in the same order, each pair sharing all
+// but their last two letters ("Обнаружении мыслей", "Дневного света", "Тьму").
+bool declinedForm(const std::vector<std::u32string>& a, const std::vector<std::u32string>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::size_t common = 0;
+        while (common < a[i].size() && common < b[i].size() && a[i][common] == b[i][common]) ++common;
+        if (common < std::max<std::size_t>(3, std::min(a[i].size(), b[i].size()) - 2)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// An item text that names spells in «» names every one as a spell record does (a
+// declined form of a record's name counts), so each becomes a link.
+TEST(SrdPack, ItemTextsNameSpellsAsTheirRecords) {
+    std::set<std::string> spells;
+    std::vector<std::vector<std::u32string>> words;
+    auto addSpell = [&](const std::string& name) {
+        spells.insert(vm::text::lowerRu(name));
+        words.push_back(nameWords(name));
+    };
+    for (const auto& s : list("spells")) addSpell(s.value("name", ""));
+    for (const auto& t : vm::builtinIndex().of(vm::TemplateKind::Spell).items()) addSpell(t->name);
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const auto& i : list("items")) texts.emplace_back(i.value("id", ""), i.value("description", ""));
+    for (const auto& t : vm::builtinIndex().of(vm::TemplateKind::Item).items())
+        texts.emplace_back(t->id, t->as<vm::ItemTemplate>()->description.value_or(""));
+    static const std::regex kQuoted("«([^»]+)»");
+    int named = 0;
+    for (const auto& [id, text] : texts) {
+        std::vector<std::string> quoted;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), kQuoted); it != std::sregex_iterator(); ++it)
+            quoted.push_back((*it)[1].str());
+        const bool namesSpells = std::any_of(quoted.begin(), quoted.end(),
+                                             [&](const std::string& q) { return spells.count(vm::text::lowerRu(q)) > 0; });
+        if (!namesSpells) continue;
+        for (const auto& q : quoted) {
+            if (spells.count(vm::text::lowerRu(q))) {
+                ++named;
+                continue;
+            }
+            // Quoted words that are no name (a command word, a property) start in lower case.
+            if (vm::text::lowerRu(q.substr(0, 2)) == q.substr(0, 2)) continue;
+            const auto w = nameWords(q);
+            EXPECT_TRUE(std::any_of(words.begin(), words.end(), [&](const auto& s) { return declinedForm(w, s); }))
+                << id << ": «" << q << "» is no spell's name";
+        }
+    }
+    EXPECT_GT(named, 50);
 }
