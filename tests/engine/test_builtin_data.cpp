@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -405,16 +406,20 @@ TEST(BuiltinData, FeatureTextsAnnounceTheirActionGroup) {
     // Features that take an action, a bonus action or a reaction; every other one is passive.
     const std::map<std::string, std::map<std::string, std::string>> marks = {
         {"barbarian", {{"rage", "bonus"}, {"extra-attack", "action"}, {"intimidating-presence", "action"},
-                       {"retaliation", "reaction"}}},
+                       {"retaliation", "reaction"}, {"frenzy", "bonus"}}},
         {"bard", {{"bardic-inspiration", "bonus"}, {"countercharm", "action"}, {"cutting-words", "reaction"}}},
+        {"cleric", {{"divine-intervention", "action"}}},
         {"druid", {{"wild-shape", "action"}}},
         {"fighter", {{"second-wind", "bonus"}, {"action-surge", "action"}, {"extra-attack", "action"},
                      {"extra-attack-2", "action"}, {"extra-attack-3", "action"}}},
-        {"monk", {{"deflect-missiles", "reaction"}, {"slow-fall", "reaction"}, {"extra-attack", "action"}, {"stillness-of-mind", "action"},
-                  {"open-hand-technique", "reaction"}, {"wholeness-of-body", "action"}, {"quivering-palm", "action"}}},
+        {"monk", {{"martial-arts", "bonus"}, {"ki", "bonus"}, {"deflect-missiles", "reaction"}, {"slow-fall", "reaction"}, {"extra-attack", "action"}, {"stillness-of-mind", "action"},
+                  {"open-hand-technique", "reaction"}, {"wholeness-of-body", "action"}, {"quivering-palm", "action"},
+                  {"empty-body", "action"}}},
         {"paladin", {{"divine-sense", "action"}, {"lay-on-hands", "action"}, {"extra-attack", "action"}, {"cleansing-touch", "action"}, {"holy-nimbus", "action"}}},
-        {"ranger", {{"extra-attack", "action"}, {"vanish", "bonus"}, {"superior-hunters-defense", "reaction"}}},
+        {"ranger", {{"extra-attack", "action"}, {"vanish", "bonus"}, {"superior-hunters-defense", "reaction"},
+                    {"hunters-prey", "reaction"}, {"primeval-awareness", "action"}}},
         {"rogue", {{"cunning-action", "bonus"}, {"uncanny-dodge", "reaction"}, {"fast-hands", "action"}}},
+        {"sorcerer", {{"dragon-wings", "bonus"}, {"draconic-presence", "action"}}},
     };
     int checked = 0;
     for (const auto& t : idx().of(TemplateKind::Class)) {
@@ -1349,4 +1354,41 @@ TEST(BuiltinData, ToolProficienciesFollowTheSrdData) {
                     EXPECT_EQ(tr.toolChoice->count, t["proficiency_choices"]["choose"].get<int>());
                 }
         }
+}
+
+// A class feature that the SRD says takes a bonus action, a reaction or an action
+// says so too, in words the combat sheet sorts by. Features whose SRD record is only
+// the heading of options recorded apart (ki, the hunter's picks) are left out.
+TEST(BuiltinData, FeatureActionWordsFollowTheSrdText) {
+    const auto features = srdFile("5e-SRD-Features.json");
+    if (!features) GTEST_SKIP() << "no SRD data set beside the repository";
+    std::map<std::string, std::string> srd;
+    for (const auto& f : *features) {
+        std::string desc;
+        for (const auto& d : f["desc"]) desc += d.get<std::string>() + " ";
+        std::transform(desc.begin(), desc.end(), desc.begin(), ::tolower);
+        srd[f["index"]] = desc;
+    }
+    const std::set<std::string> split = {"ki", "hunters-prey", "superior-hunters-defense", "hide-in-plain-sight"};
+    const std::regex action(R"(\b(?:use|take) (?:your|an|the attack) action\b|\bas an action\b|\baction to\b)");
+    int compared = 0;
+    for (const auto& t : idx().of(TemplateKind::Class))
+        for (const auto& [lvl, feats] : t->as<ClassTemplate>()->progression)
+            for (const auto& f : feats) {
+                const auto it = srd.find(f.id);
+                if (it == srd.end() || split.count(f.id)) continue;
+                const std::string& d = it->second;
+                std::set<std::string> theirs;
+                if (d.find("bonus action") != std::string::npos) theirs.insert("bonus");
+                if (d.find("reaction") != std::string::npos) theirs.insert("reaction");
+                if (std::regex_search(d, action)) theirs.insert("action");
+                const std::string ours = actionGroup(f.text);
+                if (theirs.empty()) {
+                    EXPECT_EQ(ours, "passive") << t->id << "/" << f.id << ": " << f.text;
+                } else {
+                    EXPECT_TRUE(theirs.count(ours)) << t->id << "/" << f.id << " is " << ours << ": " << f.text;
+                }
+                ++compared;
+            }
+    EXPECT_GT(compared, 100);
 }
