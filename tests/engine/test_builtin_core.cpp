@@ -248,8 +248,10 @@ TEST(BuiltinCore, ItemIdsKindsAndBasics) {
     for (const Template& t : items()) {
         SCOPED_TRACE(t.id);
         const auto& it = *t.as<ItemTemplate>();
-        // Items SRD 5.1 does not have are the program's own.
-        const bool own = t.id == "driftglobe" || t.id == "sending-stones" || t.id == "rod-of-the-pact-keeper-plus-1";
+        // Items the SRD data set has no record for are the program's own (the generic
+        // arcane focus, the +1 shield).
+        const bool own = t.id == "driftglobe" || t.id == "sending-stones" || t.id == "rod-of-the-pact-keeper-plus-1" ||
+                         t.id == "arcane-focus" || t.id == "shield-plus-1";
         EXPECT_EQ(t.source, own ? "хоумбрю" : "SRD 5.1");
         EXPECT_FALSE(hasLatin(t.name));
         EXPECT_TRUE(kinds.count(it.kind)) << it.kind;
