@@ -1392,3 +1392,20 @@ TEST(BuiltinData, FeatureActionWordsFollowTheSrdText) {
             }
     EXPECT_GT(compared, 100);
 }
+
+// The draconic sorcerer's ancestor and the dragonborn's give each dragon the same
+// damage type, written once the same way.
+TEST(BuiltinData, DraconicAncestryTableIsTheSameForSorcerersAndDragonborn) {
+    std::string dragonborn, sorcerer;
+    for (const auto& t : idx().race("dragonborn")->traits)
+        if (t.id == "draconic-ancestry") dragonborn = t.text;
+    for (const auto& [lvl, feats] : idx().cls("sorcerer")->progression)
+        for (const auto& f : feats)
+            if (f.id == "dragon-ancestor") sorcerer = f.text;
+    const auto colon = dragonborn.find(": ");
+    ASSERT_NE(colon, std::string::npos);
+    const std::string table = dragonborn.substr(colon + 2);
+    EXPECT_NE(sorcerer.find(table), std::string::npos) << sorcerer;
+    for (const auto& t : idx().race("dragonborn")->traits)
+        for (const auto& o : t.options) EXPECT_NE(table.find(*o.damageType), std::string::npos) << o.id;
+}
