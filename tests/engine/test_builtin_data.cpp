@@ -1409,3 +1409,24 @@ TEST(BuiltinData, DraconicAncestryTableIsTheSameForSorcerersAndDragonborn) {
     for (const auto& t : idx().race("dragonborn")->traits)
         for (const auto& o : t.options) EXPECT_NE(table.find(*o.damageType), std::string::npos) << o.id;
 }
+
+// A compiled-in creature with an SRD twin lists the SRD's actions as its actions and
+// its special abilities among the traits (the goblin's Nimble Escape is a trait that
+// mentions a bonus action, not an action of the stat block).
+TEST(BuiltinData, CreatureActionsAndTraitsFollowTheSrdStatBlock) {
+    const auto monsters = srdFile("5e-SRD-Monsters.json");
+    if (!monsters) GTEST_SKIP() << "no SRD data set beside the repository";
+    int compared = 0;
+    for (const auto& m : *monsters) {
+        const Template* t = idx().get(TemplateKind::Creature, m["index"].get<std::string>());
+        if (!t) continue;
+        SCOPED_TRACE(t->id);
+        const CreatureTemplate& c = *t->as<CreatureTemplate>();
+        const auto actions = std::count_if(c.actions.begin(), c.actions.end(),
+                                           [](const CreatureAction& a) { return a.kind == "action" || a.kind == "bonus"; });
+        EXPECT_EQ(static_cast<std::size_t>(actions), m.value("actions", Json::array()).size());
+        EXPECT_GE(c.traits.size(), m.value("special_abilities", Json::array()).size());
+        ++compared;
+    }
+    EXPECT_GT(compared, 15);
+}
