@@ -1430,3 +1430,38 @@ TEST(BuiltinData, CreatureActionsAndTraitsFollowTheSrdStatBlock) {
     }
     EXPECT_GT(compared, 15);
 }
+
+// The acolyte's personality tables are the SRD's, entry by entry in our words: as
+// many entries in each table, and each ideal under the SRD's heading.
+TEST(BuiltinData, AcolytePersonalityFollowsTheSrd) {
+    const auto backgrounds = srdFile("5e-SRD-Backgrounds.json");
+    if (!backgrounds) GTEST_SKIP() << "no SRD data set beside the repository";
+    const Json* acolyte = nullptr;
+    for (const auto& b : *backgrounds)
+        if (b["index"] == "acolyte") acolyte = &b;
+    ASSERT_TRUE(acolyte);
+    const BackgroundTemplate* ours = idx().background("acolyte");
+    ASSERT_TRUE(ours);
+    const std::pair<const char*, const char*> tables[] = {
+        {"Черта характера", "personality_traits"}, {"Идеал", "ideals"}, {"Привязанность", "bonds"}, {"Слабость", "flaws"}};
+    for (const auto& [label, key] : tables) {
+        SCOPED_TRACE(label);
+        const auto t = std::find_if(ours->personalization.begin(), ours->personalization.end(),
+                                    [&](const PersonalizationTable& p) { return p.label == label; });
+        ASSERT_NE(t, ours->personalization.end());
+        EXPECT_EQ(t->options.size(), (*acolyte)[key]["from"]["options"].size());
+    }
+    const std::map<std::string, std::string> headings = {{"Tradition", "Традиция"}, {"Charity", "Милосердие"},
+                                                         {"Change", "Перемены"},   {"Power", "Власть"},
+                                                         {"Faith", "Вера"},        {"Aspiration", "Стремление"}};
+    const auto& ideals = (*acolyte)["ideals"]["from"]["options"];
+    const auto ourIdeals = std::find_if(ours->personalization.begin(), ours->personalization.end(),
+                                        [](const PersonalizationTable& p) { return p.label == "Идеал"; });
+    ASSERT_EQ(ourIdeals->options.size(), ideals.size());
+    for (std::size_t i = 0; i < ideals.size(); ++i) {
+        const std::string desc = ideals[i].value("desc", "");
+        const std::string heading = desc.substr(0, desc.find('.'));
+        ASSERT_TRUE(headings.count(heading)) << desc;
+        EXPECT_EQ(ourIdeals->options[i].rfind(headings.at(heading) + ":", 0), 0u) << ourIdeals->options[i];
+    }
+}

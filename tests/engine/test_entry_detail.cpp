@@ -219,7 +219,7 @@ TEST_F(EntryDetail, BuiltInRecordsShowTheirKeyBlocks) {
           "defs Языки = две на выбор", "caption Снаряжение",
           "list Священный символ | Молитвенник или молитвенное колесо | Брусок благовоний ×5 | Облачение | clothes-common | "
           "Деньги: 15 зм",
-          "caption Персонализация", "section[collapsed] Черта характера", "  list Я нахожу доброе", "section[collapsed] Идеал",
+          "caption Персонализация", "section[collapsed] Черта характера", "  list Я преклоняюсь перед", "section[collapsed] Идеал",
           "section[collapsed] Привязанность", "section[collapsed] Слабость"},
          {"defs Снаряжение", "defs Инструменты", "text(lore) Мастеру:"}},
         {TemplateKind::Background, "criminal",

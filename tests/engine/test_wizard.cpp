@@ -331,7 +331,7 @@ TEST(Wizard, DwarfClericWithPointBuyAndTheAcolyteKit) {
     wizardSetClass(d, lib, "cleric");
     wizardSetBackground(d, "acolyte");
     d.gearPicks[0] = "emblem";
-    d.personality["Идеал"] = "Милосердие: каждый, кто просит помощи, должен её получить.";
+    d.personality["Идеал"] = "Милосердие: я всегда стараюсь помочь нуждающимся, чего бы мне это ни стоило.";
     d.personality["Нет такой таблицы"] = "x";
     // The cleric's kit: mace, scale mail, light crossbow, a holy symbol.
     EXPECT_TRUE(wizardSetKitItem(d, lib, kitSlotKey(5, 0, 0), "emblem"));
@@ -355,7 +355,7 @@ TEST(Wizard, DwarfClericWithPointBuyAndTheAcolyteKit) {
     EXPECT_EQ(c.choices.background, std::optional<std::string>("acolyte"));
     EXPECT_EQ(c.choices.gearGranted, std::optional<bool>(true));
     EXPECT_EQ(c.choices.personality,
-              std::optional<Json>(Json{{"Идеал", "Милосердие: каждый, кто просит помощи, должен её получить."}}));
+              std::optional<Json>(Json{{"Идеал", "Милосердие: я всегда стараюсь помочь нуждающимся, чего бы мне это ни стоило."}}));
     EXPECT_FALSE(c.choices.feats);
     // The class's kit first, worn and wielded (bolts and the priest's pack are not
     // in this Library); then the acolyte's, the emblem adding to the kit's one.

@@ -107,7 +107,7 @@ TEST(WizardScreen, StepsBackAndCreate) {
         vm.next();
         vm.chooseBackground("acolyte");
         vm.pickGear(0, "amulet");
-        vm.setPersonality(u("Идеал"), u("Милосердие: каждый, кто просит помощи, должен её получить."));
+        vm.setPersonality(u("Идеал"), u("Милосердие: я всегда стараюсь помочь нуждающимся, чего бы мне это ни стоило."));
         vm.next();
 
         // Point buy with the half-orc's +2 STR +1 CON beside the base scores.
