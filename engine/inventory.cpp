@@ -1,4 +1,5 @@
 #include "engine/inventory.h"
+#include "engine/entry_detail.h"
 #include "engine/race_traits.h"
 #include "engine/startkit.h"
 
@@ -34,12 +35,6 @@ void addOnce(std::vector<std::string>& list, std::string_view value) {
 
 }  // namespace
 
-// An item id by its name in the Library; words that are no id stay as they are.
-static std::string itemName(const Library& lib, const std::string& id) {
-    const Template* t = lib.get(TemplateKind::Item, id);
-    return t ? t->name : id;
-}
-
 InventoryKind inventoryKind(std::string_view kind) {
     for (const auto& k : kKinds)
         if (k.key == kind) return k;
@@ -56,12 +51,12 @@ Proficiencies inventoryProficiencies(const Character& c, const Library& lib) {
             for (const auto& w : later ? later->weapons : cls->weaponProficiencies) addOnce(out.weapons, w);
             for (const auto& t : later ? later->tools : cls->toolProficiencies) addOnce(out.tools, t);
             if (first && c.choices.classTools)
-                for (const auto& id : validClassTools(*cls, *c.choices.classTools)) addOnce(out.tools, itemName(lib, id));
+                for (const auto& id : validClassTools(*cls, *c.choices.classTools)) addOnce(out.tools, nameIn(lib, TemplateKind::Item, id));
             if (!first && c.choices.multiclassTools)
                 if (auto it = c.choices.multiclassTools->find(e.ref); it != c.choices.multiclassTools->end())
-                    addOnce(out.tools, itemName(lib, it->second));
+                    addOnce(out.tools, nameIn(lib, TemplateKind::Item, it->second));
         }
-    for (const auto& t : raceTraitGrants(c, lib).tools) addOnce(out.tools, itemName(lib, t));
+    for (const auto& t : raceTraitGrants(c, lib).tools) addOnce(out.tools, nameIn(lib, TemplateKind::Item, t));
     if (c.choices.background)
         if (const BackgroundTemplate* bg = lib.background(*c.choices.background))
             for (const auto& t : bg->tools) addOnce(out.tools, t);

@@ -1,5 +1,6 @@
 #include "engine/race_traits.h"
 
+#include "engine/entry_detail.h"
 #include "engine/sheet.h"
 #include "engine/text/collate.h"
 #include "engine/vocab.h"
@@ -148,11 +149,6 @@ std::vector<std::string>* listOf(RaceTraitPicks& p, const std::string& kind) {
     return nullptr;
 }
 
-std::string itemName(const Library& lib, const std::string& id) {
-    const Template* t = lib.get(TemplateKind::Item, id);
-    return t ? t->name : id;
-}
-
 }  // namespace
 
 std::vector<RacePickRow> racePickRows(const RaceTemplate& race, const Subrace* sub,
@@ -168,6 +164,7 @@ std::vector<RacePickRow> racePickRows(const RaceTemplate& race, const Subrace* s
                        const std::vector<std::string>& chosen) {
             RacePickRow r;
             r.traitId = *t->id;
+            r.traitName = t->name;
             r.kind = kind;
             r.count = count;
             r.picked = static_cast<int>(chosen.size());
@@ -203,7 +200,7 @@ std::vector<RacePickRow> racePickRows(const RaceTemplate& race, const Subrace* s
         }
         if (t->toolChoice) {
             std::vector<std::pair<std::string, std::string>> offered;
-            for (const auto& id : t->toolChoice->from) offered.emplace_back(id, itemName(lib, id));
+            for (const auto& id : t->toolChoice->from) offered.emplace_back(id, nameIn(lib, TemplateKind::Item, id));
             row("tools", t->toolChoice->count, "инструменты", offered, pickedTools(*t, p));
         }
         if (t->languageChoice > 0) {

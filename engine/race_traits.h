@@ -64,6 +64,7 @@ struct RacePickOption {
 };
 struct RacePickRow {
     std::string traitId;
+    std::string traitName;
     std::string kind;   // abilities | skills | tools | languages | cantrips | option
     int count = 1;      // how many to pick
     int picked = 0;

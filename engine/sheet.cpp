@@ -196,6 +196,7 @@ struct RaceView {
     std::string_view name;
     std::array<int, 6> bonus{};
     int speed = 30;
+    RaceTraitGrants grants;  // what the hero's picks for the traits give (computeSheet fills it)
 };
 
 RaceView raceView(const Character& c, const Library& lib) {
@@ -428,13 +429,12 @@ void computeAbilityScores(Sheet& sh, const Character& c, const Library& lib, con
     for (auto& m : mods.mods)
         if (targetsAbility(m.kind)) resolve(m, ctx, sh.errors);
     const auto improvements = activeImprovements(c);
-    const RaceTraitGrants raceGrants = raceTraitGrants(c, lib);
     for (int i = 0; i < 6; ++i) {
         const std::string key(kAbilities[idx(i)].key);
         SourcedValueBuilder b;
         b.addAlways("база", c.abilities.get(key));
         if (race.race) b.add(std::string(race.name), race.bonus[idx(i)]);
-        for (const auto& [ability, amount, trait] : raceGrants.abilities)
+        for (const auto& [ability, amount, trait] : race.grants.abilities)
             if (ability == key) b.add(trait, amount);
         // Improvements raise a score to 20 at most; one that meets the cap says so.
         double running = b.build().value;
@@ -548,7 +548,7 @@ void computeSkills(Sheet& sh, const Character& c, const Library& lib, const Race
         if (const BackgroundTemplate* bg = lib.background(*c.choices.background))
             markSkills(skillProf, bg->skillProficiencies);
     if (race.race) markSkills(skillProf, raceViewSkills(race));
-    markSkills(skillProf, raceTraitGrants(c, lib).skills);
+    markSkills(skillProf, race.grants.skills);
     if (c.choices.expertise) markSkills(skillExp, *c.choices.expertise);
     // The skill a later class gives counts while the hero has that class after the first.
     if (c.choices.multiclassSkills)
@@ -779,7 +779,8 @@ Sheet computeSheet(const Character& c, const Library& lib) {
     Sheet sh;
     sh.name = c.name;
     computeLevel(sh, c);
-    const RaceView race = raceView(c, lib);
+    RaceView race = raceView(c, lib);
+    race.grants = raceTraitGrants(c, lib);
     const Worn worn = wornItems(c, lib);
     ModList mods = gatherMods(c, lib, worn);
     sh.errors = std::move(mods.errors);

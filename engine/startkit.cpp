@@ -1,5 +1,6 @@
 #include "engine/startkit.h"
 
+#include "engine/entry_detail.h"
 #include "engine/text/collate.h"
 #include "engine/text/utf8.h"
 
@@ -10,13 +11,8 @@ namespace vm {
 
 namespace {
 
-std::string itemName(const Library& lib, const std::string& id) {
-    const Template* t = lib.get(TemplateKind::Item, id);
-    return t ? t->name : id;
-}
-
 std::string countedName(const Library& lib, const std::string& id, int qty) {
-    std::string name = itemName(lib, id);
+    std::string name = nameIn(lib, TemplateKind::Item, id);
     if (qty > 1) name += " ×" + std::to_string(qty);
     return name;
 }
@@ -69,7 +65,7 @@ std::vector<KitLineRow> kitRows(const ClassTemplate& cls, const Library& lib, co
                     item.key = kitSlotKey(row.line, static_cast<int>(oi), static_cast<int>(ii));
                     item.text = firstUpper(g.label.value_or("на выбор"));
                     for (const auto& id : g.choose)
-                        if (lib.item(id)) item.choices.emplace_back(id, itemName(lib, id));
+                        if (lib.item(id)) item.choices.emplace_back(id, nameIn(lib, TemplateKind::Item, id));
                     text::sortRuBy(item.choices, [](const auto& c) -> std::string_view { return c.second; });
                     item.picked = slotPick(g, lib, picks, item.key);
                     words.push_back(item.text);
@@ -223,13 +219,14 @@ std::optional<RacePickRow> classToolRow(const ClassTemplate& cls, const std::str
     const auto valid = validClassTools(cls, picked);
     RacePickRow r;
     r.traitId = classId;
+    r.traitName = className;
     r.kind = "classTools";
     r.count = cls.toolChoices->count;
     r.picked = static_cast<int>(valid.size());
     r.title = "Инструменты (" + className + "): выберите " + std::to_string(r.count) + " · осталось " +
               std::to_string(std::max(0, r.count - r.picked));
     for (const auto& id : cls.toolChoices->from)
-        r.options.push_back({id, itemName(lib, id), std::find(valid.begin(), valid.end(), id) != valid.end()});
+        r.options.push_back({id, nameIn(lib, TemplateKind::Item, id), std::find(valid.begin(), valid.end(), id) != valid.end()});
     return r;
 }
 

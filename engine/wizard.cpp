@@ -217,12 +217,8 @@ std::string wizardStepBlocker(const WizardDraft& d, const Library& lib, int step
         if (!race->subraces.empty() && !wizardSubrace(d, lib)) return "Выберите подрасу.";
         std::vector<std::string> open;
         for (const auto& r : wizardRacePicks(d, lib))
-            if (r.picked < std::min<int>(r.count, static_cast<int>(r.options.size()))) {
-                const RaceTemplate* rt = race;
-                for (const Trait* t : traitsOf(*rt, wizardSubrace(d, lib)))
-                    if (t->id == r.traitId && std::find(open.begin(), open.end(), t->name) == open.end())
-                        open.push_back(t->name);
-            }
+            if (r.picked < std::min<int>(r.count, static_cast<int>(r.options.size())))
+                appendNew(open, {r.traitName});
         if (!open.empty()) return "Выберите: " + text::joinNonEmpty(open, ", ") + ".";
         return {};
     }
