@@ -1151,6 +1151,7 @@ TEST(Popups, SelectsOpenWhereTheirOptionsFit) {
     };
     const std::vector<Case> cases = {
         {"Добавить класс", [&] { wizardAt(1); }},
+        {"Воинское оружие", [&] { wizardAt(1); }},  // the class kit's pick
         {"Слабость", [&] { wizardAt(2); }},
         {"Идеал", [&] { wizardAt(2); }},
         {"Круг земли: Заклинания круга", [] {

@@ -929,7 +929,7 @@ Item {
                                                     Text { textFormat: Text.PlainText; Layout.fillWidth: true; text: actionLoader.model.name; wrapMode: Text.WordWrap; font.family: Theme.ui; font.weight: Font.Bold; font.pixelSize: Theme.fs15; color: Theme.text }
                                                     Text { textFormat: Text.PlainText; visible: screen.tableDensity; text: feature.expanded ? "⌄" : "›"; font.pixelSize: Theme.fs17; color: Theme.muted }
                                                 }
-                                                Text { textFormat: Text.PlainText; text: actionLoader.model.line; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
+                                                Text { textFormat: Text.PlainText; Layout.fillWidth: true; wrapMode: Text.WordWrap; text: actionLoader.model.line; font.family: Theme.ui; font.pixelSize: Theme.fs12; color: Theme.muted }
                                                 RefTextView {
                                                     visible: feature.expanded && actionLoader.model.text !== ""
                                                     Layout.fillWidth: true

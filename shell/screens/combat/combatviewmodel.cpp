@@ -440,7 +440,7 @@ void CombatViewModel::build() {
         parts << (a.damageType.empty() ? qstr(a.damage) : qstr(a.damage) + k(" ") + qstr(a.damageType));
         if (!a.area.empty()) parts << qstr(a.area);
         parts << (a.recharge == "long" ? k("раз за длительный отдых") : k("раз за короткий отдых"));
-        std::string head = "Спасбросок " + std::string(save ? save->full : "") + " СЛ " +
+        std::string head = "Спасбросок " + std::string(save ? save->ru : "") + ", СЛ " +
                            std::to_string(static_cast<int>(a.dc.value)) + ", урон " + a.damage +
                            (a.damageType.empty() ? "" : " (" + a.damageType + ")") + ", при успехе вдвое меньше.";
         if (!save) head = "Выберите дракона-предка на странице «Герой» — от него зависят вид урона, область и спасбросок.";
